@@ -86,11 +86,12 @@ function(kmx_add_library name)
   endif()
 endfunction()
 
-# kmx_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENVIRONMENT ...])
+# kmx_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENVIRONMENT ...] [QT])
 # A GoogleTest executable whose tests are registered one by one with CTest. LABELS: unit
 # (default), peer (talks to an independent tool), gui (needs a window system), slow.
+# QT: the test main starts an offscreen QApplication with pinned fonts (common/qttest).
 function(kmx_add_test target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -98,7 +99,12 @@ function(kmx_add_test target)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest GTest::gmock_main Threads::Threads)
+  if(ARG_QT)
+    set(test_main kmx_qt_test_main)
+  else()
+    set(test_main GTest::gmock_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest ${test_main} Threads::Threads)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES

@@ -5,7 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   # build tools
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
+  # coverage-guided fuzzing (libFuzzer comes with clang's runtime)
+  clang libclang-rt-14-dev
   # test and benchmark frameworks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
@@ -23,6 +25,10 @@ PACKAGES=(
   # independent Modbus peers and reference tools (python3-scipy is left out: Debian 12 ties it to
   # the Boost 1.74 headers, which conflict with Boost 1.81)
   libmodbus-dev mbpoll socat
+  # signal-processing references
+  octave octave-signal
+  # plotting widgets the chart benchmarks compare against
+  libqcustomplot-dev qt6-charts-dev
   python3 python3-pymodbus python3-serial-asyncio python3-serial python3-crcmod python3-numpy
 )
 
