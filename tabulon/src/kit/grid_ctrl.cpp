@@ -638,13 +638,14 @@ void CGridCtrl::mousePressEvent(QMouseEvent* e) {
     cell = GetCell(id.row, id.col);
     m_LeftClickDownCell = id;
   }
+  // The cell sees the press before the focus moves, so that it can tell a click on the focus cell.
+  CRect rect;
+  GetCellRect(id.row, id.col, &rect);
+  cell->OnClickDown(CPoint{pt.x - rect.left, pt.y - rect.top});
   if (!IsCellFixed(id.row, id.col)) {
     SetFocusCell(id);
     SetSelectedRange(id.row, id.col, id.row, id.col);
   }
-  CRect rect;
-  GetCellRect(id.row, id.col, &rect);
-  cell->OnClickDown(CPoint{pt.x - rect.left, pt.y - rect.top});
 }
 
 void CGridCtrl::mouseReleaseEvent(QMouseEvent* e) {
