@@ -102,7 +102,9 @@ TEST_F(CellTest, ButtonPressSequences) {
     EXPECT_EQ(button->Edit(2, 2, CRect{}, CPoint{}, IDC_INPLACE_CONTROL, VK_RETURN), c.editResult);
     const auto held = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(button->looks, c.expected);
-    if (c.enabled) EXPECT_GE(held, std::chrono::milliseconds(190));
+    if (c.enabled) {
+      EXPECT_GE(held, std::chrono::milliseconds(190));
+    }
     EXPECT_FALSE(button->IsEditing());
   }
   // A read-only button ignores keys handed to it; an editable one reaches Edit through the grid.
@@ -408,7 +410,9 @@ TEST_F(DateTimeTest, ParseTable) {
   for (const Case& c : cases) {
     const auto t = CGridCellDateTimeParse(c.text, c.style);
     ASSERT_EQ(t.has_value(), c.time.has_value()) << QString::fromWCharArray(c.text).toStdString();
-    if (t) EXPECT_EQ(t->GetTime(), *c.time) << QString::fromWCharArray(c.text).toStdString();
+    if (t) {
+      EXPECT_EQ(t->GetTime(), *c.time) << QString::fromWCharArray(c.text).toStdString();
+    }
   }
 }
 
