@@ -42,7 +42,9 @@ class CaptureFilter final : public QObject {
  protected:
   bool eventFilter(QObject* target, QEvent* event) override {
     if (end || widget_.isNull()) return false;
-    if (QWidget::mouseGrabber() != widget_) {
+    // A platform without grabs reports no grabber at all; only another grabber ends the drag.
+    const QWidget* grabber = QWidget::mouseGrabber();
+    if (grabber != nullptr && grabber != widget_) {
       // Someone else holds the mouse now: the drag is over and this event goes where it was sent.
       Finish(CaptureEnd::CaptureLost);
       return false;
