@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,16 +108,21 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Runs action on the next modal window once it shows (modal dialogs run their own loop).
+// Runs action on the next modal window once it shows (modal dialogs run their own loop). A dialog
+// the action leaves open is cancelled, so that a failing test ends instead of waiting for a person.
 inline void OnNextModal(std::function<void(QWidget*)> action) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (modal.isNull() || !modal->isVisible()) return;
     timer->stop();
     timer->deleteLater();
-    action(modal);
+    action(modal.data());
+    if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog != nullptr && dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog " << dialog->windowTitle().toStdString() << " stayed open";
+      dialog->reject();
+    }
   });
   timer->start();
 }
