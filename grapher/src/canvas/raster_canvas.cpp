@@ -414,7 +414,7 @@ class RasterCanvas final : public CanvasImpl {
   static QPen ThinPen(const QColor& color) {
     QPen pen(color, 1.0);
     pen.setCosmetic(true);
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     return pen;
   }
 
