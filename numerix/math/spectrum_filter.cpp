@@ -371,6 +371,31 @@ void SpectrumIntDiffCoeff(std::vector<std::complex<double>>& dst, IntDiffType ty
     INT_DIFF_COEFF_VECTOR_FREQ_BODY;
 }
 
+void SpectrumIntDiffCoeff(std::vector<float>& dst, unsigned int n, IntDiffType type, float f0, float df)
+{
+    INT_DIFF_COEFF_VECTOR_N_BODY;
+}
+void SpectrumIntDiffCoeff(std::vector<float>& dst, IntDiffType type, float f0, float df)
+{
+    INT_DIFF_COEFF_VECTOR_BODY;
+}
+void SpectrumIntDiffCoeff(std::vector<float>& dst, IntDiffType type, const std::vector<double>& freq)
+{
+    INT_DIFF_COEFF_VECTOR_FREQ_BODY;
+}
+void SpectrumIntDiffCoeff(std::vector<std::complex<float>>& dst, unsigned int n, IntDiffType type, float f0, float df)
+{
+    INT_DIFF_COEFF_VECTOR_N_BODY;
+}
+void SpectrumIntDiffCoeff(std::vector<std::complex<float>>& dst, IntDiffType type, float f0, float df)
+{
+    INT_DIFF_COEFF_VECTOR_BODY;
+}
+void SpectrumIntDiffCoeff(std::vector<std::complex<float>>& dst, IntDiffType type, const std::vector<double>& freq)
+{
+    INT_DIFF_COEFF_VECTOR_FREQ_BODY;
+}
+
 // ---- SpectrumIntDiff ----------------------------------------------------------------------------------
 
 #define INT_DIFF_BODY(T)                                                                             \

@@ -256,6 +256,47 @@ void SpectrumWeightingCoeff(std::vector<double>& dst, const std::map<double, dou
         SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), table, gainType, freq.data(), defaultValue);
 }
 
+
+void SpectrumWeightingCoeff(std::vector<float>& dst, unsigned int n, WeightingType type, float f0, float df,
+                            float unusedValue)
+{
+    dst.resize(n);
+    if (n > 0)
+        SpectrumWeightingCoeff(dst.data(), n, type, f0, df, unusedValue);
+}
+void SpectrumWeightingCoeff(std::vector<float>& dst, WeightingType type, float f0, float df, float unusedValue)
+{
+    if (!dst.empty())
+        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), type, f0, df, unusedValue);
+}
+void SpectrumWeightingCoeff(std::vector<float>& dst, WeightingType type, const std::vector<float>& freq,
+                            float unusedValue)
+{
+    dst.resize(freq.size());
+    if (!freq.empty())
+        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), type, freq.data(), unusedValue);
+}
+void SpectrumWeightingCoeff(std::vector<float>& dst, unsigned int n, const std::map<double, double>& table,
+                            GainType gainType, float f0, float df, float defaultValue)
+{
+    dst.resize(n);
+    if (n > 0)
+        SpectrumWeightingCoeff(dst.data(), n, table, gainType, f0, df, defaultValue);
+}
+void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, double>& table, GainType gainType,
+                            float f0, float df, float defaultValue)
+{
+    if (!dst.empty())
+        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), table, gainType, f0, df, defaultValue);
+}
+void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, double>& table, GainType gainType,
+                            const std::vector<float>& freq, float defaultValue)
+{
+    dst.resize(freq.size());
+    if (!freq.empty())
+        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), table, gainType, freq.data(), defaultValue);
+}
+
 // ---- SpectrumWeighting --------------------------------------------------------------------------------
 
 #define WEIGHTING_BODY(...)                                                                          \

@@ -237,3 +237,25 @@ TEST(CycleWaveformIntDiff, IntegratesAndDifferentiatesACosine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpectrumIntDiffCoeff, SinglePrecisionVectorFormsMatchTheDoubleOnes)
+{
+    std::vector<float> single;
+    std::vector<std::complex<float>> singleComplex;
+    std::vector<double> reference;
+    Math::SpectrumIntDiffCoeff(single, 4, IntDiffType::DoubleDerivative, 0.0f, 2.5f);
+    Math::SpectrumIntDiffCoeff(singleComplex, 4, IntDiffType::SingleIntegral, 0.0f, 2.5f);
+    Math::SpectrumIntDiffCoeff(reference, 4, IntDiffType::DoubleDerivative, 0.0, 2.5);
+    for (unsigned int i = 0; i < 4; ++i)
+        EXPECT_NEAR(single[i], reference[i], 1e-6 * reference[i]);
+    EXPECT_NEAR(singleComplex[1].imag(), -1 / (kTwoPi * 2.5), 1e-7);
+    std::vector<float> fromFreq(2);
+    Math::SpectrumIntDiffCoeff(fromFreq, IntDiffType::DoubleDerivative, std::vector<double>{2.5, 5.0});
+    EXPECT_EQ(fromFreq[0], single[1]);
+    ExpectInvalidArgument([&] { Math::SpectrumIntDiffCoeff(fromFreq, IntDiffType::None, std::vector<double>{1.0}); },
+                          "The freq size is too small");
+}
+
+} // namespace

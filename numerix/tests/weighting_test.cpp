@@ -180,3 +180,24 @@ TEST(SpectrumOverall, PowerLinearDcTwiceAndRanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpectrumWeightingCoeff, FloatVectorFormsMatchThePointerForms)
+{
+    const std::map<double, double> table{{10.0, 0.0}, {100.0, -20.0}};
+    float expected[4];
+    std::vector<float> v;
+    Math::SpectrumWeightingCoeff(expected, 4, WeightingType::A, 0.0f, 250.0f, 0.0f);
+    Math::SpectrumWeightingCoeff(v, 4, WeightingType::A, 0.0f, 250.0f, 0.0f);
+    EXPECT_EQ(v, std::vector<float>(expected, expected + 4));
+    Math::SpectrumWeightingCoeff(v, WeightingType::A, std::vector<float>{0.0f, 250.0f}, 0.0f);
+    EXPECT_EQ(v, std::vector<float>(expected, expected + 2));
+    Math::SpectrumWeightingCoeff(expected, 4, table, GainType::Decibel, 0.0f, 40.0f, 3.0f);
+    Math::SpectrumWeightingCoeff(v, 4, table, GainType::Decibel, 0.0f, 40.0f, 3.0f);
+    EXPECT_EQ(v, std::vector<float>(expected, expected + 4));
+    EXPECT_EQ(v[0], 3.0f);
+    EXPECT_NEAR(v[2], std::pow(10.0f, -20.0f * 70 / 90 / 20), 1e-6f);
+}
+
+} // namespace

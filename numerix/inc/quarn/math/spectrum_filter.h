@@ -84,6 +84,14 @@ NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<std::complex<double>>& dst,
                                          double df);
 NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<std::complex<double>>& dst, IntDiffType type,
                                          const std::vector<double>& freq);
+NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<float>& dst, unsigned int n, IntDiffType type, float f0, float df);
+NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<float>& dst, IntDiffType type, float f0, float df);
+NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<float>& dst, IntDiffType type, const std::vector<double>& freq);
+NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<std::complex<float>>& dst, unsigned int n, IntDiffType type,
+                                         float f0, float df);
+NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<std::complex<float>>& dst, IntDiffType type, float f0, float df);
+NUMERIX_EXPORT void SpectrumIntDiffCoeff(std::vector<std::complex<float>>& dst, IntDiffType type,
+                                         const std::vector<double>& freq);
 
 // dst = src * factor (real factors for real data, complex factors for complex data). n = 0 does
 // nothing; "The src or dst pointer is null", "The freq pointer is null".

@@ -76,6 +76,19 @@ NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<double>& dst, const std::
                                            GainType gainType, double f0, double df, double defaultValue);
 NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<double>& dst, const std::map<double, double>& table,
                                            GainType gainType, const std::vector<double>& freq, double defaultValue);
+NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<float>& dst, unsigned int n, WeightingType type, float f0,
+                                           float df, float unusedValue);
+NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<float>& dst, WeightingType type, float f0, float df,
+                                           float unusedValue);
+NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<float>& dst, WeightingType type, const std::vector<float>& freq,
+                                           float unusedValue);
+NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<float>& dst, unsigned int n,
+                                           const std::map<double, double>& table, GainType gainType, float f0, float df,
+                                           float defaultValue);
+NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, double>& table,
+                                           GainType gainType, float f0, float df, float defaultValue);
+NUMERIX_EXPORT void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, double>& table,
+                                           GainType gainType, const std::vector<float>& freq, float defaultValue);
 
 // dst = src * gain per line, with the gains of the matching SpectrumWeightingCoeff. n = 0 does
 // nothing; throws "The src or dst pointer is null", "The freq pointer is null". Vector forms resize
