@@ -74,12 +74,10 @@ TEST_P(FreshDetector, FindsThePeaks)
     EXPECT_EQ(level, c.level) << "a fixed level is left alone";
 }
 
-// The first detection only, the same block as DetectPeaks.
+// The first detection only, the same block as DetectPeaks (an unknown mode finds nothing here too).
 TEST_P(FreshDetector, FirstPeakIsTheFirstOfAll)
 {
     const DetectorCase& c = GetParam();
-    if (c.mode == Mode::Auto || static_cast<int>(c.mode) > 4)
-        GTEST_SKIP();
     Math::PeakDetector detector;
     double level = c.level;
     const unsigned count = detector.DetectFirstPeak(c.block, level, c.hysteresis, c.mode, c.width, c.minDistance);
