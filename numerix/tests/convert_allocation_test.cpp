@@ -1,5 +1,8 @@
 // The float to double conversion runs on every received block of samples: it must not allocate.
-// This file replaces the global operator new of the test program with a counting one.
+// This file replaces the global operator new of the test program with a counting one; other tests
+// read the count through allocation_count.h.
+
+#include "allocation_count.h"
 
 #include <quarn/math/convert.h>
 
@@ -12,6 +15,11 @@
 
 namespace {
 std::atomic<long> allocations{0};
+}
+
+long NumerixTest::AllocationCount()
+{
+    return allocations.load();
 }
 
 // Not inlined: the compiler would otherwise see malloc and free through them and warn about
