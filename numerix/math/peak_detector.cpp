@@ -321,7 +321,8 @@ unsigned PeakDetector::GetPeakCount() const
 
 int PeakDetector::GetPeak(unsigned k) const
 {
-    return peaks_[k];
+    // Checked: an index from an earlier call's count must not read past the list.
+    return peaks_.at(k);
 }
 
 std::vector<int> PeakDetector::GetIndexes()

@@ -36,6 +36,26 @@ long NumerixTest::AllocationCount()
 {
     return ::operator new(size);
 }
+// The nothrow forms too (std::stable_sort's temporary buffer takes one): left to the run time, they
+// would hand out memory that the replaced delete frees with free(), a mismatch the address
+// sanitizer stops at.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return ::operator new(size, tag);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept
 {
     std::free(p);

@@ -230,6 +230,7 @@ TEST(PeakDetector, EmptyAndNullBlocks)
     ASSERT_EQ(detector.DetectPeaks(kHills, level, 0, Mode::LocalMaximum, 1, 0, false, false, 0, 0), 2u);
     EXPECT_EQ(detector.DetectPeaks(nullptr, 0, level, 0, Mode::LocalMaximum, 1, 0, false, false, 0, 0), 0u);
     EXPECT_EQ(detector.GetPeakCount(), 2u) << "an empty block keeps the previous peaks";
+    EXPECT_THROW(static_cast<void>(detector.GetPeak(2)), std::out_of_range);
     ExpectInvalidArgument(
         [&] { detector.DetectPeaks(nullptr, 3, level, 0, Mode::LocalMaximum, 1, 0, false, false, 0, 0); },
         "The src pointer is null");

@@ -56,7 +56,7 @@ public:
                              DetectMode mode, unsigned width, int minDistance);
 
     unsigned GetPeakCount() const;
-    // Peak k of the last call; k must be below GetPeakCount().
+    // Peak k of the last call; k at or above GetPeakCount() throws std::out_of_range.
     int GetPeak(unsigned k) const;
     std::vector<int> GetIndexes();
     double GetMeanValue() const;
