@@ -36,25 +36,16 @@ long NumerixTest::AllocationCount()
 {
     return ::operator new(size);
 }
-// The nothrow forms too (std::stable_sort's temporary buffer takes one): left to the run time, they
-// would hand out memory that the replaced delete frees with free(), a mismatch the address
-// sanitizer stops at.
+// The nothrow forms too (std::stable_sort takes its buffer with them): left to the sanitizer's
+// allocator, their blocks would reach the free() below, a mismatch it aborts on.
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return ::operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
+    return ::operator new(size, std::nothrow);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept
 {

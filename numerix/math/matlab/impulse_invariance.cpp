@@ -18,18 +18,22 @@ ComplexVector filter(const ComplexVector& b, const ComplexVector& a, const Compl
         NUMERIX_THROW_INVALID("Invalid the b, a coefficient");
     if (a(0) == 0.0)
         NUMERIX_THROW_INVALID("First denominator filter coefficient must be non-zero.");
+    // Both coefficient lists padded to one length, so that the loop needs no bounds per term; the
+    // first samples (k < n) run over the terms that exist.
     const std::size_t n = std::max(b.size(), a.size());
+    std::vector<Complex> bp(n, Complex(0.0)), ap(n, Complex(0.0));
+    std::copy(b.begin(), b.end(), bp.begin());
+    std::copy(a.begin(), a.end(), ap.begin());
+    const Complex a0 = ap[0];
     ComplexVector y(x.size());
+    const Complex* xs = x.size() ? &x.data()[0] : nullptr;
+    Complex* ys = y.size() ? &y.data()[0] : nullptr;
     for (std::size_t k = 0; k < x.size(); ++k) {
-        Complex acc = 0.0;
         const std::size_t taps = std::min(n, k + 1);
-        for (std::size_t i = 0; i < taps; ++i) {
-            if (i < b.size())
-                acc += b(i) * x(k - i);
-            if (i >= 1 && i < a.size())
-                acc -= a(i) * y(k - i);
-        }
-        y(k) = acc / a(0);
+        Complex acc = bp[0] * xs[k];
+        for (std::size_t i = 1; i < taps; ++i)
+            acc += bp[i] * xs[k - i] - ap[i] * ys[k - i];
+        ys[k] = acc / a0;
     }
     return y;
 }
