@@ -3,7 +3,9 @@
 #include "checks.h"
 
 #include <quarn/math/exception.h>
+#include <quarn/math/arithmetic.h>
 #include <quarn/math/octave_band.h>
+#include <quarn/math/weighting.h>
 
 #include <array>
 #include <cmath>
@@ -346,12 +348,9 @@ void SpectrumOctave(const double* lines, unsigned n, double f0, double df, doubl
             continue;
         }
         SpectrumOctaveCoeff(weighted.data(), n, band, f0, df);
-        double sum = weighted[0] * lines[0] * weighted[0] * lines[0];
-        for (unsigned i = 0; i < n; ++i) {
-            const double w = weighted[i] * lines[i];
-            sum += w * w;
-        }
-        dst[k] = std::sqrt(sum);
+        Mul(weighted.data(), lines, weighted.data(), n);
+        // Amplitudes, a noise bandwidth of 1, the first line (DC) counted twice.
+        dst[k] = SpectrumOverall(weighted.data(), n, 1.0, SpectrumType::Linear, true);
     }
     dstLen = count > 0 ? static_cast<unsigned>(count) : 0u;
 }
