@@ -10,6 +10,8 @@ bash scripts/setup.sh
 # Object files are shared with other clones of the tree through ccache (paths made relative here).
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# Precompiled headers are cacheable only with these relaxations (the header is rebuilt per target).
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 jobs=$(nproc)
 werror=OFF
