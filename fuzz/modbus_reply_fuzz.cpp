@@ -95,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The parsers promise never to read past what they are given, whatever its CRC; the CRC is
     // a 16-bit gate the mutations rarely pass, so they are also fed the bytes directly.
     Decode(request, line);
+    // The checks themselves, on bytes that need not be complete.
+    sink = sink + CheckCrc(request.function, data, size) +
+           IsReplyComplete(request.function, data, size) +
+           IsExceptionReply(kAddress, request.function, data, size);
   }
   sink = sink + CheckCrc(0, data, size) + IsReplyComplete(0, data, size);
   return 0;
