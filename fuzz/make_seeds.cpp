@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets into <folder>/<target>/: replies of the simulated
 // sensor to every kind of request the link sends, streams of our own compressor, version records
-// in ELF files of both classes and byte orders, string tables, number texts and texts in every
-// code page, each beside the malformed cases the unit tests know.
+// in ELF files of both classes and byte orders, string tables, number texts, texts in every
+// code page and serial-port map files, each beside the malformed cases the unit tests know.
 //   fuzz_seeds fuzz/corpus
 #include <kmxlink/kmxlink.h>
 #include <quarn/codepage.h>
@@ -306,6 +306,18 @@ void CodePageSeeds() {
   Write(t, "wide_units", wide);
 }
 
+// ---- serial-port map file ---------------------------------------------------------------------
+
+void ComportSeeds() {
+  const std::string t = "comport_map";
+  Write(t, "map", std::string("# Serial ports: COM<n>=<device>. Edit freely; new devices are added "
+                              "below.\nCOM1=/dev/ttyS0\nCOM2=/dev/serial/by-id/usb-FTDI_FT232R-if00"
+                              "-port0\nCOM10=/dev/ttyUSB3\n"));
+  Write(t, "loose", std::string("  com3 = /dev/ttyACM0 \r\nCOM3=/dev/second\r\n\tCOM9\t=\t/dev/x"
+                                "\nCOM0=/dev/zero\nCOM10000=/dev/far\nCOM=\n=/dev/none\nCOMx1=/a"
+                                "\nCOM2=\nno line end"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,5 +332,6 @@ int main(int argc, char** argv) {
   StringTableSeeds();
   NumberSeeds();
   CodePageSeeds();
+  ComportSeeds();
   return 0;
 }
