@@ -28,6 +28,13 @@ if(KMX_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
+  # Whatever the build type: moderate optimisation and line tables only, which compile in about
+  # half the time of -O2 -g and still give reports with file and line.
+  foreach(config RELEASE RELWITHDEBINFO DEBUG MINSIZEREL)
+    set(CMAKE_C_FLAGS_${config} "")
+    set(CMAKE_CXX_FLAGS_${config} "")
+  endforeach()
+  add_compile_options(-O1 -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
