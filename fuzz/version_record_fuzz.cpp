@@ -1,5 +1,7 @@
 // Fuzz target: a file that claims to be one of our binaries, read for its version record (ELF
-// header, section headers, section names, then the record itself) without being loaded.
+// header, section headers, section names, then the record itself) without being loaded. An input
+// that is no ELF file is taken as a bare record and put into one, so that most mutations of
+// such inputs reach the record's own reader.
 #include <quarn/version_info.h>
 
 #include <sys/mman.h>
@@ -8,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "elf_image.h"
 
 namespace {
 
@@ -27,8 +32,11 @@ int File() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  kmx::fuzz::Bytes file(data, data + size);
+  if (size < 4 || std::memcmp(data, "\x7F" "ELF", 4) != 0) file = kmx::fuzz::Elf(true, false, file);
   const int fd = File();
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
+  if (ftruncate(fd, 0) != 0 ||
+      pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) {
     std::abort();
   }
   const std::wstring path = L"/proc/self/fd/" + std::to_wstring(fd);
