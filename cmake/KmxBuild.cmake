@@ -16,6 +16,28 @@ elseif(NOT KMX_SANITIZE STREQUAL "")
   message(FATAL_ERROR "KMX_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# Fuzzing: every object carries libFuzzer's coverage counters and the address and undefined-
+# behaviour checks, so that a fault inside a library is seen where it happens; only the fuzz
+# targets themselves link libFuzzer's main.
+if(KMX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KMX_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  if(NOT KMX_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "KMX_FUZZ brings its own sanitizers; leave KMX_SANITIZE empty")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  # Whatever the build type: moderate optimisation and line tables only, which compile in about
+  # half the time of -O2 -g and still give reports with file and line.
+  foreach(config RELEASE RELWITHDEBINFO DEBUG MINSIZEREL)
+    set(CMAKE_C_FLAGS_${config} "")
+    set(CMAKE_CXX_FLAGS_${config} "")
+  endforeach()
+  add_compile_options(-O1 -gline-tables-only)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Environment every test runs in: no real screen, pinned fonts, the C locale unless a test asks.
 set(KMX_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"

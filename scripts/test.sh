@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release and the sanitizer configurations, and runs every test.
 #   scripts/test.sh            everything
-#   KMX_SKIP_SANITIZE=1 ...    release build only (quicker local runs)
+#   KMX_SKIP_SANITIZE=1 ...    release build only (quicker local runs; no fuzzing either)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,4 +34,6 @@ if [ "${KMX_SKIP_SANITIZE:-}" != "1" ]; then
     -DKMX_SANITIZE=thread -DKMX_BUILD_BENCH=OFF
   cmake --build build/tsan -j "$jobs" --target kmxlink_tests
   ctest --test-dir build/tsan --output-on-failure -R '^ConcurrentReaders\.' --timeout 600
+  # Fuzzing: every decoder of outside input for 30 s on its corpus (clang, its own build).
+  KMX_WERROR=$werror bash scripts/fuzz.sh
 fi
