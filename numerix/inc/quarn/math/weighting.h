@@ -134,7 +134,8 @@ NUMERIX_EXPORT unsigned int WeightingCoeffSize(WeightingType type);
 // f is the curve's at (fs / pi) tan(pi f / fs). Writes b then a (WeightingCoeffSize / 2 values
 // each, in powers of z^-1, a[0] = 1); None writes nothing. Throws "The weighting type is invalid",
 // "The dst size is too small" (n below WeightingCoeffSize), "The dst pointer is null" and "The fs
-// must be greater than 0" (also for an infinite or NaN fs).
+// must be greater than 0" (also for an infinite or NaN fs). Below about 10 Hz, far under the
+// curves' corners, the bilinear step can find its matrix singular and throw std::runtime_error.
 NUMERIX_EXPORT void WeightingCoeff(double* dst, unsigned int n, double fs, WeightingType type);
 // Resizes dst to WeightingCoeffSize(type), then the pointer form.
 NUMERIX_EXPORT void WeightingCoeff(std::vector<double>& dst, double fs, WeightingType type);
