@@ -1,6 +1,9 @@
-// Weighting curves and tables per spectrum line, and the overall value of spectrum lines.
+// Weighting curves and tables per spectrum line, the digital weighting filters, and the overall
+// value of spectrum lines.
 
 #include "checks.h"
+#include "matlab/polynomial.h"
+#include "matlab/state_space.h"
 
 #include <quarn/math/weighting.h>
 
@@ -20,6 +23,7 @@ constexpr char kWeightingTypeInvalid[] = "The weighting type is invalid";
 constexpr char kNbwZeroWithStart[] = "The noise band width is equal to 0.";
 constexpr char kNbwZeroWithoutStart[] = "The noise band witdh is equal to 0.";
 constexpr char kNbwZeroComplex[] = "The noise band width is equal 0";
+constexpr char kFsNotPositive[] = "The fs must be greater than 0";
 
 bool IsKnown(WeightingType type)
 {
@@ -143,6 +147,68 @@ double Overall(const T* lines, unsigned int start, unsigned int count, double nb
     if (dcTwice && start == 0)
         sum += term(lines[0]);
     return std::sqrt(sum / nbw);
+}
+
+// Analog weighting filter b(s) / a(s), highest power first. The corner frequencies in rad/s:
+// w1 = 2 pi 20.598997, w2 = 2 pi 107.65265, w3 = 2 pi 737.86223, w4 = 2 pi 12194.217 and
+// wB = 2 pi 158.5; the gains put the response at 1 kHz at 0 dB (the curves' offsets / 20 as powers
+// of ten).
+struct AnalogFilter
+{
+    Matlab::ComplexVector b;
+    Matlab::ComplexVector a;
+};
+
+constexpr double kTwoW1 = 258.85463058607274;
+constexpr double kW1Squared = 16751.42994396305;
+constexpr double kW2 = 676.4015487589464;
+constexpr double kW3 = 4636.125122258764;
+constexpr double kTwoW4 = 153237.05017391907;
+constexpr double kW4Squared = 5870398386.501047;
+constexpr double kWB = 995.8848711879644;
+
+Matlab::ComplexVector Product(std::initializer_list<Matlab::ComplexVector> factors)
+{
+    Matlab::ComplexVector p = Matlab::MakeVector({1.0});
+    for (const Matlab::ComplexVector& f : factors)
+        p = Matlab::poly_multiply(p, f);
+    return p;
+}
+
+AnalogFilter AnalogWeighting(WeightingType type)
+{
+    using Matlab::MakeVector;
+    const Matlab::ComplexVector w1Twice = MakeVector({1.0, kTwoW1, kW1Squared}); // (s + w1)^2
+    const Matlab::ComplexVector w4Twice = MakeVector({1.0, kTwoW4, kW4Squared}); // (s + w4)^2
+    switch (type) {
+    case WeightingType::A:
+        return {MakeVector({std::pow(10.0, 0.099985) * kW4Squared, 0.0, 0.0, 0.0, 0.0}),
+                Product({w4Twice, w1Twice, MakeVector({1.0, kW3}), MakeVector({1.0, kW2})})};
+    case WeightingType::B:
+        return {MakeVector({std::pow(10.0, 0.0085) * kW4Squared, 0.0, 0.0, 0.0}),
+                Product({w1Twice, w4Twice, MakeVector({1.0, kWB})})};
+    case WeightingType::C:
+        return {MakeVector({std::pow(10.0, 0.0030949999999999997) * kW4Squared, 0.0, 0.0}),
+                Product({w4Twice, w1Twice})};
+    default:
+        return {MakeVector({91104.32, 595093418.24, 3732999512000.0005, 0.0}),
+                Product({MakeVector({1.0, 1776.3}), MakeVector({1.0, 7288.5}),
+                         MakeVector({1.0, 21514.0, 3.8836e8})})};
+    }
+}
+
+// b(c p) / a(c p), both divided by c^N (N the degree of a): the same filter in the variable
+// p = s / c. Highest power first, so the coefficient at index k belongs to s^(N - k) and gains c^-k
+// (a numerator of degree M starts at index N - M of that count).
+AnalogFilter Rescaled(const AnalogFilter& analog, double c)
+{
+    AnalogFilter r = analog;
+    const std::size_t degree = r.a.size() - 1;
+    for (std::size_t k = 0; k < r.a.size(); ++k)
+        r.a(k) *= std::pow(c, -static_cast<double>(k));
+    for (std::size_t k = 0; k < r.b.size(); ++k)
+        r.b(k) *= std::pow(c, -static_cast<double>(degree - (r.b.size() - 1 - k)));
+    return r;
 }
 
 } // namespace
@@ -387,6 +453,55 @@ void SpectrumWeighting(const std::vector<double>& src, std::vector<double>& dst,
                        GainType gainType, const std::vector<double>& freq, double defaultValue)
 {
     WEIGHTING_VECTOR_FREQ_BODY(table, gainType, freq.data(), defaultValue);
+}
+
+// ---- digital weighting filters ----------------------------------------------------------------------
+
+unsigned int WeightingCoeffSize(WeightingType type)
+{
+    switch (type) {
+    case WeightingType::A:
+        return 14;
+    case WeightingType::B:
+        return 12;
+    case WeightingType::C:
+    case WeightingType::D:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+void WeightingCoeff(double* dst, unsigned int n, double fs, WeightingType type)
+{
+    NUMERIX_REQUIRE(IsKnown(type), kWeightingTypeInvalid);
+    if (type == WeightingType::None)
+        return;
+    NUMERIX_REQUIRE(n >= WeightingCoeffSize(type), Text::kDstSizeTooSmall);
+    NUMERIX_CHECK_NOT_NULL(Text::kDstNull, dst);
+    // A zero, negative or non-finite rate gives NaN coefficients or, through the bilinear map,
+    // poles outside the unit circle: an unstable filter returned as if it were one.
+    NUMERIX_REQUIRE(fs > 0.0 && std::isfinite(fs), kFsNotPositive);
+
+    // The bilinear map s = 2 fs (z - 1) / (z + 1) is p = (z - 1) / (z + 1) for p = s / (2 fs): the
+    // transformation at a sampling frequency of 1/2. In rad/s the denominators' coefficients span
+    // twenty decades and the state matrix of their controller form is too ill-conditioned to
+    // invert (the inverse refuses it); in p they stay near 1 and give the same filter.
+    const AnalogFilter analog = Rescaled(AnalogWeighting(type), 2.0 * fs);
+    const Matlab::TransferFunction digital =
+        Matlab::transfer_function_bilinear(analog.b, analog.a, Matlab::Complex(0.5, 0.0));
+    const Matlab::ComplexVector& b = digital.get<0>();
+    const Matlab::ComplexVector& a = digital.get<1>();
+    for (std::size_t i = 0; i < b.size(); ++i)
+        dst[i] = b(i).real();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        dst[b.size() + i] = a(i).real();
+}
+
+void WeightingCoeff(std::vector<double>& dst, double fs, WeightingType type)
+{
+    dst.resize(WeightingCoeffSize(type));
+    WeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), fs, type);
 }
 
 // ---- SpectrumOverall ----------------------------------------------------------------------------------

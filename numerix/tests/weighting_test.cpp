@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -198,6 +201,122 @@ TEST(SpectrumWeightingCoeff, FloatVectorFormsMatchThePointerForms)
     EXPECT_EQ(v, std::vector<float>(expected, expected + 4));
     EXPECT_EQ(v[0], 3.0f);
     EXPECT_NEAR(v[2], std::pow(10.0f, -20.0f * 70 / 90 / 20), 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+// |H| of b(z) / a(z) at f Hz, for coefficients written as b then a of equal length.
+double DigitalGain(const std::vector<double>& ba, double f, double fs)
+{
+    const std::size_t half = ba.size() / 2;
+    const std::complex<double> zInverse = std::polar(1.0, -2 * std::numbers::pi * f / fs);
+    std::complex<double> num = 0.0, den = 0.0, power = 1.0;
+    for (std::size_t k = 0; k < half; ++k) {
+        num += ba[k] * power;
+        den += ba[half + k] * power;
+        power *= zInverse;
+    }
+    return std::abs(num / den);
+}
+
+// The B and C curves place their outer poles at the rounded 20.6 Hz and 12.2 kHz where the filters
+// use A's 20.598997 Hz and 12194.217 Hz (up to 0.008 dB apart near the Nyquist frequency); the C
+// filter's gain is 0.0019 dB above the C curve's offset.
+struct FilterRow
+{
+    WeightingType type;
+    unsigned int size;
+    double toleranceDb;
+};
+const FilterRow kFilters[] = {{WeightingType::A, 14, 0.001},
+                              {WeightingType::B, 12, 0.01},
+                              {WeightingType::C, 10, 0.01},
+                              {WeightingType::D, 10, 0.001}};
+
+// Without pre-warping the digital response at f is the analog curve's at (fs / pi) tan(pi f / fs):
+// the whole design (prototype, bilinear map, coefficient order) checked against the curve, across
+// the band and up to near the Nyquist frequency.
+TEST(WeightingCoeff, FollowsTheCurveAtTheWarpedFrequency)
+{
+    for (const FilterRow& row : kFilters)
+        for (double fs : {48000.0, 44100.0, 8000.0}) {
+            std::vector<double> ba;
+            Math::WeightingCoeff(ba, fs, row.type);
+            ASSERT_EQ(ba.size(), row.size);
+            EXPECT_EQ(Math::WeightingCoeffSize(row.type), row.size);
+            EXPECT_NEAR(ba[row.size / 2], 1.0, 1e-15);
+            for (double f : {31.5, 100.0, 1000.0, 0.3 * fs, 0.45 * fs}) {
+                const double warped = fs / std::numbers::pi * std::tan(std::numbers::pi * f / fs);
+                double curve = 0.0;
+                Math::SpectrumWeightingCoeff(&curve, 1, row.type, &warped, 0.0);
+                EXPECT_NEAR(Db(DigitalGain(ba, f, fs)), Db(curve), row.toleranceDb)
+                    << static_cast<int>(row.type) << " at " << f << " Hz, fs " << fs;
+            }
+            // No response at 0 Hz: the numerator vanishes at z = 1 (the denominator nearly does too,
+            // with poles close to it, so their ratio would say little).
+            double sum = 0.0, magnitudes = 0.0;
+            for (std::size_t k = 0; k < row.size / 2; ++k) {
+                sum += ba[k];
+                magnitudes += std::abs(ba[k]);
+            }
+            EXPECT_LT(std::abs(sum), 1e-14 * magnitudes) << static_cast<int>(row.type) << ", fs " << fs;
+        }
+}
+
+// The magnitude cannot tell poles inside the unit circle from their mirror images outside: the
+// impulse response must die away.
+TEST(WeightingCoeff, FiltersAreStable)
+{
+    for (const FilterRow& row : kFilters) {
+        std::vector<double> ba;
+        Math::WeightingCoeff(ba, 48000.0, row.type);
+        const std::size_t half = ba.size() / 2;
+        std::vector<double> y(20000, 0.0);
+        for (std::size_t n = 0; n < y.size(); ++n) {
+            double acc = n < half ? ba[n] : 0.0;
+            for (std::size_t k = 1; k < half && k <= n; ++k)
+                acc -= ba[half + k] * y[n - k];
+            y[n] = acc;
+        }
+        double tail = 0.0;
+        for (std::size_t n = y.size() - 1000; n < y.size(); ++n)
+            tail = std::max(tail, std::abs(y[n]));
+        EXPECT_LT(tail, 1e-9) << static_cast<int>(row.type);
+    }
+}
+
+TEST(WeightingCoeff, NoneUnknownTypesAndErrors)
+{
+    EXPECT_EQ(Math::WeightingCoeffSize(WeightingType::None), 0u);
+    EXPECT_EQ(Math::WeightingCoeffSize(static_cast<WeightingType>(9)), 0u);
+
+    // None writes nothing: neither through a null pointer nor into a vector.
+    double sentinel[14];
+    std::fill(std::begin(sentinel), std::end(sentinel), 7.0);
+    Math::WeightingCoeff(sentinel, 14, 48000.0, WeightingType::None);
+    EXPECT_EQ(sentinel[0], 7.0);
+    Math::WeightingCoeff(nullptr, 0, 48000.0, WeightingType::None);
+    std::vector<double> none(3, 1.0);
+    Math::WeightingCoeff(none, 48000.0, WeightingType::None);
+    EXPECT_TRUE(none.empty());
+
+    for (const FilterRow& row : kFilters)
+        ExpectInvalidArgument([&] { Math::WeightingCoeff(sentinel, row.size - 1, 48000.0, row.type); },
+                              "The dst size is too small");
+    ExpectInvalidArgument([&] { Math::WeightingCoeff(nullptr, 14, 48000.0, WeightingType::A); },
+                          "The dst pointer is null");
+    // An unknown type is refused rather than leaving the caller's coefficients unwritten.
+    ExpectInvalidArgument([&] { Math::WeightingCoeff(sentinel, 14, 48000.0, static_cast<WeightingType>(9)); },
+                          "The weighting type is invalid");
+    ExpectInvalidArgument([&] { Math::WeightingCoeff(none, 48000.0, static_cast<WeightingType>(-1)); },
+                          "The weighting type is invalid");
+    // These would return NaN coefficients or an unstable filter.
+    for (double fs : {0.0, -48000.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        ExpectInvalidArgument([&] { Math::WeightingCoeff(sentinel, 14, fs, WeightingType::A); },
+                              "The fs must be greater than 0");
+    EXPECT_EQ(sentinel[0], 7.0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The filter designs and the Matlab-named routines against Octave and its signal package: butter,
-// cheby1, fir1, impinvar, filter, bilinear, freqs of the state-space forms, roots, poly, conv and
-// cplxpair. reference.m is run with octave-cli when the tests start, so the values cannot drift
-// from what Octave computes.
+// cheby1, fir1, impinvar, filter, bilinear (also of the frequency-weighting filters), freqs of the
+// state-space forms, roots, poly, conv and cplxpair. reference.m is run with octave-cli when the
+// tests start, so the values cannot drift from what Octave computes.
 
 #include "matlab/butterworth.h"
 #include "matlab/elements.h"
@@ -11,6 +11,7 @@
 #include "matlab/state_space.h"
 
 #include <quarn/math/filter_design.h>
+#include <quarn/math/weighting.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -300,6 +302,25 @@ TEST_F(Octave, Bilinear)
         Matlab::MakeVector({1.0, 2.0}), Matlab::MakeVector({1.0, 3.0, 3.0, 1.0}), 8.0);
     ExpectClose(ToValues(Matlab::real_parts(two.get<0>())), Ref("bilinear_2_b"), 1e-12, "bilinear 2 b");
     ExpectClose(ToValues(Matlab::real_parts(two.get<1>())), Ref("bilinear_2_a"), 1e-12, "bilinear 2 a");
+}
+
+// Octave maps the prototypes' poles and zeros one by one (the zeros at s = 0 land exactly on z = 1);
+// ours go through the state-space form and characteristic polynomials.
+TEST_F(Octave, WeightingFilters)
+{
+    const std::pair<const char*, Math::WeightingType> types[] = {{"A", Math::WeightingType::A},
+                                                                 {"B", Math::WeightingType::B},
+                                                                 {"C", Math::WeightingType::C},
+                                                                 {"D", Math::WeightingType::D}};
+    for (const auto& [letter, type] : types)
+        for (int fs : {48000, 8000}) {
+            const std::string name = std::string("weighting_") + letter + "_" + std::to_string(fs);
+            std::vector<double> c;
+            Math::WeightingCoeff(c, fs, type);
+            const std::size_t half = c.size() / 2;
+            ExpectClose(std::vector<double>(c.begin(), c.begin() + half), Ref(name + "_b"), 1e-12, name + " b");
+            ExpectClose(std::vector<double>(c.begin() + half, c.end()), Ref(name + "_a"), 1e-12, name + " a");
+        }
 }
 
 TEST_F(Octave, StateSpaceFormsHaveTheAnalogResponse)

@@ -56,6 +56,24 @@ put('filter_x', x); put('filter_b', b); put('filter_a', a); put('filter_y', filt
 [zb, za] = bilinear(1, [1 1], 1 / 2);         put('bilinear_1_b', zb); put('bilinear_1_a', za);
 [zb, za] = bilinear([1 2], [1 3 3 1], 1 / 8); put('bilinear_2_b', zb); put('bilinear_2_a', za);
 
+% The frequency-weighting filters: the analog A, B, C and D weightings (corner frequencies in Hz,
+% gains as 1 kHz offsets in dB) taken to 48 kHz and 8 kHz by Octave's bilinear transformation.
+w1 = 2 * pi * 20.598997; w2 = 2 * pi * 107.65265; w3 = 2 * pi * 737.86223; w4 = 2 * pi * 12194.217;
+wB = 2 * pi * 158.5;
+pair1 = conv([1 w1], [1 w1]); pair4 = conv([1 w4], [1 w4]);
+weightings = {
+  'A', 10^(1.9997 / 20) * w4^2 * [1 0 0 0 0], conv(conv(pair4, pair1), conv([1 w3], [1 w2]));
+  'B', 10^(0.17 / 20) * w4^2 * [1 0 0 0], conv(conv(pair1, pair4), [1 wB]);
+  'C', 10^(0.0619 / 20) * w4^2 * [1 0 0], conv(pair4, pair1);
+  'D', 91104.32 * [1 6532 4.0975e7 0], conv(conv([1 1776.3], [1 7288.5]), [1 21514 3.8836e8])};
+for k = 1:rows(weightings)
+  for fs = [48000 8000]
+    [zb, za] = bilinear(weightings{k, 2}, weightings{k, 3}, 1 / fs);
+    name = sprintf('weighting_%s_%d', weightings{k, 1}, fs);
+    put([name '_b'], zb); put([name '_a'], za);
+  end
+end
+
 % Analog responses at w = 0.1, 1 and 3 rad/s, for the state-space forms.
 w = [0.1 1 3];
 put('freqs_w', w);

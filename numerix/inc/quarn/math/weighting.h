@@ -1,6 +1,6 @@
 #pragma once
 // Per-line frequency weighting of spectra (the A, B, C and D curves or a caller's frequency-to-gain
-// table) and the overall value of a range of spectrum lines.
+// table), the digital filters of the weighting curves, and the overall value of spectrum lines.
 //
 // Line frequencies are f_i = f0 + i df (Hz) or a caller's array.
 
@@ -124,6 +124,21 @@ NUMERIX_EXPORT void SpectrumWeighting(const std::vector<double>& src, std::vecto
 NUMERIX_EXPORT void SpectrumWeighting(const std::vector<double>& src, std::vector<double>& dst,
                                       const std::map<double, double>& table, GainType gainType,
                                       const std::vector<double>& freq, double defaultValue);
+
+// Number of coefficients WeightingCoeff writes: 14 (A), 12 (B), 10 (C and D), 0 for None and for
+// an unknown type.
+NUMERIX_EXPORT unsigned int WeightingCoeffSize(WeightingType type);
+
+// The IIR filter of a weighting curve at the sampling frequency fs (Hz): the analog weighting
+// filter taken to z by the bilinear transformation without pre-warping, so the digital response at
+// f is the curve's at (fs / pi) tan(pi f / fs). Writes b then a (WeightingCoeffSize / 2 values
+// each, in powers of z^-1, a[0] = 1); None writes nothing. Throws "The weighting type is invalid",
+// "The dst size is too small" (n below WeightingCoeffSize), "The dst pointer is null" and "The fs
+// must be greater than 0" (also for an infinite or NaN fs). Below about 10 Hz, far under the
+// curves' corners, the bilinear step can find its matrix singular and throw std::runtime_error.
+NUMERIX_EXPORT void WeightingCoeff(double* dst, unsigned int n, double fs, WeightingType type);
+// Resizes dst to WeightingCoeffSize(type), then the pointer form.
+NUMERIX_EXPORT void WeightingCoeff(std::vector<double>& dst, double fs, WeightingType type);
 
 // sqrt(S / nbw) over lines start .. start + count - 1, S the sum of the lines (Power) or of their
 // squares (Linear); with dcTwice and start 0 line 0 counts twice. count = 0 gives 0; throws "The src
