@@ -67,9 +67,12 @@ void Annotation::OnEndEdit(const std::wstring& text) {
 
 void Annotation::OnDraw(Canvas& canvas) {
   if (!IsVisible()) return;
-  const CSize size = canvas.GetTextExtent(GetText(), GetFont());
-  SetWidth(size.cx + 2 * kPadding + 2);
-  SetHeight(size.cy + 2 * kPadding);
+  // A box without text keeps the size the program gave it.
+  if (const std::wstring text = GetText(); !text.empty()) {
+    const CSize size = canvas.GetTextExtent(text, GetFont());
+    SetWidth(size.cx + 2 * kPadding + 2);
+    SetHeight(size.cy + 2 * kPadding);
+  }
   const CRect rect = GetRect();
   canvas.Rectangle(rect, GetPen(), GetBrush());
   CRect inner = rect;
@@ -82,7 +85,8 @@ bool Annotation::HitTest(CPoint point) const { return IsVisible() && GetRect().P
 bool Annotation::OnClick(CPoint point) {
   if (!HitTest(point) || !movable_) return false;
   ChartCtrl& chart = GetChart();
-  if (!chart.IsWindow()) return false;
+  // A chart that is not on screen gets no mouse input to end a drag with.
+  if (!chart.IsWindow() || !chart.isVisible()) return false;
   const CPoint topLeft(GetLeft(), GetTop());
   RunCaptureLoop(chart, [this, topLeft, point](const ChartMessage& m) {
     using T = ChartMessage::Type;

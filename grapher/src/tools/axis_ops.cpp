@@ -1,29 +1,25 @@
 // The axis operations of the zoom and pan tools over the axis classes.
 #include "tools/axis_ops.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "quarn/chart/axis_kinds.h"
 
 namespace Quarn::Chart::detail {
 
-double Resolution(const Axis& axis) {
-  const int pixels = std::abs(axis.GetPosMaximum() - axis.GetPosMinimum());
-  if (pixels == 0) return 0.0;
-  return std::fabs(axis.GetMaximum() - axis.GetMinimum()) / pixels;
-}
-
-void ShiftFromTo(Axis& axis, int from, int to) {
-  if (from == to) return;
-  const double shift = axis.ScreenToValue(from) - axis.ScreenToValue(to);
-  axis.SetMinMax(axis.GetMinimum() + shift, axis.GetMaximum() + shift);
-}
-
-bool IsZeroAtCenter(const Axis&) { return false; }
-void SetZeroAtCenter(Axis&, bool) {}
+double Resolution(const Axis& axis) { return axis.GetResolution(); }
+void ShiftFromTo(Axis& axis, int from, int to) { axis.ShiftFromTo(from, to); }
+bool IsZeroAtCenter(const Axis& axis) { return axis.IsZeroAtCenter(); }
+void SetZeroAtCenter(Axis& axis, bool on) { axis.SetZeroAtCenter(on); }
 bool IsLogarithmic(const Axis& axis) { return axis.IsLogarithmic(); }
-double XYScaleRatio(const Axes&) { return 0.0; }
-double LeftAxisValueAt(const Axis& axis, CPoint point) { return axis.ScreenToValue(point.y); }
-double DepthValueAt(const DepthAxis& axis, CPoint point) { return axis.ScreenToValue(point.x); }
+double XYScaleRatio(const Axes& axes) { return axes.GetXYScaleRatio(); }
+
+double LeftAxisValueAt(const Axis& axis, CPoint point) {
+  if (const auto* left = dynamic_cast<const LeftAxis*>(&axis); left != nullptr && left->IsSeparate()) {
+    if (const Axis* band = left->GetSubAxis(point)) return band->ScreenToValue(point.y);
+  }
+  return axis.ScreenToValue(point.y);
+}
+
+double DepthValueAt(const DepthAxis& axis, CPoint point) { return axis.ScreenToValue(point); }
 
 }  // namespace Quarn::Chart::detail
 

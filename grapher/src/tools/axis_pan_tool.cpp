@@ -64,6 +64,8 @@ AxisPanTool::~AxisPanTool() = default;
 
 bool AxisPanTool::StartPan(CPoint point) {
   ChartCtrl& chart = GetChart();
+  // A chart that is not on screen gets no mouse input to end a drag with.
+  if (!GetChart().isVisible()) return false;
   PanAxes pan;
   Axis* hitAxis = nullptr;
   if (HasHit(hitFlags_, kHitAxis)) {

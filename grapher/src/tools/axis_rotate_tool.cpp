@@ -33,6 +33,8 @@ bool AxisRotateTool::StartRotate(CPoint point) {
   if (!HasHit(flags, kHitPlot) && !HasHit(flags, kHitDiagram)) return false;
   Aspect& aspect = chart.GetAspect();
   if (!aspect.IsView3D()) return false;
+  // A chart that is not on screen gets no mouse input to end a drag with.
+  if (!GetChart().isVisible()) return false;
 
   const int startPercent = aspect.GetChart3DPercent();
   const int startAngle = aspect.GetOrthoAngle();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/mouse_capture.h"
 #include "tools/axis_ops.h"
@@ -135,6 +136,8 @@ bool AxisZoomTool::StartZoom(CPoint point) {
   if (!PickAxes(point)) return false;
   if (axes_->GetMode() != Axes::Rectangular) return false;
   ChartCtrl& chart = GetChart();
+  // A chart that is not on screen gets no mouse input to end a drag with.
+  if (!GetChart().isVisible()) return false;
 
   tracking_ = true;
   band_ = CRect(point.x, point.y, point.x, point.y);
@@ -190,7 +193,12 @@ double AxisZoomTool::CenterValue(const Axis& axis, CPoint point) const {
   if (zoomAtCenter_ || !rectangular) return (axis.GetMinimum() + axis.GetMaximum()) / 2.0;
   if (dynamic_cast<const LeftAxis*>(&axis) != nullptr) return detail::LeftAxisValueAt(axis, point);
   if (const auto* depth = dynamic_cast<const DepthAxis*>(&axis)) return detail::DepthValueAt(*depth, point);
-  // A colour bar maps like any other axis of its direction.
+  if (dynamic_cast<const ColorAxis*>(&axis) != nullptr) {
+    // The colour bar's length is signed (negative when it runs upwards), like its pixel order.
+    const int length = axis.GetLength();
+    if (length == 0) return (axis.GetMinimum() + axis.GetMaximum()) / 2.0;
+    return axis.GetMaximum() + axis.GetRange() * (point.y - axis.GetPosMaximum()) / length;
+  }
   return axis.IsHorizontal() ? axis.ScreenToValue(point.x) : axis.ScreenToValue(point.y);
 }
 
