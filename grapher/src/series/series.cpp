@@ -70,19 +70,6 @@ void Series::Clear() {
   valueARGBs_.clear();
 }
 
-int Series::FindX(double x, int& index, int start, int end) const {
-  return CustomSeries::FindX(x, index, start, end);
-}
-
-int Series::ReverseFindX(double x, int& index, int start, int end) const {
-  return CustomSeries::ReverseFindX(x, index, start, end);
-}
-
-int Series::FindExtraX(double, int& index, int, int) const {
-  index = -1;
-  return FindInvalid;
-}
-
 bool Series::IsLabelVisible() const {
   return IsVisible() && GetSize() > 0 && labels_.GetSize() > 0;
 }
