@@ -2,15 +2,9 @@
 // The series kinds whose run-time type the chart control tests (a polar first series switches the
 // axes to polar mode; plane and surface series choose between the depth and the right axis).
 // They are shells here; each kind's data, ranges and drawing come with its own series work.
-#include "quarn/chart/series.h"
+#include "quarn/chart/line_series.h"
 
 namespace Quarn::Chart {
-
-class GRAPHER_EXPORT LineSeries : public Series {
- public:
-  explicit LineSeries(ChartCtrl& chart) : Series(chart) {}
-  ~LineSeries() override;
-};
 
 class GRAPHER_EXPORT Line2dSeries : public LineSeries {
  public:
