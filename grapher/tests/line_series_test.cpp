@@ -56,6 +56,9 @@ class LineDraw : public testing::Test {
   }
 
   std::vector<DrawCall> Draw(Series& s) {
+    // What the chart's layout does before the series are drawn.
+    chart.GetBottomAxis().CalcResolution();
+    chart.GetLeftAxis().CalcResolution();
     Canvas canvas;
     canvas.InitRecording(CRect(0, 0, 500, 400), grapher_test::FixedTextMeasure);
     s.OnDraw(canvas);
@@ -169,9 +172,13 @@ TEST_F(LineDraw, PathChangesAtThreeValuesPerPixel) {
   struct {
     double step;
     bool everyPoint;
-  } const cases[] = {{0.5, true}, {0.34, true}, {1.0 / 3.0, false}, {0.3, false}};
+    bool logarithmic;
+  } const cases[] = {{0.5, true, false}, {0.34, true, false}, {1.0 / 3.0, false, false}, {0.3, false, false},
+                     {0.3, true, true}};
   for (const auto& c : cases) {
     chart.ClearSeries();
+    Scale(c.logarithmic ? 0.1 : 0, 400, -500, 500);
+    chart.GetBottomAxis().SetLogarithmic(c.logarithmic);
     auto s = Add<FastLineSeries>();
     s->SetDeltaX(c.step);
     Fill(*s, std::vector<double>(700, 1.0));  // all inside the axis range
@@ -209,24 +216,25 @@ TEST_F(LineDraw, ZoomReadsOnlyTheVisibleWindow) {
 // The same data in the every-point path and in the column path, with one value per column.
 TEST_F(LineDraw, FewValuesAreCutToTheAxisRange) {
   Scale(0, 10, -500, 500);
+  const Axis& h = chart.GetBottomAxis();
+  const Axis& v = chart.GetLeftAxis();
+  const auto at = [&](double x, double y) { return CPoint(h.ValueToScreen(x), v.ValueToScreen(y)); };
   auto two = Add<LineSeries>();
   two->AssignXValues({-1000, 1000});
   two->AssignYValues({-1000, 1000});
-  const Axis& h = chart.GetBottomAxis();
-  const Axis& v = chart.GetLeftAxis();
-  EXPECT_EQ(Line(*two), (std::vector<CPoint>{{h.ValueToScreen(0), v.ValueToScreen(0)},
-                                             {h.ValueToScreen(10), v.ValueToScreen(10)}}));
+  std::vector<CPoint> drawn = Line(*two);
+  EXPECT_EQ(drawn, (std::vector<CPoint>{at(0, 0), at(10, 10)}));
   // A falling pair is cut at the ends that lie outside.
   two->AssignXValues({1000, -1000});
-  EXPECT_EQ(Line(*two), (std::vector<CPoint>{{h.ValueToScreen(10), v.ValueToScreen(-10)},
-                                             {h.ValueToScreen(0), v.ValueToScreen(0)}}));
+  drawn = Line(*two);
+  EXPECT_EQ(drawn, (std::vector<CPoint>{at(10, -10), at(0, 0)}));
   chart.ClearSeries();
   auto fast = Add<FastLineSeries>();
   fast->SetStartX(-1000);
   fast->SetDeltaX(2000);
   Fill(*fast, {-1000, 1000});
-  EXPECT_EQ(Line(*fast), (std::vector<CPoint>{{h.ValueToScreen(0), v.ValueToScreen(0)},
-                                              {h.ValueToScreen(10), v.ValueToScreen(10)}}));
+  drawn = Line(*fast);
+  EXPECT_EQ(drawn, (std::vector<CPoint>{at(0, 0), at(10, 10)}));
 }
 
 TEST_F(LineDraw, LongLineKeepsAtMostThreePointsPerColumnAndItsSpikes) {
@@ -276,7 +284,7 @@ TEST_F(LineDraw, NothingIsDrawnWithoutAReason) {
   s->BeginUpdate();
   EXPECT_TRUE(Draw(*s).empty());
   s->EndUpdate();
-  chart.GetBottomAxis().SetMinMax(5, 5);  // no resolution
+  chart.GetBottomAxis().SetPixelSpan(kLeft, kLeft);  // no resolution
   EXPECT_TRUE(Draw(*s).empty());
   auto empty = Add<LineSeries>();
   Scale(0, 400, -500, 500);
@@ -439,6 +447,8 @@ TEST(ThreeAxisChart, WaveformPicture) {
   Axis& v = chart.GetLeftAxis();
   v.SetPixelSpan(190, 10);
   v.SetMinMax(-3, 3);
+  h.CalcResolution();
+  v.CalcResolution();
   const COLORREF colors[] = {RGB(52, 133, 199), RGB(62, 175, 118), RGB(214, 146, 37)};
   const unsigned int n = 4000;
   for (int axis = 0; axis < 3; ++axis) {

@@ -12,7 +12,6 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/value_search.h"
-#include "series/axis_scale.h"
 
 namespace Quarn::Chart {
 
@@ -48,7 +47,7 @@ void FastLineSeries::OnDraw(Canvas& canvas) {
   const Axis& h = *GetHorizontalAxis();
   const ValueList& xs = GetXValues();
   // Fewer than three values per pixel: every value is its own point.
-  const bool sparse = xs.IsSequence() && 3.0 * std::fabs(xs.GetDeltaValue()) > AxisResolution(h);
+  const bool sparse = xs.IsSequence() && 3.0 * std::fabs(xs.GetDeltaValue()) > std::fabs(h.GetResolution());
   if (h.IsLogarithmic() || sparse) {
     DrawEveryPoint(canvas, first, last);
   } else if (xs.IsSequence()) {

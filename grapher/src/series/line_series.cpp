@@ -6,7 +6,6 @@
 
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
-#include "series/axis_scale.h"
 
 namespace Quarn::Chart {
 
@@ -18,7 +17,7 @@ bool LineSeries::SkipDraw() const {
   const auto& h = GetHorizontalAxis();
   const auto& v = GetVerticalAxis();
   if (!IsVisible() || IsUpdating() || !h || !v) return true;
-  return AxisResolution(*h) == 0.0 || AxisResolution(*v) == 0.0;
+  return h->GetResolution() == 0.0 || v->GetResolution() == 0.0;
 }
 
 namespace {
@@ -111,7 +110,7 @@ void LineSeries::OnDraw(Canvas& canvas) {
   const std::vector<ARGB>& valueColors = GetValueARGBs();
   const bool haveColors = valueColors.size() >= n;
   const Axis& h = *GetHorizontalAxis();
-  const unsigned int length = static_cast<unsigned int>(AxisLength(h));
+  const unsigned int length = static_cast<unsigned int>(h.GetSize());
   std::vector<CPoint> points;
   std::vector<ARGB> colors;
   if (n > 2 && n < 2 * length) {
