@@ -3,7 +3,6 @@
 
 namespace Quarn::Chart {
 
-LineSeries::~LineSeries() = default;
 Line2dSeries::~Line2dSeries() = default;
 CircleSeries::~CircleSeries() = default;
 void CircleSeries::OnMeasureItem(Canvas&, const CRect&, const CRect&) {}

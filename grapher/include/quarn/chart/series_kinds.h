@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "quarn/chart/color_map.h"
-#include "quarn/chart/series.h"
+#include "quarn/chart/line_series.h"
 
 namespace Quarn::Chart {
-
-class GRAPHER_EXPORT LineSeries : public Series {
- public:
-  explicit LineSeries(ChartCtrl& chart) : Series(chart) {}
-  ~LineSeries() override;
-};
 
 class GRAPHER_EXPORT Line2dSeries : public LineSeries {
  public:
