@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -89,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeCase{"StoredBelowThreshold", [](ValueList& l) { l = Stored({5e-8, 2e-7}); }, 2, 5e-8, 2e-7, 5e-8, 2e-7,
                     2e-7},
         ExtremeCase{"StoredNaNSkipped", [](ValueList& l) { l = Stored({kNaN, 4, 2}); }, 3, 2, 4, 2, 4, 2},
+        // Longer than one scratch block of the recalculation; the smallest positive member sits
+        // in a later block than a larger one, and a whole block is NaN.
+        ExtremeCase{"StoredAcrossScratchBlocks",
+                    [](ValueList& l) {
+                      std::vector<double> v(5000, -1.0);
+                      std::fill(v.begin(), v.begin() + 2048, kNaN);
+                      v[3000] = 3.0;
+                      v[4999] = 0.25;
+                      l = Stored(v);
+                    },
+                    5000, -1, 3, 1, 3, 0.25},
         ExtremeCase{"AddZeroToEmpty",
                     [](ValueList& l) {
                       l.GetMinValue();

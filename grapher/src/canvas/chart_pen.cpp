@@ -81,8 +81,9 @@ const QPen& ChartPen::CreatePenp() const {
     // Widths are device pixels whatever transform a painter carries.
     pen->setCosmetic(true);
     pen->setJoinStyle(Qt::RoundJoin);
-    // Lines end at their end points (a square cap would reach half a width beyond them).
-    pen->setCapStyle(Qt::FlatCap);
+    // A thin line covers both of its end pixels; a wide one ends at its end points instead of
+    // reaching half a width beyond them.
+    pen->setCapStyle(width_ <= 1.0f ? Qt::SquareCap : Qt::FlatCap);
     if (style_ == Dash) {
       pen->setDashPattern({7, 3, 7, 3});
     } else if (style_ == ShortDash) {

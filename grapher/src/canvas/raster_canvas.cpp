@@ -131,12 +131,10 @@ class RasterCanvas final : public CanvasImpl {
   void Polyline(const CPoint* points, int count, const ChartPen& pen) override {
     QPainter* p = P();
     if (!p) return;
+    // A single point makes no line.
+    if (count < 2) return;
     p->setPen(pen.CreatePenp());
     p->setBrush(Qt::NoBrush);
-    if (count == 1) {
-      p->drawPoint(points[0].x, points[0].y);
-      return;
-    }
     p->drawPolyline(ToPolygon(points, count));
   }
 
@@ -422,7 +420,7 @@ class RasterCanvas final : public CanvasImpl {
   static QPen ThinPen(const QColor& color) {
     QPen pen(color, 1.0);
     pen.setCosmetic(true);
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     return pen;
   }
 

@@ -248,9 +248,20 @@ void ValueList::RecalcMinMax() const {
     const auto [lo, hi] = Math::MinMax(values_.data(), count_);
     min_ = lo;
     max_ = hi;
-    std::vector<double> scratch(count_);
-    Math::Threshold_LTVal(values_.data(), scratch.data(), kPositiveThreshold, kNoPositiveValue, count_);
-    positiveMin_ = Math::Min(scratch.data(), count_);
+    // Values below the threshold are lifted to the largest double, then the smallest is taken.
+    // Chunk by chunk through a scratch block on the stack: no allocation (a large list would
+    // otherwise fault in megabytes of fresh pages on every recalculation) and the block stays
+    // in the first-level cache between the two passes.
+    constexpr unsigned kChunk = 2048;
+    double scratch[kChunk];
+    double positive = kNoPositiveValue;
+    for (unsigned offset = 0; offset < count_; offset += kChunk) {
+      const unsigned len = std::min(kChunk, count_ - offset);
+      Math::Threshold_LTVal(values_.data() + offset, scratch, kPositiveThreshold, kNoPositiveValue, len);
+      const double chunkMin = Math::Min(scratch, len);
+      if (chunkMin < positive) positive = chunkMin;  // a NaN result never wins
+    }
+    positiveMin_ = positive;
   }
   absMin_ = std::min(std::fabs(min_), std::fabs(max_));
   absMax_ = std::max(std::fabs(min_), std::fabs(max_));

@@ -35,16 +35,6 @@ int PercentOf(int extent, unsigned percent) {
   return static_cast<int>(std::floor(static_cast<double>(product) * 0.01));
 }
 
-// The labels font of an axis; a plain chart font for axes that have none.
-template <typename AxisType>
-ChartFont LabelsFont(const AxisType& axis) {
-  if constexpr (requires { axis.GetLabelsFont(); }) {
-    return axis.GetLabelsFont();
-  } else {
-    return ChartFont(axis.GetChart());
-  }
-}
-
 }  // namespace
 
 Diagram::Diagram(ChartCtrl& chart)
@@ -222,7 +212,7 @@ void DiagramManager::OnClipMargin(Canvas& canvas, const CRect& area, CRect& plot
     case Top:
     case Bottom: {
       // Room for the main plot's bottom axis labels, which the strip would otherwise cover.
-      const int a = 2 * canvas.GetTextExtent(L"X", LabelsFont(GetChart().GetBottomAxis())).cy;
+      const int a = 2 * canvas.GetTextExtent(L"X", GetChart().GetBottomAxis().GetLabelsFont()).cy;
       const int s = fixed ? static_cast<int>(size_) : PercentOf(area.Height() - a, size_);
       if (position_ == Top) {
         plot.top += s;
