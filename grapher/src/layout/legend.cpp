@@ -16,8 +16,8 @@ namespace Quarn::Chart {
 namespace {
 
 // Inner margins of the box, gaps between cells, and the symbol's length in its slot.
-constexpr int kMarginX = 3;
-constexpr int kMarginY = 2;
+constexpr int kInnerMarginX = 3;
+constexpr int kInnerMarginY = 2;
 constexpr int kColumnGap = 5;
 constexpr int kRowGap = 2;
 constexpr int kMinItemHeight = 16;
@@ -180,8 +180,8 @@ void Legend::OnMeasureItem(Canvas& canvas, CRect& rect, CRect bounds) {
     case Right:
       columns_ = 1;
       rows_ = n;
-      width = std::max(w + 2 * kMarginX, titleWidth);
-      height = titleHeight + (h + kRowGap) * n + kMarginY;
+      width = std::max(w + 2 * kInnerMarginX, titleWidth);
+      height = titleHeight + (h + kRowGap) * n + kInnerMarginY;
       if (position_ == Left) {
         x = rect.left;
         rect.left = x + width + kSideGap;
@@ -196,8 +196,8 @@ void Legend::OnMeasureItem(Canvas& canvas, CRect& rect, CRect bounds) {
       const int fit = std::max(1, (bounds.right - bounds.left) / (w + kColumnGap));
       columns_ = std::min(fit, n);
       rows_ = (n + fit - 1) / fit;
-      width = std::max(columns_ * (w + kColumnGap) + 2 * kMarginX - kColumnGap, titleWidth);
-      height = titleHeight + (h + kRowGap) * rows_ + kMarginY;
+      width = std::max(columns_ * (w + kColumnGap) + 2 * kInnerMarginX - kColumnGap, titleWidth);
+      height = titleHeight + (h + kRowGap) * rows_ + kInnerMarginY;
       x = rect.left + (rect.right - rect.left - width) / 2;
       if (position_ == Top) {
         y = rect.top;
@@ -213,7 +213,7 @@ void Legend::OnMeasureItem(Canvas& canvas, CRect& rect, CRect bounds) {
   }
   legendRect_.SetRect(x, y, x + width, y + height);
   title_.SetWidth(width);
-  textOrigin_ = CPoint(x + kMarginX, y + titleHeight + kMarginY);
+  textOrigin_ = CPoint(x + kInnerMarginX, y + titleHeight + kInnerMarginY);
 }
 
 void Legend::OnDraw(Canvas& canvas) {
@@ -247,7 +247,7 @@ void Legend::OnDraw(Canvas& canvas) {
     canvas.Text(cx, y + (h - size.cy) / 2, name, font);
     if (static_cast<int>(i % static_cast<std::size_t>(columns_)) == columns_ - 1) {
       y += h + kRowGap;
-      x = legendRect_.left + kMarginX;
+      x = legendRect_.left + kInnerMarginX;
     } else {
       x += w + kColumnGap;
     }
@@ -289,7 +289,7 @@ Legend::Area Legend::HitTest(CPoint point, ItemPtr& hit) const {
     }
     if (static_cast<int>(i % static_cast<std::size_t>(columns_)) == columns_ - 1) {
       y += h + kRowGap;
-      x = legendRect_.left + kMarginX;
+      x = legendRect_.left + kInnerMarginX;
     } else {
       x += w + kColumnGap;
     }
