@@ -222,7 +222,7 @@ void DiagramManager::OnClipMargin(Canvas& canvas, const CRect& area, CRect& plot
       break;
     }
     default:
-      return;
+      break;  // the main plot keeps its size and the diagrams get empty cells
   }
   const CRect strip = SubtractRect(area, plot);
   const long long count = static_cast<long long>(list_.size());
