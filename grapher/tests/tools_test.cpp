@@ -11,6 +11,7 @@
 #include "quarn/chart/axis_rotate_tool.h"
 #include "quarn/chart/axis_zoom_tool.h"
 #include "quarn/chart/effect_info_tool.h"
+#include "quarn/chart/rotation_arrow_tool.h"
 #include "tool_probes.h"
 
 using namespace Quarn::Chart;
@@ -416,6 +417,50 @@ TEST(EffectInfoTool, CountsFramesPerSecond) {
   clock.now = 1500;
   tool.OnDrawAfterSeries(canvas);  // the 30th frame, 1500 ms after the last measurement
   EXPECT_FLOAT_EQ(tool.GetFPS(), 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RotationArrowTool, RunsInThePlotCornerWithItsHeadByDirection) {
+  probes::PlacedChart placed(500, 400);
+  ChartCtrl& chart = *placed.chart;
+  RotationCoord coordinate;
+  RotationArrowTool tool(coordinate, chart);
+  tool.SetColor(0x0000FF);
+  struct Case {
+    RotationDir dir;
+    std::vector<int> head;  // tip and the two back corners, relative to the plot's top-left
+  };
+  const Case cases[] = {
+      {CounterClockwise, {7, 37, 19, 33, 11, 25}},  // tip at the lower end
+      {Clockwise, {37, 7, 25, 11, 33, 19}},         // tip at the upper end
+  };
+  for (const Case& c : cases) {
+    Canvas canvas;
+    canvas.InitRecording(chart.GetClientRect());
+    // A 400 x 300 plot.
+    const_cast<CRect&>(chart.GetChartPlot()) = CRect(50, 40, 450, 340);
+    coordinate.SetDir(c.dir);
+    tool.OnDrawAfterAxis(canvas);
+    const auto lines = canvas.GetRecord()->Calls("Line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].args, (std::vector<int>{50 + 37, 40 + 7, 50 + 7, 40 + 37}));
+    const auto polygons = canvas.GetRecord()->Calls("Polygon");
+    ASSERT_EQ(polygons.size(), 1u);
+    std::vector<int> head;
+    for (std::size_t i = 0; i + 1 < polygons[0].args.size() && i < 6; i += 2) {
+      head.push_back(polygons[0].args[i] - 50);
+      head.push_back(polygons[0].args[i + 1] - 40);
+    }
+    EXPECT_EQ(head, c.head) << c.dir;
+  }
+  tool.SetActive(false);
+  Canvas canvas;
+  canvas.InitRecording(chart.GetClientRect());
+  tool.OnDrawAfterAxis(canvas);
+  EXPECT_TRUE(canvas.GetRecord()->Calls().empty());
 }
 
 }  // namespace

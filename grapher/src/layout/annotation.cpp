@@ -10,19 +10,16 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/chart_font.h"
-#include "quarn/chart/mouse_capture.h"
-#include "quarn/codepage.h"
+#include "quarn/chart/dragger.h"
 
 namespace Quarn::Chart {
 namespace {
 
 constexpr COLORREF kAnnotationColor = 0xE0FFFF;  // light yellow
-// Room around the text inside the box.
-constexpr int kPadding = 2;
 
 }  // namespace
 
-Annotation::Annotation(ChartCtrl& chart) : TextShape(chart) { GetBrush().SetColor(kAnnotationColor); }
+Annotation::Annotation(ChartCtrl& chart) : TextShapePosition(chart) { GetBrush().SetColor(kAnnotationColor); }
 
 Annotation::Annotation(ChartCtrl& chart, const std::wstring& text, int left, int top) : Annotation(chart) {
   SetText(text);
@@ -31,25 +28,9 @@ Annotation::Annotation(ChartCtrl& chart, const std::wstring& text, int left, int
 }
 
 Annotation::Annotation(const Annotation& other)
-    : TextShape(other), editable_(other.editable_), movable_(other.movable_) {}
+    : TextShapePosition(other), editable_(other.editable_), movable_(other.movable_) {}
 
 Annotation::~Annotation() = default;
-
-std::wstring Annotation::GetText() const {
-  std::wstring text;
-  const auto& lines = GetLines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += L'\n';
-    text += lines[i];
-  }
-  return text;
-}
-
-void Annotation::SetText(const std::wstring& text) {
-  std::wstring plain = text;
-  plain.erase(std::remove(plain.begin(), plain.end(), L'\r'), plain.end());
-  SetLines(SplitString(plain, L"\n"));
-}
 
 void Annotation::BeginEditing() {
   editing_ = true;
@@ -68,16 +49,8 @@ void Annotation::OnEndEdit(const std::wstring& text) {
 void Annotation::OnDraw(Canvas& canvas) {
   if (!IsVisible()) return;
   // A box without text keeps the size the program gave it.
-  if (const std::wstring text = GetText(); !text.empty()) {
-    const CSize size = canvas.GetTextExtent(text, GetFont());
-    SetWidth(size.cx + 2 * kPadding + 2);
-    SetHeight(size.cy + 2 * kPadding);
-  }
-  const CRect rect = GetRect();
-  canvas.Rectangle(rect, GetPen(), GetBrush());
-  CRect inner = rect;
-  inner.DeflateRect(kPadding, kPadding - 1);
-  canvas.Text(inner, Canvas::AlignLeft, GetLines(), GetFont());
+  if (GetLinesCount() > 0) CalcSize(canvas);
+  Draw(canvas, GetLeft(), GetTop());
 }
 
 bool Annotation::HitTest(CPoint point) const { return IsVisible() && GetRect().PtInRect(point); }
@@ -88,21 +61,18 @@ bool Annotation::OnClick(CPoint point) {
   // A chart that is not on screen gets no mouse input to end a drag with.
   if (!chart.IsWindow() || !chart.isVisible()) return false;
   const CPoint topLeft(GetLeft(), GetTop());
-  RunCaptureLoop(chart, [this, topLeft, point](const ChartMessage& m) {
-    using T = ChartMessage::Type;
-    switch (m.type) {
-      case T::MouseMove:
-        OnDrag(topLeft, point, m.point);
-        return CaptureStep::Continue;
-      case T::LButtonUp:
-      case T::RButtonDown:
-        return CaptureStep::Finish;
-      case T::KeyDown:
-        return m.key == kVkEscape ? CaptureStep::Cancel : CaptureStep::Continue;
-      default:
-        return CaptureStep::Continue;
-    }
-  });
+  // The dragger also reports the start itself; only moves change the box.
+  bool started = false;
+  Dragger(chart).StartDragging(
+      point,
+      [this, topLeft, &started](CPoint start, CPoint current) {
+        if (!started) {
+          started = true;
+          return;
+        }
+        OnDrag(topLeft, start, current);
+      },
+      false);
   return true;
 }
 
@@ -143,7 +113,7 @@ bool AnnotationInPlaceEdit::Begin(const CRect& rect, const std::wstring& text) {
   setGeometry(rect_.left, rect_.top, std::max(rect_.Width(), 1), std::max(rect_.Height(), 1));
   initial_ = text;
   show();
-  setPlainText(QString::fromStdWString(text));
+  setPlainText(QString::fromStdWString(text).remove(QLatin1Char('\r')));
   selectAll();
   ensureCursorVisible();
   setFocus(Qt::OtherFocusReason);
@@ -166,7 +136,7 @@ void AnnotationInPlaceEdit::Grow() {
 void AnnotationInPlaceEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     // The text from the start goes back, so ending this way changes nothing.
-    setPlainText(QString::fromStdWString(initial_));
+    setPlainText(QString::fromStdWString(initial_).remove(QLatin1Char('\r')));
     event->accept();
     core_.FocusChart();
     return;
@@ -178,7 +148,12 @@ void AnnotationInPlaceEdit::focusOutEvent(QFocusEvent* event) {
   QPlainTextEdit::focusOutEvent(event);
   if (event->reason() == Qt::PopupFocusReason) return;
   QPointer<AnnotationInPlaceEdit> alive(this);
-  if (core_.MayCallOwner()) annotation_->OnEndEdit(toPlainText().toStdWString());
+  if (core_.MayCallOwner()) {
+    // Line breaks in the annotation's own form, so an unchanged text compares equal.
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    annotation_->OnEndEdit(text.toStdWString());
+  }
   if (!alive.isNull()) core_.Finish();
 }
 

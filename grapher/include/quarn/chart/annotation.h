@@ -14,7 +14,7 @@ namespace Quarn::Chart {
 
 class Canvas;
 
-class GRAPHER_EXPORT Annotation : public TextShape {
+class GRAPHER_EXPORT Annotation : public TextShapePosition {
  public:
   // Light-yellow box with no text at (0, 0).
   explicit Annotation(ChartCtrl& chart);
@@ -29,10 +29,6 @@ class GRAPHER_EXPORT Annotation : public TextShape {
   bool IsMovable() const { return movable_; }
   void SetMovable(bool on) { movable_ = on; }
   bool IsEditing() const { return editing_; }
-
-  // The lines joined with line breaks, and back.
-  std::wstring GetText() const;
-  void SetText(const std::wstring& text);
 
   // Opens the in-place editor over the box; nothing stays open or in the editing state when it
   // cannot be shown.

@@ -179,10 +179,12 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   Legend& GetLegend() { return legend_; }
   const Legend& GetLegend() const { return legend_; }
   Walls& GetWalls() { return walls_; }
-  Wall& GetBackWall() { return walls_.GetBackWall(); }
-  const Wall& GetBackWall() const { return walls_.GetBackWall(); }
-  Wall& GetLeftWall() { return walls_.GetLeftWall(); }
-  Wall& GetBottomWall() { return walls_.GetBottomWall(); }
+  BackWall& GetBackWall() { return walls_.GetBack(); }
+  const BackWall& GetBackWall() const { return walls_.GetBack(); }
+  Wall& GetLeftWall() { return walls_.GetLeft(); }
+  const Wall& GetLeftWall() const { return walls_.GetLeft(); }
+  Wall& GetBottomWall() { return walls_.GetBottom(); }
+  const Wall& GetBottomWall() const { return walls_.GetBottom(); }
   Axes& GetAxes() { return axes_; }
   const Axes& GetAxes() const { return axes_; }
   CustomAxes& GetCustomAxes() { return customAxes_; }
