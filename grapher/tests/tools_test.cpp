@@ -333,6 +333,25 @@ TEST_F(Pan, RightDragShiftsBothAxesByTheMouseDistance) {
   EXPECT_EQ(log.entries.back().object, nullptr);
 }
 
+TEST_F(Pan, APressOnAnAxisPansOnlyThatAxis) {
+  probes::Counts counts;
+  c.chart->AddSeries(boost::shared_ptr<Series>(new probes::ProbeSeries(*c.chart, counts)));  // shows the axes
+  c.chart->GetBottomAxis().SetMinMax(0.0, 100.0);
+  c.chart->GetLeftAxis().SetMinMax(0.0, 10.0);
+  c.Layout();
+  const CRect& r = c.Bottom().GetRect();
+  ASSERT_FALSE(r.IsRectEmpty());
+  const CPoint a((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  probes::NotifyLog log(*c.chart);
+  Drag(a, {[&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x - 20, a.y - 20), Qt::NoButton, Qt::RightButton); },
+           [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(a.x - 20, a.y - 20), Qt::RightButton); }});
+  EXPECT_GT(c.Bottom().GetMinimum(), 0.0);
+  EXPECT_DOUBLE_EQ(c.Left().GetMinimum(), 0.0);
+  ASSERT_FALSE(log.entries.empty());
+  EXPECT_EQ(log.entries.back().code, NM_CHART_AXIS_CHANGED);
+  EXPECT_EQ(log.entries.back().object, &c.Bottom());
+}
+
 TEST_F(Pan, EscapeRestoresTheRanges) {
   const CPoint a = c.PlotCenter();
   probes::NotifyLog log(*c.chart);
