@@ -6,7 +6,6 @@
 #include <quarn/number_parse.h>
 
 #include <cmath>
-#include <regex>
 
 #include "quarn/chart/axes.h"
 #include "quarn/chart/canvas.h"
@@ -103,8 +102,12 @@ void AxisLabel::OnCancelEdit() {
 namespace {
 // Whether an edited text begins with a number (after blanks): anything else would be read as 0.
 bool HoldsNumber(const std::wstring& text) {
-  static const std::wregex number(LR"(^\s*[+-]?(\d+(\.\d*)?|\.\d+))");
-  return std::regex_search(text, number);
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= L'0' && text[i] <= L'9'; };
+  std::size_t i = text.find_first_not_of(L" \t\r\n");
+  if (i == std::wstring::npos) return false;
+  if (text[i] == L'+' || text[i] == L'-') ++i;
+  if (i < text.size() && text[i] == L'.') ++i;
+  return digit(i);
 }
 }  // namespace
 
