@@ -78,6 +78,16 @@ class RasterCanvas final : public CanvasImpl {
   ~RasterCanvas() override { End(); }
 
   std::unique_ptr<CanvasImpl> CreateCompatible() const override { return std::make_unique<RasterCanvas>(rect_); }
+  // A chart makes its layers again on every full paint; a layer of the same size keeps its pixels'
+  // memory, so a frame costs no fresh allocation and no page faults.
+  bool RenewLike(const CanvasImpl& source) override {
+    if (image_.isNull() || source.GetRect() != rect_ || !const_cast<CanvasImpl&>(source).Image()) return false;
+    End();
+    clip_.reset();
+    target_ = nullptr;
+    image_.fill(Qt::black);
+    return true;
+  }
   CRect GetRect() const override { return rect_; }
 
   void SetTarget(QPaintDevice* target) override { target_ = target; }

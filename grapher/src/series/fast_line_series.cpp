@@ -9,6 +9,7 @@
 #include <quarn/time_format.h>
 
 #include "quarn/chart/axis.h"
+#include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/value_search.h"
@@ -110,7 +111,10 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
   const auto& axial = GetAxialAxis();
   const CPoint offset = axial ? axial->ValueToOffset(GetZOrder()) : CPoint();
 
-  const auto pixel = [&](int i) { return h.ValueToScreen(xs.GetAt(static_cast<unsigned int>(i))); };
+  // The axes' mappings, taken once: the same arithmetic as Axis::ValueToScreen.
+  const AxisScale::Mapping hm = h.GetMapping();
+  const AxisScale::Mapping vm = v.GetMapping();
+  const auto pixel = [&](int i) { return hm.ToPixel(xs.GetAt(static_cast<unsigned int>(i))); };
   const int a = pixel(first);
   const int b = pixel(last);
   const int s = b >= a ? 1 : -1;
@@ -129,13 +133,19 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
     return;
   }
 
-  // First index at or right of column qc (last + 1 when none): estimated from the linear mapping,
-  // then settled on the axis' own rounding.
-  const double perIndex = last > first ? static_cast<double>(qb - qa) / (last - first) : 0.0;
+  // First index at or right of column qc (last + 1 when none): estimated on the unrounded pixel
+  // line through the first and the last value, then settled on the mapping's own rounding (a step
+  // or two).
+  const auto exact = [&](int i) {
+    const double d = (xs.GetAt(static_cast<unsigned int>(i)) - hm.minimum) / hm.resolution;
+    return s * (hm.inverted ? hm.end - d : hm.start + d);
+  };
+  const double q0 = exact(first);
+  const double perIndex = last > first ? (exact(last) - q0) / (last - first) : 0.0;
   const auto boundary = [&](int qc) {
     int i = last + 1;
-    if (perIndex > 0.0) {
-      const double est = first + std::ceil((qc - 0.5 - qa) / perIndex);
+    if (perIndex > 0.0 && std::isfinite(perIndex)) {
+      const double est = first + std::ceil((qc - q0) / perIndex);
       i = static_cast<int>(std::clamp(est, static_cast<double>(first), static_cast<double>(last + 1)));
     } else if (qc <= qa) {
       i = first;
@@ -158,8 +168,13 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
     double mx = 0.0;
     if (to > from && SearchMinMaxValue(ys, mn, mx, from, to - 1) && !std::isnan(mn)) {
       const int x = s * qc + offset.x;
-      points.emplace_back(x, v.ValueToScreen(mn) + offset.y);
-      points.emplace_back(x, v.ValueToScreen(mx) + offset.y);
+      int y0 = vm.ToPixel(mn) + offset.y;
+      int y1 = vm.ToPixel(mx) + offset.y;
+      // Enter the column at the extreme nearer to where the line is, so the step to the next
+      // column is short: the same extents with half the pixels of a min-to-max zigzag.
+      if (!points.empty() && std::abs(points.back().y - y1) < std::abs(points.back().y - y0)) std::swap(y0, y1);
+      points.emplace_back(x, y0);
+      points.emplace_back(x, y1);
       if (colored) colors.insert(colors.end(), 2, valueColors[static_cast<std::size_t>(from)]);
     }
     from = to;
