@@ -5,7 +5,7 @@
 
 namespace Quarn::Chart {
 
-Annotation::Annotation(ChartCtrl& chart) : TextShape(chart) {}
+Annotation::Annotation(ChartCtrl& chart) : TextShapePosition(chart) {}
 Annotation::~Annotation() = default;
 void Annotation::OnDraw(Canvas&) {}
 bool Annotation::HitTest(CPoint point) const { return IsVisible() && GetRect().PtInRect(point); }

@@ -12,7 +12,7 @@ namespace Quarn::Chart {
 
 class Canvas;
 
-class GRAPHER_EXPORT Annotation : public TextShape {
+class GRAPHER_EXPORT Annotation : public TextShapePosition {
  public:
   explicit Annotation(ChartCtrl& chart);
   ~Annotation() override;
