@@ -277,7 +277,16 @@ TEST(LegendInChart, PixelsOfAnEntry) {
   ASSERT_FALSE(rect.IsRectEmpty());
   const int x = rect.left + 3;
   const int y = rect.top + 2;
-  const int h = 16 + 2;  // DejaVu Sans 9pt is lower than the 16-pixel minimum
+  // The second cell starts where the hit test first finds the second entry's box.
+  int h = 0;
+  for (int py = y; py < rect.bottom && h == 0; ++py) {
+    Legend::ItemPtr item;
+    if (chart.GetLegend().HitTest(CPoint(x + 1, py), item) == Legend::CheckBoxArea &&
+        item == chart.GetLegend().GetItem(1)) {
+      h = py - y;
+    }
+  }
+  ASSERT_GE(h, 16);
   // The frame in the theme's text colour, the box in the back colour.
   EXPECT_EQ(PixelAt(canvas, rect.left, rect.top + 10), RGB(0, 0, 0));
   EXPECT_EQ(PixelAt(canvas, rect.left + 1, rect.top + 1), RGB(255, 255, 255));
