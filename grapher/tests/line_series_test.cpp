@@ -310,6 +310,38 @@ TEST_F(LineDraw, CycleCaptionIsWrittenOutsideTheClip) {
   EXPECT_EQ(line1.font->weight, 700);
 }
 
+std::vector<CRect> Boxes(const std::vector<DrawCall>& calls);
+
+// Without pulses one line; a pulse at value 100 ends the line short of it and gets its mark.
+TEST_F(LineDraw, TachoPulsesBreakTheWaveform) {
+  auto s = Add<TimebasedWaveformSeries>();
+  Fill(*s, std::vector<double>(300, 0.0));  // one value per pixel: every value drawn
+  std::vector<DrawCall> lines;
+  for (const auto& call : Draw(*s)) {
+    if (call.op == "Polyline") lines.push_back(call);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(PointsOf(lines[0]).size(), 300u);
+
+  s->GetRPMIndices().AssignValue({100.0, 1e9});  // the second lies past the data
+  const std::vector<DrawCall> calls = Draw(*s);
+  lines.clear();
+  for (const auto& call : calls) {
+    if (call.op == "Polyline") lines.push_back(call);
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  const CPoint t = s->ValueToScreen(100u);
+  const std::vector<CPoint> before = PointsOf(lines[0]);
+  EXPECT_EQ(before.front(), s->ValueToScreen(0u));
+  EXPECT_GT(std::abs(before.back().x - t.x) + std::abs(before.back().y - t.y), 10);
+  EXPECT_LE(std::abs(before.back().x + 1 - t.x), 10);  // the next value would lie within the gap
+  EXPECT_EQ(PointsOf(lines[1]).front(), t);
+  EXPECT_EQ(PointsOf(lines[1]).back(), s->ValueToScreen(299u));
+  const std::vector<CRect> marks = Boxes(calls);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0], CRect(t.x - 3, t.y - 3, t.x + 3, t.y + 3));
+}
+
 std::vector<CRect> Boxes(const std::vector<DrawCall>& calls) {
   std::vector<CRect> boxes;
   for (const auto& call : calls) {

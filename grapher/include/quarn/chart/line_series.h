@@ -65,4 +65,25 @@ class GRAPHER_EXPORT FastLineSeries : public LineSeries {
   ChartFont font_;
 };
 
+// A waveform broken at tacho pulses: each segment ends a gap short of the next pulse, which is
+// marked by a small filled square.
+class GRAPHER_EXPORT TimebasedWaveformSeries : public FastLineSeries {
+ public:
+  explicit TimebasedWaveformSeries(ChartCtrl& chart);
+  ~TimebasedWaveformSeries() override;
+
+  // Value indices of the pulses, ascending.
+  ValueList& GetRPMIndices() { return rpmIndices_; }
+  const ValueList& GetRPMIndices() const { return rpmIndices_; }
+  // Pixels (|dx| + |dy|) left free before each pulse mark.
+  int GetMinGapPixels() const { return minGapPixels_; }
+  void SetMinGapPixels(int pixels) { minGapPixels_ = pixels; }
+
+  void OnDraw(Canvas& canvas) override;
+
+ private:
+  ValueList rpmIndices_;
+  int minGapPixels_ = 10;
+};
+
 }  // namespace Quarn::Chart
