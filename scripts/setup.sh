@@ -28,7 +28,7 @@ PACKAGES=(
   # signal-processing references
   octave octave-signal
   # plotting widgets the chart benchmarks compare against
-  libqcustomplot-dev qt6-charts-dev
+  libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
   python3 python3-pymodbus python3-serial-asyncio python3-serial python3-crcmod python3-numpy
 )
 

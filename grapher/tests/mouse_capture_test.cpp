@@ -139,8 +139,9 @@ TEST_F(CaptureLoop, AnotherGrabEndsTheDrag) {
   const bool grabs = QWidget::mouseGrabber() == &other;
   other.releaseMouse();
   if (!grabs) GTEST_SKIP() << "the platform has no mouse grab";
-  QTimer::singleShot(0, [&] { other.grabMouse(); });
-  QTimer::singleShot(5, [&] { SendMouse(*widget, QEvent::MouseMove, QPoint(1, 1)); });
+  // Bound to the widgets, so that a timer still pending when the drag ended early dies with them.
+  QTimer::singleShot(0, &other, [&] { other.grabMouse(); });
+  QTimer::singleShot(5, widget.data(), [&] { SendMouse(*widget, QEvent::MouseMove, QPoint(1, 1)); });
   EXPECT_EQ(RunCaptureLoop(*widget, std::ref(recorder)), CaptureEnd::CaptureLost);
   EXPECT_EQ(QWidget::mouseGrabber(), &other);  // the new owner keeps its grab
   other.releaseMouse();

@@ -30,6 +30,7 @@ void Canvas::InitRecording(const CRect& rect, TextMeasurer measurer) {
 }
 
 void Canvas::CreateBackBuffer(const Canvas& source) {
+  if (impl_ && source.impl_ && impl_ != source.impl_ && impl_->RenewLike(*source.impl_)) return;
   impl_.reset();
   if (source.impl_) impl_ = source.impl_->CreateCompatible();
 }

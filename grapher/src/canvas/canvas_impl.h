@@ -17,6 +17,12 @@ class CanvasImpl {
 
   // A backend of the same kind and rectangle.
   virtual std::unique_ptr<CanvasImpl> CreateCompatible() const = 0;
+  // Makes this surface what CreateCompatible of source would give (same size, black, no clip)
+  // without allocating it again; false when it cannot, and nothing changed.
+  virtual bool RenewLike(const CanvasImpl& source) {
+    (void)source;
+    return false;
+  }
   virtual CRect GetRect() const = 0;
 
   virtual void SetTarget(QPaintDevice* target) = 0;

@@ -14,11 +14,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPalette>
 #include <QPolygon>
 #include <QRegion>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,6 +26,12 @@
 namespace Quarn::Chart {
 
 namespace {
+
+// The fixed colours of sunken edges and control frames.
+const QColor kEdgeShadow(160, 160, 160);
+const QColor kEdgeDarkShadow(105, 105, 105);
+const QColor kEdgeLight(227, 227, 227);
+const QColor kEdgeHighlight(255, 255, 255);
 
 QColor Opaque(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -75,6 +78,16 @@ class RasterCanvas final : public CanvasImpl {
   ~RasterCanvas() override { End(); }
 
   std::unique_ptr<CanvasImpl> CreateCompatible() const override { return std::make_unique<RasterCanvas>(rect_); }
+  // A chart makes its layers again on every full paint; a layer of the same size keeps its pixels'
+  // memory, so a frame costs no fresh allocation and no page faults.
+  bool RenewLike(const CanvasImpl& source) override {
+    if (image_.isNull() || source.GetRect() != rect_ || !const_cast<CanvasImpl&>(source).Image()) return false;
+    End();
+    clip_.reset();
+    target_ = nullptr;
+    image_.fill(Qt::black);
+    return true;
+  }
   CRect GetRect() const override { return rect_; }
 
   void SetTarget(QPaintDevice* target) override { target_ = target; }
@@ -334,12 +347,13 @@ class RasterCanvas final : public CanvasImpl {
     return MeasureText(font.CreateFontW(), text);
   }
 
+  // Check boxes and radio buttons are drawn in fixed colours (the classic sunken look), so that
+  // pictures of a chart do not change with the desktop's theme.
   void CheckBox(int x, int y, int w, int h, bool checked) override {
     QPainter* p = P();
     if (!p || w <= 0 || h <= 0) return;
     p->fillRect(QRect(x, y, w, h), Qt::white);
     // Sunken edge: two frames, dark above and left, light below and right.
-    const QPalette palette = QGuiApplication::palette();
     const auto frame = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
       const int l = x + inset, t = y + inset, r = x + w - 1 - inset, b = y + h - 1 - inset;
       if (r < l || b < t) return;
@@ -348,8 +362,8 @@ class RasterCanvas final : public CanvasImpl {
       p->fillRect(QRect(l, b, r - l + 1, 1), bottomRight);
       p->fillRect(QRect(r, t, 1, b - t + 1), bottomRight);
     };
-    frame(0, palette.color(QPalette::Dark), palette.color(QPalette::Light));
-    frame(1, palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
+    frame(0, kEdgeShadow, kEdgeHighlight);
+    frame(1, kEdgeDarkShadow, kEdgeLight);
     if (checked) {
       const int cx = (x + x + w) / 2 - 1;
       const int cy = (y + y + h) / 2 + h / 4;
@@ -365,14 +379,18 @@ class RasterCanvas final : public CanvasImpl {
 
   void Radio(int x, int y, int w, int h, bool checked) override {
     QPainter* p = P();
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!p || !app || w <= 0 || h <= 0) return;
-    QStyleOptionButton option;
-    option.rect = QRect(x, y, w, h);
-    option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-    option.palette = QApplication::palette();
+    if (!p || w <= 0 || h <= 0) return;
     p->save();
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, p);
+    p->setRenderHint(QPainter::Antialiasing, true);
+    const QRectF outer(x + 0.5, y + 0.5, w - 1.0, h - 1.0);
+    p->setPen(QPen(kEdgeShadow, 1.0));
+    p->setBrush(Qt::white);
+    p->drawEllipse(outer);
+    if (checked && w > 4 && h > 4) {
+      p->setPen(Qt::NoPen);
+      p->setBrush(Qt::black);
+      p->drawEllipse(QRectF(x + w / 2.0 - w / 4.0, y + h / 2.0 - h / 4.0, w / 2.0, h / 2.0));
+    }
     p->restore();
   }
 

@@ -187,10 +187,7 @@ CursorList::iterator ChartCtrl::RemoveCursor(CursorList::const_iterator position
 
 void ChartCtrl::ClearCursor() {
   cursors_.Clear();
-  for (const auto& diagram : diagrams_) {
-    diagram->ResetActiveCursor();
-    diagram->GetCursorList().Clear();
-  }
+  diagrams_.ClearCursor();
 }
 
 void ChartCtrl::SetTheme(const boost::shared_ptr<Theme>& theme) {
@@ -270,7 +267,7 @@ void ChartCtrl::DrawPasses(Canvas& target, const CRect& rect, int level) {
     legend_.OnDraw(background_);
     walls_.OnDraw(background_);
     tools_.OnDrawAfterBackground(background_);
-    diagrams_.OnDraw(background_, 0);
+    diagrams_.OnDraw(background_, Diagram::BackgroundLayer);
   }
   // The layers may not exist yet (a first paint below level 8): they are made on demand so that a
   // partial repaint never draws into nothing.
@@ -292,13 +289,13 @@ void ChartCtrl::DrawPasses(Canvas& target, const CRect& rect, int level) {
     SendMessageToParent(NM_CHART_BEFORE_SERIES, seriesLayer_);
     series_.OnDraw(seriesLayer_);
     tools_.OnDrawAfterSeries(seriesLayer_);
-    diagrams_.OnDraw(seriesLayer_, 1);
+    diagrams_.OnDraw(seriesLayer_, Diagram::SeriesLayer);
   }
   if (level < 0) return;
   seriesLayer_.Render(target);
   cursors_.OnDraw(target);
   annotations_.OnDraw(target);
-  diagrams_.OnDraw(target, 2);
+  diagrams_.OnDraw(target, Diagram::TopLayer);
   tools_.OnDrawAfterCursor(target);
 }
 

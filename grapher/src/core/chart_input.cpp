@@ -46,6 +46,12 @@ bool ChartCtrl::OnWndMsg(const ChartMessage& message) {
     ~Restore() { flag = value; }
   } restore{penOrTouch_, previous};
 
+  // A double click on a legend entry acts as a second click on it.
+  if (message.type == ChartMessage::Type::LButtonDblClk && legend_.HitTest(message.point)) {
+    ChartMessage filtered = message;
+    if (legend_.FilterWndMessage(filtered)) return OnWndMsg(filtered);
+  }
+
   long result = 0;
   if (tools_.OnWndMsg(message, &result)) return true;
 
@@ -133,7 +139,7 @@ HitFlags ChartCtrl::HitTest(CPoint point, ChartBase*& object, bool axisOption) {
     object = axis;
     return flags | HitFlags(kHitAxis);
   }
-  if (Diagram* diagram = diagrams_.HitTest(point)) {
+  if (Diagram* diagram = nullptr; diagrams_.HitTest(point, diagram)) {
     object = diagram;
     return flags | HitFlags(kHitDiagram);
   }

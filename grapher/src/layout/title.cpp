@@ -1,21 +1,79 @@
-// Title, Header, Footer: the caption bands above and below the plot.
+// Title, Header, Footer: caption bands above and below the plot.
 #include "quarn/chart/title.h"
+
+#include <QCursor>
+
+#include "quarn/chart/chart_ctrl.h"
 
 namespace Quarn::Chart {
 
-Title::Title(ChartCtrl& chart) : TextShape(chart) {}
-Title::~Title() = default;
-void Title::OnMeasureItem(Canvas&, CRect&) {}
-void Title::OnDraw(Canvas&) {}
-bool Title::HitTest(CPoint point) const {
-  return IsVisible() && !GetLines().empty() && GetRect().PtInRect(point);
+Title::Title(ChartCtrl& chart) : TextShapePosition(chart) {
+  GetFont().SetColor(0xFF0000);
+  SetTransparent(true);
 }
-bool Title::OnClick(CPoint) { return false; }
-bool Title::OnSetCursor(CPoint) { return false; }
 
-Header::Header(ChartCtrl& chart) : Title(chart) {}
+Title::~Title() = default;
+
+void Title::BeginEditing() {
+  // Titles are edited in place by the chart's in-place editors, which are not part of the chart
+  // library yet: until they are, a click on a title opens nothing.
+}
+
+void Title::OnEndEdit(const std::vector<std::wstring>& lines) {
+  if (&lines != &GetLines()) SetLines(lines);
+  GetChart().Invalidate(true);
+}
+
+void Title::OnMeasureItem(Canvas& canvas, CRect& rect) {
+  if (!IsVisible()) return;
+  CalcSize(canvas);
+  if (IsCustomPosition()) return;
+  switch (GetTextAlign()) {
+    case Canvas::AlignLeft:
+      SetLeft(rect.left);
+      break;
+    case Canvas::AlignRight:
+      SetLeft(rect.right - GetWidth());
+      break;
+    case Canvas::AlignCenter:
+      SetLeft(rect.left + (rect.right - GetWidth() - rect.left) / 2);
+      break;
+    default:
+      break;
+  }
+  if (atTop_) {
+    SetTop(rect.top);
+    rect.top += GetHeight();
+  } else {
+    SetTop(rect.bottom - GetHeight());
+    rect.bottom -= GetHeight();
+  }
+}
+
+void Title::OnDraw(Canvas& canvas) { TextShape::Draw(canvas, GetLeft(), GetTop()); }
+
+bool Title::HitTest(CPoint point) const {
+  return IsVisible() && GetLeft() < point.x && point.x < GetLeft() + GetWidth() && GetTop() < point.y &&
+         point.y < GetTop() + GetHeight();
+}
+
+void Title::OnClick(CPoint point) {
+  if (HitTest(point)) BeginEditing();
+}
+
+bool Title::OnSetCursor(CPoint point) {
+  if (!IsVisible() || !HitTest(point)) return false;
+  GetChart().setCursor(QCursor(Qt::IBeamCursor));
+  return true;
+}
+
+Header::Header(ChartCtrl& chart) : Title(chart) { SetAtTop(true); }
 Header::~Header() = default;
-Footer::Footer(ChartCtrl& chart) : Title(chart) {}
+
+Footer::Footer(ChartCtrl& chart) : Title(chart) {
+  SetAtTop(false);
+  GetFont().SetColor(0);
+}
 Footer::~Footer() = default;
 
 }  // namespace Quarn::Chart

@@ -3,10 +3,25 @@
 #include "quarn/chart/tool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "quarn/chart/chart_ctrl.h"
 
 namespace Quarn::Chart {
+
+int Tool::gestureType_ = 0;
+std::vector<ChartMessage::TouchInput> Tool::touchInputs_;
+unsigned Tool::touchInputCount_ = 0;
+bool Tool::resetStart_ = true;
+unsigned Tool::repeatCount_ = 0;
+CPoint Tool::ptStart_;
+CPoint Tool::ptCenter_;
+CPoint Tool::ptPoints_[2];
+long Tool::distanceX_ = 0;
+long Tool::distanceY_ = 0;
+long Tool::deltaX_ = 0;
+long Tool::deltaY_ = 0;
 
 Tool::Tool(ChartCtrl& chart, int type) : ChartBase(chart), type_(type) {}
 Tool::~Tool() = default;
@@ -91,9 +106,89 @@ bool ToolList::OnSetCursor(CPoint point, HitFlags flags) {
   return std::any_of(tools.begin(), tools.end(), [&](const auto& t) { return t->OnSetCursor(point, flags); });
 }
 
+namespace {
+
+// Screen pixels to the chart's client pixels (unchanged for a chart without a window).
+CPoint ScreenToClient(const ChartCtrl& chart, CPoint screen) {
+  if (!chart.IsWindow()) return screen;
+  const QPoint p = chart.mapFromGlobal(QPoint(screen.x, screen.y));
+  return CPoint(p.x(), p.y());
+}
+
+long Length(long dx, long dy) {
+  return static_cast<long>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+}
+
+}  // namespace
+
+void ToolList::ReadTouch(const ChartMessage& message) {
+  const auto n = static_cast<unsigned>(message.touches.size());
+  if (Tool::touchInputs_.size() < n) Tool::touchInputs_.resize(n);
+  std::copy(message.touches.begin(), message.touches.end(), Tool::touchInputs_.begin());
+  Tool::touchInputCount_ = n;
+
+  if (n == 0) {
+    Tool::distanceX_ = Tool::distanceY_ = 0;
+    Tool::touchInputCount_ = 0;
+    Tool::repeatCount_ = 0;
+    return;
+  }
+  if (n == 1) {
+    Tool::distanceX_ = Tool::distanceY_ = 0;
+    Tool::repeatCount_ = 0;
+    Tool::gestureType_ = 0;
+    Tool::ptStart_ = CPoint(static_cast<int>(message.touches[0].x / 100), static_cast<int>(message.touches[0].y / 100));
+    Tool::resetStart_ = true;
+    return;
+  }
+  if (n > 2) {
+    Tool::resetStart_ = true;
+    Tool::gestureType_ = 0;
+    Tool::repeatCount_ = 0;
+    return;
+  }
+  const auto& t0 = message.touches[0];
+  const auto& t1 = message.touches[1];
+  const CPoint p0(static_cast<int>(t0.x), static_cast<int>(t0.y));
+  const CPoint p1(static_cast<int>(t1.x), static_cast<int>(t1.y));
+  const long dx = (t1.x - t0.x) / 100;
+  const long dy = (t1.y - t0.y) / 100;
+  if (Tool::resetStart_ || (Tool::distanceX_ == 0 && Tool::distanceY_ == 0)) {
+    Tool::distanceX_ = dx;
+    Tool::distanceY_ = dy;
+    Tool::resetStart_ = false;
+    Tool::ptStart_ = ScreenToClient(GetChart(), CPoint(p0.x / 100, p0.y / 100));
+    Tool::ptCenter_ = ScreenToClient(
+        GetChart(), CPoint(static_cast<int>((t0.x + t1.x) / 200), static_cast<int>((t0.y + t1.y) / 200)));
+  } else if (Tool::gestureType_ == 0) {
+    const long start = Length(Tool::distanceX_, Tool::distanceY_);
+    const long current = Length(dx, dy);
+    if (std::labs(start - current) > 10) {
+      Tool::gestureType_ = 1;
+      Tool::repeatCount_ = 0;
+    } else if (!(p0 == Tool::ptPoints_[0]) && !(p1 == Tool::ptPoints_[1])) {
+      if (++Tool::repeatCount_ >= 5) {
+        Tool::gestureType_ = 2;
+        Tool::repeatCount_ = 0;
+      }
+    }
+  }
+  Tool::ptPoints_[0] = p0;
+  Tool::ptPoints_[1] = p1;
+}
+
 bool ToolList::OnWndMsg(const ChartMessage& message, long* result) {
+  bool touchRead = false;
+  if (message.type == ChartMessage::Type::Touch) {
+    ReadTouch(message);
+    touchRead = Tool::touchInputCount_ > 0;
+  }
   const List tools = list_;
-  return std::any_of(tools.begin(), tools.end(), [&](const auto& t) { return t->OnWndMsg(message, result); });
+  const bool taken =
+      std::any_of(tools.begin(), tools.end(), [&](const auto& t) { return t->OnWndMsg(message, result); });
+  Tool::touchInputCount_ = 0;
+  // Touch input that was read belongs to the tools even when none acted on it.
+  return taken || touchRead;
 }
 
 }  // namespace Quarn::Chart

@@ -7,16 +7,19 @@ namespace Quarn::Chart {
 class GRAPHER_EXPORT Aspect : public ChartBase {
  public:
   explicit Aspect(ChartCtrl& chart) : ChartBase(chart) {}
+  Aspect(const Aspect&) = default;
+  Aspect& operator=(const Aspect&) = default;
   ~Aspect() override;
 
+  // Every setter stores the value as it is and repaints the whole chart.
   bool IsView3D() const { return view3D_; }
-  void SetView3D(bool on) { view3D_ = on; }
+  void SetView3D(bool on);
   int GetChart3DPercent() const { return percent_; }
-  void SetChart3DPercent(int percent) { percent_ = percent; }
+  void SetChart3DPercent(int percent);
   bool IsOrthogonal() const { return orthogonal_; }
-  void SetOrthogonal(bool on) { orthogonal_ = on; }
+  void SetOrthogonal(bool on);
   int GetOrthoAngle() const { return angle_; }
-  void SetOrthoAngle(int degrees) { angle_ = degrees; }
+  void SetOrthoAngle(int degrees);
 
  private:
   bool view3D_ = false;

@@ -179,22 +179,24 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   Legend& GetLegend() { return legend_; }
   const Legend& GetLegend() const { return legend_; }
   Walls& GetWalls() { return walls_; }
-  Wall& GetBackWall() { return walls_.GetBackWall(); }
-  const Wall& GetBackWall() const { return walls_.GetBackWall(); }
-  Wall& GetLeftWall() { return walls_.GetLeftWall(); }
-  Wall& GetBottomWall() { return walls_.GetBottomWall(); }
+  BackWall& GetBackWall() { return walls_.GetBack(); }
+  const BackWall& GetBackWall() const { return walls_.GetBack(); }
+  Wall& GetLeftWall() { return walls_.GetLeft(); }
+  const Wall& GetLeftWall() const { return walls_.GetLeft(); }
+  Wall& GetBottomWall() { return walls_.GetBottom(); }
+  const Wall& GetBottomWall() const { return walls_.GetBottom(); }
   Axes& GetAxes() { return axes_; }
   const Axes& GetAxes() const { return axes_; }
   CustomAxes& GetCustomAxes() { return customAxes_; }
   Canvas& GetCanvas() { return windowCanvas_; }
   Axis& GetBottomAxis() const { return axes_.GetBottomAxis(); }
-  Axis& GetLeftAxis() const { return axes_.GetLeftAxis(); }
+  LeftAxis& GetLeftAxis() const { return axes_.GetLeftAxis(); }
   Axis& GetRightAxis() const { return axes_.GetRightAxis(); }
   Axis& GetTopAxis() const { return axes_.GetTopAxis(); }
   DepthAxis& GetDepthAxis() const { return axes_.GetDepthAxis(); }
   DepthAxis& GetTopDepthAxis() const { return axes_.GetTopDepthAxis(); }
   const boost::shared_ptr<Axis>& GetBottomPtr() const { return axes_.GetBottomPtr(); }
-  const boost::shared_ptr<Axis>& GetLeftPtr() const { return axes_.GetLeftPtr(); }
+  const boost::shared_ptr<LeftAxis>& GetLeftPtr() const { return axes_.GetLeftPtr(); }
   const boost::shared_ptr<Axis>& GetRightPtr() const { return axes_.GetRightPtr(); }
   const boost::shared_ptr<Axis>& GetTopPtr() const { return axes_.GetTopPtr(); }
   const boost::shared_ptr<DepthAxis>& GetDepthPtr() const { return axes_.GetDepthPtr(); }

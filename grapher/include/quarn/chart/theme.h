@@ -1,6 +1,6 @@
 #pragma once
 // Theme: the colour scheme of one chart (background, text, cursor and wall colours, the default
-// series colours) and DefaultTheme, the scheme a chart starts with.
+// series colours); DefaultTheme (the scheme a chart starts with), WhiteTheme and BlackTheme.
 #include "quarn/chart/chart_base.h"
 #include "quarn/chart/geometry.h"
 
@@ -14,6 +14,7 @@ class GRAPHER_EXPORT Theme : public ChartBase {
   static constexpr unsigned kSeriesColorCount = 13;
 
   explicit Theme(ChartCtrl& chart);
+  Theme(const Theme&) = default;
   ~Theme() override;
 
   // The table entry at index mod 13.
@@ -36,8 +37,17 @@ class GRAPHER_EXPORT Theme : public ChartBase {
   int GetCursorTransparency() const { return cursorTransparency_; }
 
  protected:
-  // Sets the four colours, then gives legend, panel, axes, walls, cursors and series theirs.
-  void ApplyScheme(COLORREF back, COLORREF text, COLORREF cursor, COLORREF wall, COLORREF panel);
+  struct Scheme {
+    COLORREF back;
+    COLORREF text;
+    COLORREF cursor;
+    COLORREF wall;
+    COLORREF panel;
+    bool customAxes;  // whether the custom axes take the text colour too
+  };
+  // Sets the four colours, then gives legend, panel, axes, walls, cursors, series and diagrams
+  // theirs and repaints the chart.
+  void ApplyScheme(const Scheme& scheme);
 
  private:
   COLORREF back_ = 0;
@@ -52,6 +62,24 @@ class GRAPHER_EXPORT DefaultTheme : public Theme {
  public:
   explicit DefaultTheme(ChartCtrl& chart) : Theme(chart) {}
   ~DefaultTheme() override;
+  void Apply() override;
+};
+
+// All white: the panel takes the back colour too.
+class GRAPHER_EXPORT WhiteTheme : public Theme {
+ public:
+  explicit WhiteTheme(ChartCtrl& chart) : Theme(chart) {}
+  ~WhiteTheme() override;
+  void Apply() override;
+};
+
+// Black background, green text, the bright series colours first.
+class GRAPHER_EXPORT BlackTheme : public Theme {
+ public:
+  explicit BlackTheme(ChartCtrl& chart) : Theme(chart) {}
+  ~BlackTheme() override;
+  COLORREF GetDefaultSeriesColor(unsigned index) const override;
+  COLORREF GetDefaultSeriesColor(const CustomSeriesList& list) const override;
   void Apply() override;
 };
 

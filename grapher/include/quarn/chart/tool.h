@@ -1,7 +1,7 @@
 #pragma once
 // Tool: the base of the mouse, wheel and touch behaviours attached to a chart (zoom, pan,
-// rotate...), with the hooks the chart calls; ToolList: a chart's tools and their dispatch.
-// Touch-gesture classification and the tools themselves come with the tools part.
+// rotate...), with the hooks the chart calls and the touch-gesture state all tools share;
+// ToolList: a chart's tools, their dispatch and the classification of two-finger gestures.
 #include <boost/shared_ptr.hpp>
 #include <vector>
 
@@ -43,6 +43,27 @@ class GRAPHER_EXPORT Tool : public ChartBase {
   bool IsLoaded() const { return loaded_; }
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   int GetType() const { return type_; }
+
+  // The two-finger gesture being made: 0 none yet, 1 pinch, 2 two-finger pan. One gesture at a
+  // time for every chart of the process (there is one touch screen).
+  static int gestureType_;
+
+ protected:
+  // Touch state of the current gesture, shared by all tools (positions of touch inputs are in
+  // hundredths of a screen pixel, the others in pixels).
+  static std::vector<ChartMessage::TouchInput> touchInputs_;  // inputs of the current message
+  static unsigned touchInputCount_;  // inputs read for the message being dispatched, else 0
+  static bool resetStart_;           // the next two-finger message starts a new gesture
+  static unsigned repeatCount_;      // two-finger messages in a row in which both fingers moved
+  static CPoint ptStart_;            // start of a gesture or of a mouse pan press
+  static CPoint ptCenter_;           // midpoint between the two fingers, client coordinates
+  static CPoint ptPoints_[2];        // finger positions of the previous message, raw
+  static long distanceX_;            // finger separation at the start of the gesture
+  static long distanceY_;
+  static long deltaX_;               // last separation of a pinch, or first offset of a touch pan
+  static long deltaY_;
+
+  friend class ToolList;
 
  private:
   bool active_ = true;
@@ -90,6 +111,9 @@ class GRAPHER_EXPORT ToolList : public ChartBase {
   bool OnWndMsg(const ChartMessage& message, long* result);
 
  private:
+  // Keeps the inputs of a touch message and classifies a two-finger gesture.
+  void ReadTouch(const ChartMessage& message);
+
   List list_;
 };
 
