@@ -29,7 +29,7 @@ class ScriptedLink : public kmx::app::SensorLink {
   int intervalMs = 1;
   std::atomic<int> stopRecvCalls{0}, overallCalls{0}, timewaveCalls{0}, fftCalls{0}, triggerCalls{0};
   std::vector<int> overallUnits;
-  int current = 0, total = 0;
+  std::atomic<int> current{0}, total{0};
   int resetCalls = 0;
 
   int AddSensor(int*, const KmxSensorParams&) override { return KMX_OK; }
@@ -43,7 +43,14 @@ class ScriptedLink : public kmx::app::SensorLink {
   }
   int GetSensorComPort(int, int* port) override { *port = 7; return KMX_OK; }
   int GetSensorServerID(int, int* id) override { *id = 1; return KMX_OK; }
-  int GetFirmwareVersion(int, int* a, int* b, int* c) override { *a = 1; *b = 0; *c = 7; return KMX_OK; }
+  int firmwareResult = KMX_OK;
+  int fftTypeWriteResult = KMX_OK;
+  std::vector<int> fftTypesWritten;
+  int GetFirmwareVersion(int, int* a, int* b, int* c) override {
+    if (firmwareResult != KMX_OK) return firmwareResult;
+    *a = 1; *b = 0; *c = 7;
+    return KMX_OK;
+  }
   int IsConnected(int, bool* connected) override { *connected = true; return KMX_OK; }
   int StartRecv(int) override { receiving = true; return KMX_OK; }
   int IsRecv(int, bool* r) override { *r = receiving; return KMX_OK; }
@@ -73,7 +80,10 @@ class ScriptedLink : public kmx::app::SensorLink {
   int GetSensorDeltaFrequency(int, float* hz) override { *hz = 0.8138f; return KMX_OK; }
   int GetSensorDeltaTime(int, float* s) override { *s = 7.5e-5f; return KMX_OK; }
   int ReadFFTTypeInfo(int, int16_t* type) override { *type = 0; return KMX_OK; }
-  int WriteFFTTypeInfo(int, int) override { return KMX_OK; }
+  int WriteFFTTypeInfo(int, int type) override {
+    fftTypesWritten.push_back(type);
+    return fftTypeWriteResult;
+  }
   int GetProgress(int, int* c, int* t) override { *c = current; *t = total; return KMX_OK; }
   int ResetProgress(int) override {
     ++resetCalls;

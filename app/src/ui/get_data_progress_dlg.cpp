@@ -11,6 +11,7 @@ namespace kmx::app {
 GetDataProgressDlg::GetDataProgressDlg(SensorLink& link, int handle, int mode,
                                        std::function<bool()> running, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      mode_(mode),
       progress_(link, handle, mode),
       running_(std::move(running)),
       text_(new QLabel(QString::fromStdWString(progress_.text()), this)),

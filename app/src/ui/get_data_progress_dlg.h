@@ -23,6 +23,7 @@ class GetDataProgressDlg : public QDialog {
   GetDataProgressDlg(SensorLink& link, int handle, int mode, std::function<bool()> running,
                      QWidget* parent = nullptr);
 
+  int mode() const { return mode_; }  // 1 time wave, 2 spectrum, 3 both
   QLabel* textLabel() const { return text_; }
   QProgressBar* progressBar() const { return bar_; }
   void Tick();  // one timer tick
@@ -32,6 +33,7 @@ class GetDataProgressDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  int mode_;
   FetchProgress progress_;
   std::function<bool()> running_;
   QLabel* text_;
