@@ -74,6 +74,7 @@ TEST(OverallChannelTableTest, RowsOfBothUnitSystems) {
 struct Tick {
   int current, total;
   bool running;
+  int pending;  // requested kinds not delivered yet, -1 unknown
   FetchProgress::Outcome outcome;
   int position;
   const wchar_t* text;
@@ -95,7 +96,7 @@ TEST_P(FetchProgressMachine, Ticks) {
     const Tick& t = GetParam().ticks[i];
     link.current = t.current;
     link.total = t.total;
-    EXPECT_EQ(progress.Tick(t.running), t.outcome) << "tick " << i;
+    EXPECT_EQ(progress.Tick(t.running, t.pending), t.outcome) << "tick " << i;
     EXPECT_EQ(progress.position(), t.position) << "tick " << i;
     EXPECT_EQ(progress.text(), t.text) << "tick " << i;
   }
@@ -110,20 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, FetchProgressMachine,
     ::testing::Values(
         ProgressCase{"BothRunsTo50ThenTo100", 3,
-                     {{0, 0, true, O::Continue, 0, kCalc},
-                      {0, 0, true, O::Continue, 0, kCalc},
-                      {1, 4, true, O::Continue, 12, kWave},
-                      {4, 4, true, O::Continue, 50, kWave},
-                      {1, 8, true, O::Continue, 56, kSpec},
-                      {8, 8, true, O::Complete, 100, kSpec}}},
+                     {{0, 0, true, -1, O::Continue, 0, kCalc},
+                      {0, 0, true, -1, O::Continue, 0, kCalc},
+                      {1, 4, true, -1, O::Continue, 12, kWave},
+                      {4, 4, true, -1, O::Continue, 50, kWave},
+                      {1, 8, true, -1, O::Continue, 56, kSpec},
+                      {8, 8, true, -1, O::Complete, 100, kSpec}}},
         ProgressCase{"TimewaveOnly", 1,
-                     {{1, 2, true, O::Continue, 50, kWave}, {2, 2, true, O::Complete, 100, kWave}}},
+                     {{1, 2, true, -1, O::Continue, 50, kWave}, {2, 2, true, -1, O::Complete, 100, kWave}}},
         ProgressCase{"SpectrumOnly", 2,
-                     {{0, 0, true, O::Continue, 0, kCalc}, {3, 3, true, O::Complete, 100, kSpec}}},
+                     {{0, 0, true, -1, O::Continue, 0, kCalc}, {3, 3, true, -1, O::Complete, 100, kSpec}}},
         ProgressCase{"CountersResetUnderIt", 3,
-                     {{1, 4, true, O::Continue, 12, kWave}, {0, 0, true, O::CountersReset, 12, kWave}}},
+                     {{1, 4, true, -1, O::Continue, 12, kWave}, {0, 0, true, -1, O::CountersReset, 12, kWave}}},
+        // Both transfers fit in one block: the counters read 1 of 1 throughout, and only the
+        // deliveries tell the phases apart.
+        ProgressCase{"OneBlockTransfersEndByDelivery", 3,
+                     {{0, 0, true, 3, O::Continue, 0, kCalc},
+                      {1, 1, true, 3, O::Continue, 50, kWave},
+                      {1, 1, true, 2, O::Continue, 100, kSpec},
+                      {1, 1, true, 0, O::Complete, 100, kSpec}}},
         ProgressCase{"AcquisitionStopped", 3,
-                     {{0, 0, true, O::Continue, 0, kCalc}, {0, 0, false, O::AcquisitionStopped, 0, kCalc}}}),
+                     {{0, 0, true, -1, O::Continue, 0, kCalc}, {0, 0, false, -1, O::AcquisitionStopped, 0, kCalc}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FetchProgressTest, OpeningResetsCountersLeftCompleteAndCompletionResetsThem) {

@@ -260,7 +260,7 @@ TEST_F(MeasurementViewTest, MeasureWithCtrlFetchesOnlyItsSideAndFillsTheChart) {
 
 TEST_F(MeasurementViewTest, ProgressDialogEndsWhenTheAcquisitionStops) {
   bool running = true;
-  GetDataProgressDlg dialog(link_, 0, 3, [&] { return running; });
+  GetDataProgressDlg dialog(link_, 0, 3, [&] { return running; }, [] { return 3; });
   dialog.show();
   dialog.Tick();
   EXPECT_TRUE(dialog.isVisible());

@@ -15,11 +15,25 @@ void FetchProgress::Open() {
   if (total == current && total != 0) link_.ResetProgress(handle_);
 }
 
-FetchProgress::Outcome FetchProgress::Tick(bool running) {
+FetchProgress::Outcome FetchProgress::Tick(bool running, int pending) {
   // A fetch that failed ended the acquisition; waiting on would never end.
   if (!running) return Outcome::AcquisitionStopped;
   int c = 0, t = 0;
   link_.GetProgress(handle_, &c, &t);
+  if (pending >= 0) {
+    const bool waveLeft = fetchWave_ && (pending & 1) != 0;
+    const bool spectrumLeft = fetchSpectrum_ && (pending & 2) != 0;
+    if (!waveLeft && !spectrumLeft) {
+      text_ = fetchSpectrum_ ? L"Getting spectrum data. Please wait..." : L"Getting timewave data. Please wait...";
+      position_ = 100;
+      link_.ResetProgress(handle_);
+      return Outcome::Complete;
+    }
+    if (fetchWave_ && !waveLeft && !secondPhase_) {
+      secondPhase_ = true;
+      lastCurrent_ = c;
+    }
+  }
   if (t == 0) {
     // Before the first transfer tick the sensor is still acquiring; after it, 0 of 0 means that
     // someone reset the counters under us.
@@ -43,6 +57,7 @@ FetchProgress::Outcome FetchProgress::Tick(bool running) {
     position_ = fetchWave_ ? static_cast<int>(percent * 0.5 + 50) : percent;
     complete = c == t;
   }
+  if (pending >= 0) complete = false;  // known deliveries decide, stale counters do not
   if (!complete) return Outcome::Continue;
   link_.ResetProgress(handle_);
   return Outcome::Complete;

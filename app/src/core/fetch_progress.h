@@ -21,8 +21,11 @@ class FetchProgress {
 
   // Opening: counters left complete by the last transfer are reset.
   void Open();
-  // One 100 ms tick; `running` is whether the acquisition still runs.
-  Outcome Tick(bool running);
+  // One 100 ms tick; `running` is whether the acquisition still runs, `pending` which requested
+  // kinds the acquisition has not delivered yet (bit 0 time wave, bit 1 spectrum; -1 unknown).
+  // Delivery ends a phase even when the counters never showed it: a transfer that fits in one
+  // block, or one shorter than a tick, leaves the counters where the previous one left them.
+  Outcome Tick(bool running, int pending = -1);
 
   const std::wstring& text() const { return text_; }
   int position() const { return position_; }

@@ -9,11 +9,13 @@
 namespace kmx::app {
 
 GetDataProgressDlg::GetDataProgressDlg(SensorLink& link, int handle, int mode,
-                                       std::function<bool()> running, QWidget* parent)
+                                       std::function<bool()> running, std::function<int()> pending,
+                                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       mode_(mode),
       progress_(link, handle, mode),
       running_(std::move(running)),
+      pending_(std::move(pending)),
       text_(new QLabel(QString::fromStdWString(progress_.text()), this)),
       bar_(new QProgressBar(this)),
       timer_(new QTimer(this)) {
@@ -51,7 +53,7 @@ void GetDataProgressDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void GetDataProgressDlg::Tick() {
-  const FetchProgress::Outcome outcome = progress_.Tick(!running_ || running_());
+  const FetchProgress::Outcome outcome = progress_.Tick(!running_ || running_(), pending_ ? pending_() : -1);
   const QString text = QString::fromStdWString(progress_.text());
   if (text_->text() != text) {
     text_->setText(text);

@@ -19,9 +19,10 @@ class GetDataProgressDlg : public QDialog {
  public:
   static constexpr int kTimerMs = 100;
 
-  // running() tells whether the acquisition still runs; the dialog ends when it stops.
+  // running() tells whether the acquisition still runs (the dialog ends when it stops); pending()
+  // which requested kinds are not delivered yet (bit 0 time wave, bit 1 spectrum).
   GetDataProgressDlg(SensorLink& link, int handle, int mode, std::function<bool()> running,
-                     QWidget* parent = nullptr);
+                     std::function<int()> pending = {}, QWidget* parent = nullptr);
 
   int mode() const { return mode_; }  // 1 time wave, 2 spectrum, 3 both
   QLabel* textLabel() const { return text_; }
@@ -36,6 +37,7 @@ class GetDataProgressDlg : public QDialog {
   int mode_;
   FetchProgress progress_;
   std::function<bool()> running_;
+  std::function<int()> pending_;
   QLabel* text_;
   QProgressBar* bar_;
   QTimer* timer_;

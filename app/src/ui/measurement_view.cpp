@@ -588,7 +588,9 @@ void MeasurementView::OnGetData(int command) {
   if (wave) timewaveTime_ = measureTime_;
   if (spectrum) spectrumTime_ = measureTime_;
   GetDataProgressDlg dialog(context_.link, sensorHandle_, (wave ? 1 : 0) | (spectrum ? 2 : 0),
-                            [this] { return IsRunning(); }, this);
+                            [this] { return IsRunning(); },
+                            [this] { return (flags_.timewaveRequested ? 1 : 0) | (flags_.spectrumRequested ? 2 : 0); },
+                            this);
   dialog.exec();
 }
 
