@@ -22,7 +22,8 @@ class ScriptedLink : public kmx::app::SensorLink {
   std::deque<int> triggerResults, timewaveResults, fftResults, overallResults;
   int triggerDefault = KMX_OK, timewaveDefault = KMX_OK, fftDefault = KMX_OK,
       overallDefault = KMX_OK;
-  std::function<void()> onOverall;  // runs inside each overall read (before it returns)
+  std::function<void()> onOverall;
+  std::function<void()> onTimewave;  // runs inside each waveform read  // runs inside each overall read (before it returns)
   std::vector<float> overallValues = std::vector<float>(KMX_OVERALL_VALUE_COUNT, 0.0f);
   SYSTEMTIME stamp{2026, 2, 2, 3, 14, 5, 9, 987};
   std::atomic<bool> receiving{true};
@@ -57,6 +58,7 @@ class ScriptedLink : public kmx::app::SensorLink {
   int CalcTimewaveFFT(int, int) override { ++triggerCalls; return Next(triggerResults, triggerDefault); }
   int GetTimewave(int, float* buffer, int count) override {
     ++timewaveCalls;
+    if (onTimewave) onTimewave();
     const int rc = Next(timewaveResults, timewaveDefault);
     if (rc == KMX_OK) Fill(buffer, count, 1000.0f);
     return rc;

@@ -111,6 +111,7 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   for (const auto& m : prompt_.messages) EXPECT_EQ(m.icon, MessageIcon::Information) << m.text.toStdString();
 
   view->OnStop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->IsStopping(); }, 10000));
   EXPECT_FALSE(view->IsRunning());
   EXPECT_EQ(sim_.openCount(), sim_.closeCount()) << "Stop closes the port";
 

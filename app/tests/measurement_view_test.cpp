@@ -11,6 +11,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 #include <quarn/chart/axis.h>
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/series.h>
@@ -214,10 +217,34 @@ TEST_F(MeasurementViewTest, StartFillsTheGridAndStopEndsTheThreadBeforeReception
   EXPECT_TRUE(view.measureButton(false)->isEnabled());
 
   view.OnStop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.IsStopping(); }, 5000));
   EXPECT_FALSE(view.IsRunning());
   EXPECT_EQ(link_.stopRecvCalls, 1);
   EXPECT_TRUE(view.startButton()->isEnabled());
   EXPECT_TRUE(prompt_.messages.empty()) << "a stopped cycle shows no error";
+}
+
+TEST_F(MeasurementViewTest, StopDuringATransferKeepsTheWindowResponsive) {
+  std::atomic<bool> inTransfer{false}, release{false};
+  link_.onTimewave = [&] {
+    inTransfer = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  MeasurementView& view = Open();
+  view.OnStart();
+  view.flags().acquisitionReady = 1;
+  view.flags().timewaveRequested = 1;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inTransfer.load(); }, 5000));
+  view.OnStop();  // returns at once
+  EXPECT_TRUE(view.IsStopping());
+  EXPECT_FALSE(view.startButton()->isEnabled());
+  EXPECT_FALSE(view.stopButton()->isEnabled());
+  EXPECT_EQ(link_.stopRecvCalls, 0) << "the port stays until the thread is out of the link";
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.IsStopping(); }, 5000));
+  EXPECT_EQ(link_.stopRecvCalls, 1);
+  EXPECT_TRUE(view.startButton()->isEnabled());
+  EXPECT_TRUE(prompt_.messages.empty());
 }
 
 TEST_F(MeasurementViewTest, AFatalErrorShowsItsBoxOnceAndEnablesStart) {

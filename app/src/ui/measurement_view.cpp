@@ -98,6 +98,11 @@ MeasurementView::MeasurementView(AppContext& context, int sensorHandle, QWidget*
       thread_(context.link, flags_, sink_),
       axes_(new AxisControls[4]) {
   setObjectName(QStringLiteral("MeasurementView"));
+  stopPoll_ = new QTimer(this);
+  stopPoll_->setInterval(5);
+  connect(stopPoll_, &QTimer::timeout, this, [this] {
+    if (!thread_.IsAlive()) FinishStop();
+  });
   flags_.unitSystem = context_.runtime.UnitSystem;
   gridFont_ = QFont(QStringLiteral("Arial"));
   gridFont_.setPixelSize(16);
@@ -473,8 +478,8 @@ bool MeasurementView::IsRunning() const {
 }
 
 void MeasurementView::UpdateMeasurementControls() {
-  const bool running = IsRunning();
-  start_->setEnabled(!running);
+  const bool running = IsRunning() && !stopping_;
+  start_->setEnabled(!running && !stopping_);
   stop_->setEnabled(running);
   const bool requests = flags_.timewaveRequested || flags_.spectrumRequested || flags_.triggerRequested;
   measureWave_->setEnabled(running && !requests);
@@ -522,7 +527,7 @@ void MeasurementView::OnStart() {
     }
     return;
   }
-  if (flags_.run || !opened_) return;
+  if (flags_.run || !opened_ || stopping_) return;
   thread_.JoinIfEnded();
   UserMessage refused;
   if (!ComputeSampleCounts(context_.runtime.timewavePeriod, context_.runtime.spectrumRange, dt_, df_, &samples_,
@@ -557,7 +562,22 @@ void MeasurementView::OnStart() {
 }
 
 void MeasurementView::OnStop() {
-  WaitCursor wait;
+  // The thread leaves at its next check. A transfer it is in runs to its end first (the link's
+  // port may only be closed once no call uses it), and the window stays responsive meanwhile:
+  // reception goes off as soon as the thread is out.
+  flags_.run = false;
+  if (thread_.HasThread() && thread_.IsAlive()) {
+    stopping_ = true;
+    UpdateMeasurementControls();
+    stopPoll_->start();
+    return;
+  }
+  FinishStop();
+}
+
+void MeasurementView::FinishStop() {
+  stopPoll_->stop();
+  stopping_ = false;
   thread_.Stop();
   const int rc = context_.link.StopRecv(sensorHandle_);
   receptionStarted_ = false;

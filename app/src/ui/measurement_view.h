@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace Quarn::Chart {
 class ChartCtrl;
@@ -70,6 +71,8 @@ class MeasurementView : public QWidget {
   void OnExportFft();
   void OnExportOverall();
   void UpdateMeasurementControls();
+  // True from Stop until the thread has left and reception is off.
+  bool IsStopping() const { return stopping_; }
 
   // Local time of Measure and the exports' dates; tests fix it.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -130,6 +133,7 @@ class MeasurementView : public QWidget {
   void Message(const QString& text, MessageIcon icon);
   AxisControls& Controls(int check);
   void HandleKey(int key);
+  void FinishStop();
 
   AppContext& context_;
   int sensorHandle_;
@@ -142,6 +146,8 @@ class MeasurementView : public QWidget {
   MeasurementThread thread_;
   bool opened_ = false;
   bool receptionStarted_ = false;
+  bool stopping_ = false;
+  QTimer* stopPoll_ = nullptr;
   bool sensorIdentified_ = false;
   float dt_ = 7.5e-5f;
   float df_ = 0.8138f;
