@@ -822,7 +822,12 @@ void MeasurementView::ShowSamples(const SampleBlock& block) {
 }
 
 bool MeasurementView::event(QEvent* event) {
-  switch (static_cast<int>(event->type())) {
+  const int type = static_cast<int>(event->type());
+  if (type == WM_OVERALL_UPDATED || type == WM_SAMPLES_READY || type == WM_STATUS_TEXT ||
+      type == WM_REFRESH_CONTROLS || type == WM_ACQUISITION_ERROR) {
+    ++handled_;
+  }
+  switch (type) {
     case WM_OVERALL_UPDATED: {
       auto* e = static_cast<AppEvent<OverallTexts>*>(event);
       const std::unique_ptr<OverallTexts> texts = e->TakeRecord();

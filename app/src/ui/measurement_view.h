@@ -93,7 +93,8 @@ class MeasurementView : public QWidget {
   Quarn::Chart::ChartCtrl* focusedChart() const { return focused_; }
   const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& timewaveSeries() const { return waveSeries_; }
   const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& spectrumSeries() const { return specSeries_; }
-  // Last events handled, for the benchmark: the deepest the queue ran and refreshes handled.
+  // The acquisition's messages posted and not yet handled, and the refreshes handled.
+  long long queuedMessages() const { return sink_.posted() - handled_; }
   int refreshesHandled() const { return refreshesHandled_; }
 
   QPushButton* startButton() const { return start_; }
@@ -157,6 +158,7 @@ class MeasurementView : public QWidget {
   int ctrlHeld_ = 0;
   SYSTEMTIME measureTime_{}, timewaveTime_{}, spectrumTime_{};
   int refreshesHandled_ = 0;
+  long long handled_ = 0;
 
   // Values exchanged with the edits.
   double period_value_ = 0.3;
