@@ -162,7 +162,7 @@ void BM_ViewAt921600(benchmark::State& state) {
     loop.exec();
     measure.stop();
     view.OnStop();
-    QTest::qWaitFor([&] { return !view.IsStopping(); }, 60000);
+    if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 60000)) state.SkipWithError("Stop did not end");
     QCoreApplication::processEvents();
     state.counters["left_in_queue"] = static_cast<double>(view.queuedMessages());
     App()->view = nullptr;
@@ -185,16 +185,17 @@ void BM_StopLatencyAt9600(benchmark::State& state) {
     view.flags().triggerRequested = 1;
     view.flags().timewaveRequested = 1;
     // Wait until the waveform transfer is under way.
-    QTest::qWaitFor([&] {
+    const bool transferring = QTest::qWaitFor([&] {
       int current = 0, total = 0;
       kmxGetProgress(line.handle(), &current, &total);
       return total > 0 && current >= 2;
     }, 120000);
+    if (!transferring) state.SkipWithError("no waveform transfer started");
     QElapsedTimer stop;
     stop.start();
     view.OnStop();
     const double returnMs = static_cast<double>(stop.nsecsElapsed()) / 1e6;
-    QTest::qWaitFor([&] { return !view.IsStopping(); }, 120000);
+    if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 120000)) state.SkipWithError("Stop did not end");
     state.counters["stop_returns_ms"] = returnMs;
     state.counters["reception_off_ms"] = static_cast<double>(stop.nsecsElapsed()) / 1e6;
     // One block: three requests of 8 bytes and three replies of 255 bytes, 10 bits a byte.

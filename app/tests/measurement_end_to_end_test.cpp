@@ -89,7 +89,7 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   bool sawDialog = false;
   kmx::apptest::OnNextModal([&](QWidget* modal) {
     sawDialog = qobject_cast<GetDataProgressDlg*>(modal) != nullptr;
-    QTest::qWaitFor([&] { return !modal->isVisible(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isVisible(); }, 30000)) << "the progress dialog ends by itself";
   });
   view->measureButton(false)->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->exportButton(0)->isEnabled() && view->exportButton(1)->isEnabled(); },

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -591,7 +592,8 @@ void MeasurementView::OnMeasure(bool spectrumSide) {
   flags_.triggerRequested = 1;
   UpdateMeasurementControls();
   measureTime_ = clock_();
-  if (ctrlHeld_) {
+  // Ctrl may have gone down while another control of the view had the keyboard.
+  if (ctrlHeld_ || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) {
     ctrlHeld_ = 0;
     PostCommand(spectrumSide ? kGetSpectrum : kGetTimewave);
   } else {
