@@ -64,8 +64,9 @@ class TimedApplication : public QApplication {
     if (own > longestNs) {
       longestNs = own;
       if (::getenv("KMX_BENCH_VERBOSE") != nullptr) {
-        std::fprintf(stderr, "longest so far: %.3f ms, event %d to %s\n", own / 1e6, static_cast<int>(event->type()),
-                     receiver->metaObject()->className());
+        std::fprintf(stderr, "longest so far: %.3f ms, event %d to %s in %s\n", own / 1e6, static_cast<int>(event->type()),
+                     receiver->metaObject()->className(),
+                     receiver->parent() != nullptr ? receiver->parent()->metaObject()->className() : "-");
       }
     }
     if (view != nullptr) peakQueue = std::max(peakQueue, view->queuedMessages());

@@ -18,9 +18,29 @@ class TraceSeries final : public Quarn::Chart::Series {
     if (!IsVisible() || IsUpdating()) return;
     const unsigned n = GetSize();
     if (n < 2) return;
-    points_.resize(n);
-    for (unsigned i = 0; i < n; ++i) points_[i] = ValueToScreen(i);
-    canvas.Polyline(points_, GetPen());
+    // Thousands of values fall on a few hundred pixel columns: each column keeps its first, lowest,
+    // highest and last point, which draws the same picture at a fraction of the cost.
+    points_.clear();
+    Quarn::Chart::CPoint first = ValueToScreen(0u), low = first, high = first, last = first;
+    auto flush = [&] {
+      points_.push_back(first);
+      if (low.y != first.y) points_.push_back(low);
+      if (high.y != low.y) points_.push_back(high);
+      if (last.y != high.y) points_.push_back(last);
+    };
+    for (unsigned i = 1; i < n; ++i) {
+      const Quarn::Chart::CPoint p = ValueToScreen(i);
+      if (p.x != last.x) {
+        flush();
+        first = low = high = p;
+      } else {
+        if (p.y < low.y) low = p;
+        if (p.y > high.y) high = p;
+      }
+      last = p;
+    }
+    flush();
+    if (points_.size() >= 2) canvas.Polyline(points_, GetPen());
   }
 
  private:
