@@ -37,6 +37,20 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, GetSensorComPort, (int handle, int* comPort), (override));
   MOCK_METHOD(int, GetSensorServerID, (int handle, int* serverId), (override));
   MOCK_METHOD(int, GetFirmwareVersion, (int handle, int* major, int* minor, int* patch), (override));
+  MOCK_METHOD(int, IsConnected, (int handle, bool* connected), (override));
+  MOCK_METHOD(int, StartRecv, (int handle), (override));
+  MOCK_METHOD(int, IsRecv, (int handle, bool* receiving), (override));
+  MOCK_METHOD(int, CalcTimewaveFFT, (int handle, int refresh), (override));
+  MOCK_METHOD(int, GetTimewave, (int handle, float* buffer, int count), (override));
+  MOCK_METHOD(int, GetFFT, (int handle, float* buffer, int count), (override));
+  MOCK_METHOD(int, GetOverall_ST, (int handle, float* values, SYSTEMTIME* stamp, int metric), (override));
+  MOCK_METHOD(int, GetSensorInterval, (int handle, int* intervalMs), (override));
+  MOCK_METHOD(int, GetSensorDeltaFrequency, (int handle, float* hz), (override));
+  MOCK_METHOD(int, GetSensorDeltaTime, (int handle, float* seconds), (override));
+  MOCK_METHOD(int, ReadFFTTypeInfo, (int handle, int16_t* fftType), (override));
+  MOCK_METHOD(int, WriteFFTTypeInfo, (int handle, int fftType), (override));
+  MOCK_METHOD(int, GetProgress, (int handle, int* current, int* total), (override));
+  MOCK_METHOD(int, ResetProgress, (int handle), (override));
 
   // Sensor handle h answers COM port ports[h] and server ID ids[h].
   void KnowSensors(std::vector<int> ports, std::vector<int> ids) {

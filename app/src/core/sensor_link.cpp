@@ -23,6 +23,32 @@ class KmxLink final : public SensorLink {
   int GetFirmwareVersion(int handle, int* major, int* minor, int* patch) override {
     return kmxGetFirmwareVersion(handle, major, minor, patch);
   }
+  int IsConnected(int handle, bool* connected) override { return kmxIsConnected(handle, connected); }
+  int StartRecv(int handle) override { return kmxStartRecv(handle); }
+  int IsRecv(int handle, bool* receiving) override { return kmxIsRecv(handle, receiving); }
+  int CalcTimewaveFFT(int handle, int refresh) override { return kmxCalcTimewaveFFT(handle, refresh); }
+  int GetTimewave(int handle, float* buffer, int count) override {
+    return kmxGetTimewave(handle, buffer, count);
+  }
+  int GetFFT(int handle, float* buffer, int count) override { return kmxGetFFT(handle, buffer, count); }
+  int GetOverall_ST(int handle, float* values, SYSTEMTIME* stamp, int metric) override {
+    return kmxGetOverall_ST(handle, values, stamp, metric);
+  }
+  int GetSensorInterval(int handle, int* intervalMs) override {
+    return kmxGetSensorInterval(handle, intervalMs);
+  }
+  int GetSensorDeltaFrequency(int handle, float* hz) override {
+    return kmxGetSensorDeltaFrequency(handle, hz);
+  }
+  int GetSensorDeltaTime(int handle, float* seconds) override {
+    return kmxGetSensorDeltaTime(handle, seconds);
+  }
+  int ReadFFTTypeInfo(int handle, int16_t* fftType) override { return kmxReadFFTTypeInfo(handle, fftType); }
+  int WriteFFTTypeInfo(int handle, int fftType) override { return kmxWriteFFTTypeInfo(handle, fftType); }
+  int GetProgress(int handle, int* current, int* total) override {
+    return kmxGetProgress(handle, current, total);
+  }
+  int ResetProgress(int handle) override { return kmxResetProgress(handle); }
 };
 
 }  // namespace

@@ -19,6 +19,22 @@ class SensorLink {
   virtual int GetSensorComPort(int handle, int* comPort) = 0;
   virtual int GetSensorServerID(int handle, int* serverId) = 0;
   virtual int GetFirmwareVersion(int handle, int* major, int* minor, int* patch) = 0;
+
+  // Acquisition and sampling parameters.
+  virtual int IsConnected(int handle, bool* connected) = 0;
+  virtual int StartRecv(int handle) = 0;
+  virtual int IsRecv(int handle, bool* receiving) = 0;
+  virtual int CalcTimewaveFFT(int handle, int refresh) = 0;
+  virtual int GetTimewave(int handle, float* buffer, int count) = 0;
+  virtual int GetFFT(int handle, float* buffer, int count) = 0;
+  virtual int GetOverall_ST(int handle, float* values, SYSTEMTIME* stamp, int metric) = 0;
+  virtual int GetSensorInterval(int handle, int* intervalMs) = 0;
+  virtual int GetSensorDeltaFrequency(int handle, float* hz) = 0;
+  virtual int GetSensorDeltaTime(int handle, float* seconds) = 0;
+  virtual int ReadFFTTypeInfo(int handle, int16_t* fftType) = 0;
+  virtual int WriteFFTTypeInfo(int handle, int fftType) = 0;
+  virtual int GetProgress(int handle, int* current, int* total) = 0;
+  virtual int ResetProgress(int handle) = 0;
 };
 
 // The real sensor link of the process.

@@ -10,6 +10,7 @@
 #include "core/sensor_link.h"
 #include "ui/about_dlg.h"
 #include "ui/app_context.h"
+#include "ui/measurement_view.h"
 #include "ui/sensor_list_pane.h"
 
 namespace kmx::app {
@@ -136,7 +137,21 @@ void CMainFrame::OpenSensorView(SensorViewKind kind) {
                                    ? MeasurementTitle(context_.link, handle)
                                    : TrendTitle(context_.link, handle);
     frame = new SensorViewFrame(kind, handle, QString::fromStdWString(title));
+    MeasurementView* view = nullptr;
+    if (kind == SensorViewKind::Measurement) {
+      view = new MeasurementView(context_, handle);
+      view->setAccessibleName(frame->windowTitle());
+      delete frame->widget();
+      frame->setWidget(view);
+      // Posted: the Setting steps close this view, which must not happen inside its own handler.
+      connect(view, &MeasurementView::SensorSettingRequested, settingAction, &QAction::trigger,
+              Qt::QueuedConnection);
+    }
     mdi_->addSubWindow(frame);
+    frame->showMaximized();
+    mdi_->setActiveSubWindow(frame);
+    if (view != nullptr) view->OnInitialUpdate();
+    return;
   }
   frame->showMaximized();
   mdi_->setActiveSubWindow(frame);
