@@ -82,6 +82,15 @@ class ScriptedPrompt : public kmx::app::UserPrompt {
   void ShowMessage(QWidget*, const kmx::app::UserMessage& message) override {
     messages.push_back(message);
   }
+  bool AskYesNo(QWidget*, const QString& question) override {
+    questions.push_back(question);
+    if (yesNoAnswers.empty()) return true;
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return yes;
+  }
+  std::vector<QString> questions;
+  std::deque<bool> yesNoAnswers;  // Yes when empty
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
     return Next();
   }

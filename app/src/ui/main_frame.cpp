@@ -11,7 +11,9 @@
 #include "ui/about_dlg.h"
 #include "ui/app_context.h"
 #include "ui/measurement_view.h"
+#include "ui/search_dlg.h"
 #include "ui/sensor_list_pane.h"
+#include "ui/setting_dlg.h"
 
 namespace kmx::app {
 namespace {
@@ -30,6 +32,16 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent)
 
   pane_ = new CTreeView(context_, *this);
   addDockWidget(Qt::LeftDockWidgetArea, pane_);
+  pane_->searchDialog = [this](QWidget* parent, int* handle) {
+    SearchDlg dlg(context_, parent);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    *handle = dlg.handle();
+    return true;
+  };
+  pane_->settingDialog = [this](QWidget* parent, int handle) {
+    SettingDlg dlg(context_, handle, this, parent);
+    dlg.Run();
+  };
 
   CreateMenus();
 
