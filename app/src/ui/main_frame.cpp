@@ -14,6 +14,7 @@
 #include "ui/search_dlg.h"
 #include "ui/sensor_list_pane.h"
 #include "ui/setting_dlg.h"
+#include "ui/trend_view.h"
 
 namespace kmx::app {
 namespace {
@@ -159,10 +160,19 @@ void CMainFrame::OpenSensorView(SensorViewKind kind) {
       connect(view, &MeasurementView::SensorSettingRequested, settingAction, &QAction::trigger,
               Qt::QueuedConnection);
     }
+    TrendView* trend = nullptr;
+    if (kind == SensorViewKind::Trend) {
+      trend = new TrendView(context_, handle);
+      trend->setAccessibleName(frame->windowTitle());
+      delete frame->widget();
+      frame->setWidget(trend);
+      connect(trend, &TrendView::CloseRequested, frame, &QWidget::close, Qt::QueuedConnection);
+    }
     mdi_->addSubWindow(frame);
     frame->showMaximized();
     mdi_->setActiveSubWindow(frame);
     if (view != nullptr) view->OnInitialUpdate();
+    if (trend != nullptr) trend->OnInitialUpdate();
     return;
   }
   frame->showMaximized();
