@@ -42,7 +42,12 @@ TEST(TrendBuffers, APauseLeavesTheLastStoredSampleAndTheNewOne) {
   EXPECT_EQ(buffers.Value(0, 1), 10.0);
 }
 
-TEST(TrendBuffers, ASpanEqualToTheWindowIsKept) {
+TEST(TrendBuffers, ASpanEqualToTheWindowIsKeptDespiteRounding) {
+  TrendBuffers seconds;
+  seconds.SetTrendSize(0.1);  // 6 s, samples 1 s apart at a date of today
+  for (int s = 0; s < 20; ++s) seconds.AppendTrendSample(Values(s), kDay + s * kSecond);
+  EXPECT_EQ(seconds.Size(), 8u);
+
   TrendBuffers buffers;
   buffers.SetTrendSize(1.0);
   buffers.AppendTrendSample(Values(0), 0.0);

@@ -4,7 +4,9 @@ namespace kmx::app {
 
 std::size_t TrendBuffers::AppendTrendSample(const std::array<double, kCharts>& values, double time) {
   std::size_t dropped = 0;
-  const double window = trendMinutes_ / 1440.0;
+  // Times are days: a span equal to the window can come out a rounding error above it, and must
+  // not drop a sample. Half a millisecond is far below the stamps' resolution.
+  const double window = trendMinutes_ / 1440.0 + 0.5 / 86400000.0;
   while (!times_.empty() && times_.back() - times_.front() > window) {
     times_.pop_front();
     for (auto& v : values_) v.pop_front();
