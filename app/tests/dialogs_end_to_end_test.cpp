@@ -20,6 +20,13 @@
 #include "ui/search_dlg.h"
 #include "ui/sensor_list_pane.h"
 #include "ui/setting_dlg.h"
+#include "ui/sensor_views.h"
+#include "ui/trend_view.h"
+
+#include <QDir>
+#include <quarn/chart/series.h>
+#include <QPushButton>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -34,6 +41,7 @@ kmxsim::Options Bus() {
   b.serverId = 17;
   o.sensors = {a, b};
   o.rebootTime = std::chrono::milliseconds(50);
+  o.dataMode = kmxsim::DataMode::Signal;
   return o;
 }
 
@@ -145,6 +153,32 @@ TEST_F(ConnectedSensor, AGoodFirmwareImageArrivesByteForByte) {
   EXPECT_EQ(sim_.sensor(0).firmwareUpdates, 1u);
   EXPECT_EQ(sim_.sensor(0).lastFirmwareImage, payload);
   EXPECT_EQ(dlg.infoText(4)->text(), QString::fromStdString(sim_.sensor(0).objects[2]));
+}
+
+TEST_F(ConnectedSensor, TrendViewShowsLiveData) {
+  CMainFrame& frame = *app_.mainFrame();
+  frame.trendViewAction->trigger();
+  ASSERT_EQ(frame.SensorViews().size(), 1u);
+  auto* view = frame.SensorViews().front()->findChild<TrendView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(frame.SensorViews().front()->windowTitle(), "COM7 (Server ID: 3) - Trend View");
+  view->channelCombo(1)->setCurrentIndex(1);
+  view->channelCombo(2)->setCurrentIndex(9);
+  view->axisCombo(2)->setCurrentIndex(1);
+  view->channelCombo(3)->setCurrentIndex(20);
+  view->startButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->buffers().Size() >= 20; }, 10000));
+  QTest::qWait(50);
+  EXPECT_GE(view->series(0)->GetSize(), 1u);
+  EXPECT_EQ(view->statusEdit()->text(), "Normal");
+#ifdef KMX_SCREENSHOT_DIR
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
+  EXPECT_TRUE(frame.grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/trend_view.png")));
+#endif
+  view->stopButton()->click();
+  EXPECT_FALSE(view->flags().run);
+  frame.SensorViews().front()->close();
 }
 
 }  // namespace
