@@ -92,6 +92,14 @@ class ScriptedLink : public kmx::app::SensorLink {
     current = total = 0;
     return KMX_OK;
   }
+  // Nothing of the search, settings or firmware is scripted here.
+  int FindSensor(const KmxSensorParams&, int) override { return KMX_ERR_CONTEXT; }
+  int ReadRS485Info(int, KmxRs485Info*) override { return KMX_ERR_CONTEXT; }
+  int WriteRS485Info(int, int, int, const KmxRs485Info&) override { return KMX_ERR_CONTEXT; }
+  int ReadSystemInfoBasic(int, void*, void*, void*) override { return KMX_ERR_CONTEXT; }
+  int ReadSystemInfoRegular(int, void*, void*, void*) override { return KMX_ERR_CONTEXT; }
+  int WriteSystemInfo(int, int, const uint8_t*) override { return KMX_ERR_CONTEXT; }
+  int FirmwareUpdate(int, unsigned, const uint8_t*) override { return KMX_ERR_CONTEXT; }
 
   // Value k of axis a is base + 100 a + k.
   static void Fill(float* buffer, int count, float base) {

@@ -51,6 +51,14 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, WriteFFTTypeInfo, (int handle, int fftType), (override));
   MOCK_METHOD(int, GetProgress, (int handle, int* current, int* total), (override));
   MOCK_METHOD(int, ResetProgress, (int handle), (override));
+  MOCK_METHOD(int, FindSensor, (const KmxSensorParams& params, int timeoutMs), (override));
+  MOCK_METHOD(int, ReadRS485Info, (int handle, KmxRs485Info* info), (override));
+  MOCK_METHOD(int, WriteRS485Info, (int handle, int startRegister, int count, const KmxRs485Info& info),
+              (override));
+  MOCK_METHOD(int, ReadSystemInfoBasic, (int handle, void* obj0, void* obj1, void* obj2), (override));
+  MOCK_METHOD(int, ReadSystemInfoRegular, (int handle, void* obj3, void* obj4, void* obj5), (override));
+  MOCK_METHOD(int, WriteSystemInfo, (int handle, int idAndLength, const uint8_t* data), (override));
+  MOCK_METHOD(int, FirmwareUpdate, (int handle, unsigned size, const uint8_t* image), (override));
 
   // Sensor handle h answers COM port ports[h] and server ID ids[h].
   void KnowSensors(std::vector<int> ports, std::vector<int> ids) {
@@ -74,6 +82,15 @@ class ScriptedPrompt : public kmx::app::UserPrompt {
   void ShowMessage(QWidget*, const kmx::app::UserMessage& message) override {
     messages.push_back(message);
   }
+  bool AskYesNo(QWidget*, const QString& question) override {
+    questions.push_back(question);
+    if (yesNoAnswers.empty()) return true;
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return yes;
+  }
+  std::vector<QString> questions;
+  std::deque<bool> yesNoAnswers;  // Yes when empty
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
     return Next();
   }

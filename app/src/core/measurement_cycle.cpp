@@ -90,9 +90,11 @@ void MeasurementCycle::Fatal(const std::wstring& text) {
 bool MeasurementCycle::Cycle() {
   if (!Check()) return false;
   sleep_(interval_);
-  Trigger();
-  if (!Fetch()) return false;
-  if (!Check()) return false;
+  if (!setup_.overallOnly) {
+    Trigger();
+    if (!Fetch()) return false;
+    if (!Check()) return false;
+  }
   while (flags_.gridBusy) sleep_(1);
   ReadOverall();
   if (!Check()) return false;

@@ -76,6 +76,8 @@ struct AcquisitionSetup {
   int samples = 0;  // per axis
   int lines = 0;    // per axis
   bool sensorIdentified = false;
+  // The trend's cycle: no trigger and no waveform or spectrum, only the overall read each round.
+  bool overallOnly = false;
 };
 
 // Per-axis sample and line counts for a period and a range. The sampling parameters are checked

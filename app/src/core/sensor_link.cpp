@@ -49,6 +49,25 @@ class KmxLink final : public SensorLink {
     return kmxGetProgress(handle, current, total);
   }
   int ResetProgress(int handle) override { return kmxResetProgress(handle); }
+  int FindSensor(const KmxSensorParams& params, int timeoutMs) override {
+    return kmxFindSensor(&params, timeoutMs);
+  }
+  int ReadRS485Info(int handle, KmxRs485Info* info) override { return kmxReadRS485Info(handle, info); }
+  int WriteRS485Info(int handle, int startRegister, int count, const KmxRs485Info& info) override {
+    return kmxWriteRS485Info(handle, startRegister, count, &info);
+  }
+  int ReadSystemInfoBasic(int handle, void* obj0, void* obj1, void* obj2) override {
+    return kmxReadSystemInfoBasic(handle, obj0, obj1, obj2);
+  }
+  int ReadSystemInfoRegular(int handle, void* obj3, void* obj4, void* obj5) override {
+    return kmxReadSystemInfoRegular(handle, obj3, obj4, obj5);
+  }
+  int WriteSystemInfo(int handle, int idAndLength, const uint8_t* data) override {
+    return kmxWriteSystemInfo(handle, idAndLength, data);
+  }
+  int FirmwareUpdate(int handle, unsigned size, const uint8_t* image) override {
+    return kmxFirmwareUpdate(handle, size, image);
+  }
 };
 
 }  // namespace

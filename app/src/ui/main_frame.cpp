@@ -11,7 +11,10 @@
 #include "ui/about_dlg.h"
 #include "ui/app_context.h"
 #include "ui/measurement_view.h"
+#include "ui/search_dlg.h"
 #include "ui/sensor_list_pane.h"
+#include "ui/setting_dlg.h"
+#include "ui/trend_view.h"
 
 namespace kmx::app {
 namespace {
@@ -30,6 +33,16 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent)
 
   pane_ = new CTreeView(context_, *this);
   addDockWidget(Qt::LeftDockWidgetArea, pane_);
+  pane_->searchDialog = [this](QWidget* parent, int* handle) {
+    SearchDlg dlg(context_, parent);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    *handle = dlg.handle();
+    return true;
+  };
+  pane_->settingDialog = [this](QWidget* parent, int handle) {
+    SettingDlg dlg(context_, handle, this, parent);
+    dlg.Run();
+  };
 
   CreateMenus();
 
@@ -147,10 +160,19 @@ void CMainFrame::OpenSensorView(SensorViewKind kind) {
       connect(view, &MeasurementView::SensorSettingRequested, settingAction, &QAction::trigger,
               Qt::QueuedConnection);
     }
+    TrendView* trend = nullptr;
+    if (kind == SensorViewKind::Trend) {
+      trend = new TrendView(context_, handle);
+      trend->setAccessibleName(frame->windowTitle());
+      delete frame->widget();
+      frame->setWidget(trend);
+      connect(trend, &TrendView::CloseRequested, frame, &QWidget::close, Qt::QueuedConnection);
+    }
     mdi_->addSubWindow(frame);
     frame->showMaximized();
     mdi_->setActiveSubWindow(frame);
     if (view != nullptr) view->OnInitialUpdate();
+    if (trend != nullptr) trend->OnInitialUpdate();
     return;
   }
   frame->showMaximized();

@@ -1,0 +1,151 @@
+// The trend view offscreen over a scripted link: opening, channel and unit switches, points
+// reaching the series, the window, the export, the arrow keys and a thread that stops itself.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <quarn/chart/axis.h>
+#include <quarn/chart/chart_ctrl.h>
+#include <quarn/chart/series.h>
+
+#include <gtest/gtest.h>
+
+#include "acquisition_support.h"
+#include "core/app_events.h"
+#include "core/trend_sample.h"
+#include "test_support.h"
+#include "ui/app_context.h"
+#include "ui/trend_view.h"
+
+namespace {
+
+using namespace kmx::app;
+
+class TrendViewTest : public ::testing::Test {
+ protected:
+  TrendViewTest() : context_{link_, prompt_, {}, {}, {}} {
+    context_.runtime.UnitSystem = 1;
+    view_.resize(900, 700);
+    EXPECT_TRUE(view_.OnInitialUpdate());
+  }
+
+  OverallTexts Texts(double temperature, int second, int ms = 0) {
+    OverallTexts t;
+    t.temperature = QString::number(temperature, 'f', 1).toStdWString() + L" ";
+    t.values[0] = {L"0.10 ", L"0.20 ", L"0.30 "};
+    t.stamp = {2026, 12, 1, 14, 10, 0, static_cast<uint16_t>(second), static_cast<uint16_t>(ms)};
+    t.time = OverallTimeText(t.stamp);
+    t.unitSystem = context_.runtime.UnitSystem;
+    return t;
+  }
+
+  kmx::apptest::ScriptedLink link_;
+  kmx::apptest::ScriptedPrompt prompt_;
+  kmx::apptest::PrivateHome home_;
+  AppContext context_;
+  TrendView view_{context_, 0};
+};
+
+TEST_F(TrendViewTest, OpensWithChannelZeroAndAxisXEverywhere) {
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(view_.channelCombo(i)->count(), 24);
+    EXPECT_EQ(view_.channelCombo(i)->currentText(), "Temperature");
+    EXPECT_EQ(view_.axisCombo(i)->currentText(), "X");
+    EXPECT_EQ(view_.valueEdit(i)->text(), "0.00 ");
+  }
+  EXPECT_TRUE(view_.startButton()->isEnabled());
+  EXPECT_FALSE(view_.stopButton()->isEnabled());
+  EXPECT_FALSE(view_.exportButton()->isEnabled());
+  EXPECT_TRUE(view_.metricButton()->isChecked());
+}
+
+TEST_F(TrendViewTest, SamplesReachTheSeriesAndAChannelChangeEmptiesEveryTrend) {
+  view_.channelCombo(1)->setCurrentIndex(1);  // X acceleration RMS
+  view_.axisCombo(1)->setCurrentIndex(2);
+  for (int s = 0; s < 3; ++s) view_.ShowTrendSample(Texts(20.0 + s, s));
+  view_.SyncSeries();
+  EXPECT_EQ(view_.buffers().Size(), 3u);
+  EXPECT_EQ(view_.series(0)->GetSize(), 3u);
+  EXPECT_EQ(view_.series(0)->GetYValues()[2], 22.0);
+  EXPECT_EQ(view_.series(1)->GetYValues()[0], 0.3);
+  EXPECT_EQ(view_.valueEdit(0)->text(), "22.0 ");
+  EXPECT_EQ(view_.timeEdit()->text(), "12/14/2026  10:00:02.0");
+
+  view_.channelCombo(2)->setCurrentIndex(3);
+  EXPECT_EQ(view_.buffers().Size(), 0u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(view_.series(i)->GetSize(), 0u);
+}
+
+TEST_F(TrendViewTest, TheWindowRebuildsTheSeriesWhenItDrops) {
+  view_.trendSizeEdit()->setText("0.1");  // 6 s
+  view_.OnStart();
+  view_.OnStop();
+  for (int s = 0; s < 20; ++s) {
+    view_.ShowTrendSample(Texts(s, s));
+    view_.SyncSeries();
+  }
+  EXPECT_EQ(view_.buffers().Size(), 8u);
+  EXPECT_EQ(view_.series(3)->GetSize(), 8u);
+  EXPECT_EQ(view_.series(3)->GetYValues()[0], 12.0);
+  EXPECT_DOUBLE_EQ(view_.series(3)->GetXValues()[7], view_.buffers().Time(7));
+}
+
+TEST_F(TrendViewTest, UnitSwitchRefillsTheChannelLists) {
+  view_.ShowTrendSample(Texts(1, 1));
+  view_.channelCombo(0)->setCurrentIndex(5);
+  view_.imperialButton()->click();
+  EXPECT_EQ(context_.runtime.UnitSystem, 0);
+  EXPECT_EQ(view_.channelCombo(0)->count(), 20);
+  EXPECT_EQ(view_.channelCombo(0)->currentIndex(), 0);
+  EXPECT_EQ(view_.buffers().Size(), 0u);
+  view_.metricButton()->click();
+  EXPECT_EQ(view_.channelCombo(3)->count(), 24);
+}
+
+TEST_F(TrendViewTest, TrendSizeIsCheckedAtStart) {
+  for (const auto& [text, starts] : {std::pair{"0.05", false}, std::pair{"60", true}, std::pair{"abc", false}}) {
+    view_.trendSizeEdit()->setText(text);
+    view_.OnStart();
+    EXPECT_EQ(view_.flags().run.load(), starts) << text;
+    view_.OnStop();
+  }
+}
+
+TEST_F(TrendViewTest, AThreadThatStopsItselfEnablesStartAgain) {
+  link_.overallDefault = KMX_ERR_PORT_OPEN;
+  view_.OnStart();
+  EXPECT_TRUE(view_.exportButton()->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.messages.empty(); }, 5000));
+  EXPECT_EQ(prompt_.messages[0].text, "Stop recv data! Error Code = 80001");
+  QTest::qWait(20);
+  EXPECT_TRUE(view_.startButton()->isEnabled());
+  EXPECT_FALSE(view_.stopButton()->isEnabled());
+}
+
+TEST_F(TrendViewTest, LiveDataFromTheThreadAndTheExport) {
+  view_.OnStart();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.buffers().Size() >= 3; }, 5000));
+  view_.OnStop();
+  QTest::qWait(10);
+  EXPECT_EQ(view_.statusEdit()->text(), "");
+  const QString path = QString::fromStdString((home_.root() / "trend").string());
+  prompt_.fileAnswers = {path};
+  view_.OnExportCsv();
+  EXPECT_EQ(prompt_.messages.back().text, "Export overall data success!");
+  const std::string text = kmx::apptest::ReadText((home_.root() / "trend.csv"));
+  EXPECT_EQ(text.rfind("Date,02/03/2026\r\nTime,Temperature C,", 0), 0u) << text;
+}
+
+TEST_F(TrendViewTest, UpArrowLowersTheActiveChartsMaximum) {
+  auto& axis = view_.chart(0)->GetLeftAxis();
+  axis.SetMaximum(100.0, false);
+  for (int k = 0; k < 3; ++k) QTest::keyClick(view_.chart(0), Qt::Key_Up);
+  EXPECT_NEAR(axis.GetMaximum(), 100.0 * 0.95 * 0.95 * 0.95, 1e-9);
+  EXPECT_FALSE(axis.IsAutomaticMaximum());
+  QTest::keyClick(view_.chart(0), Qt::Key_Down);
+  EXPECT_NEAR(axis.GetMaximum(), 100.0 * 0.95 * 0.95, 1e-9);
+}
+
+}  // namespace

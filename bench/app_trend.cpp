@@ -1,0 +1,106 @@
+// The trend view's cost per overall sample with 10,000, 100,000 and 900,000 samples per channel
+// in its window (a 60-minute window at 921,600 baud holds about 900,000), and the cost of one
+// redraw: the series rebuilt after the window moved, and the four charts painted.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+#include <kmxlink/kmxlink.h>
+#include <quarn/chart/chart_ctrl.h>
+
+#include <stdlib.h>
+
+#include <memory>
+
+#include "core/overall_values.h"
+#include "core/sensor_link.h"
+#include "core/trend_sample.h"
+#include "platform/user_prompt.h"
+#include "ui/app_context.h"
+#include "ui/trend_view.h"
+
+namespace {
+
+using namespace kmx::app;
+
+struct Quiet final : UserPrompt {
+  void ShowMessage(QWidget*, const UserMessage&) override {}
+  bool AskYesNo(QWidget*, const QString&) override { return false; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// A view whose 60-minute window is full with n samples per channel.
+struct FullTrend {
+  explicit FullTrend(int n) {
+    const KmxSensorParams params{1, 1, 16, 0, 8, 1};
+    kmxAddSensor(&handle, &params);  // registered only: no traffic
+    context = std::make_unique<AppContext>(AppContext{KmxSensorLink(), prompt, {}, {}, {}});
+    context->runtime.UnitSystem = 1;
+    view = std::make_unique<TrendView>(*context, handle);
+    view->resize(1000, 800);
+    view->OnInitialUpdate();
+    view->trendSizeEdit()->setText("60");
+    step = 3600.0 / n;  // seconds between samples
+    texts.temperature = L"24.3 ";
+    texts.unitSystem = 1;
+    for (int k = 0; k < n; ++k) Push();
+    view->SyncSeries();
+  }
+  ~FullTrend() {
+    view.reset();
+    kmxRemoveSensor(handle);
+  }
+  void Push() {
+    seconds += step;
+    const auto ms = static_cast<long long>(seconds * 1000.0);
+    texts.stamp = {2026, 12, 1, 14, static_cast<uint16_t>(ms / 3600000 % 24), static_cast<uint16_t>(ms / 60000 % 60),
+                   static_cast<uint16_t>(ms / 1000 % 60), static_cast<uint16_t>(ms % 1000)};
+    texts.stamp.wDay = static_cast<uint16_t>(14 + ms / 86400000);
+    view->ShowTrendSample(texts);
+  }
+
+  Quiet prompt;
+  int handle = -1;
+  std::unique_ptr<AppContext> context;
+  std::unique_ptr<TrendView> view;
+  OverallTexts texts;
+  double seconds = 0.0;
+  double step = 1.0;
+};
+
+// One sample: the text read back, the window moved, the sample appended (redraws are held back
+// to 30 a second, so most samples only append).
+void BM_TrendSample(benchmark::State& state) {
+  FullTrend trend(static_cast<int>(state.range(0)));
+  for (auto _ : state) trend.Push();
+  state.counters["samples_per_channel"] = static_cast<double>(trend.view->buffers().Size());
+}
+BENCHMARK(BM_TrendSample)->Arg(10000)->Arg(100000)->Arg(900000)->Unit(benchmark::kMicrosecond);
+
+// One redraw after the window moved: the four series rebuilt and the four charts painted.
+void BM_TrendRedraw(benchmark::State& state) {
+  FullTrend trend(static_cast<int>(state.range(0)));
+  QImage image(1000, 200, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    trend.Push();
+    trend.view->SyncSeries();
+    for (int i = 0; i < TrendView::kCharts; ++i) {
+      QPainter painter(&image);
+      trend.view->chart(i)->render(&painter);
+    }
+  }
+}
+BENCHMARK(BM_TrendRedraw)->Arg(10000)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
