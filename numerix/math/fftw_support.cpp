@@ -49,13 +49,13 @@ std::size_t GoodSize(std::size_t minimum) noexcept
     return best <= kLimit ? best : 0;
 }
 
-namespace {
-
-void MakePlannerThreadSafe() noexcept
+void EnsurePlannerThreadSafe() noexcept
 {
     // Thread-safe static initialisation: the first caller switches the lock on, the others wait.
     [[maybe_unused]] static const bool done = (fftw_make_planner_thread_safe(), true);
 }
+
+namespace {
 
 // The plans of one thread, a few sizes, the least recently used one replaced.
 class PlanCache
@@ -103,7 +103,7 @@ private:
 
     static fftw_plan Make(Kind kind, std::size_t n, double* data)
     {
-        MakePlannerThreadSafe();
+        EnsurePlannerThreadSafe();
         const int size = static_cast<int>(n);
         auto* cplx = reinterpret_cast<fftw_complex*>(data);
         switch (kind) {

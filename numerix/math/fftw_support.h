@@ -53,6 +53,10 @@ enum class Kind
     ComplexBackward  // the inverse, unnormalised, in place
 };
 
+// Switches on FFTW's planner lock (once per process). Call it before making or destroying a plan
+// of one's own.
+void EnsurePlannerThreadSafe() noexcept;
+
 // Runs the in-place transform of the kind and size on data (aligned as Buffer hands out). Returns
 // false when no plan could be made (nothing is then written).
 bool Transform(Kind kind, std::size_t n, double* data) noexcept;

@@ -1,5 +1,8 @@
 // The float to double conversion runs on every received block of samples: it must not allocate.
-// This file replaces the global operator new of the test program with a counting one.
+// This file replaces the global operator new of the test program with a counting one; other tests
+// read the count through allocation_count.h.
+
+#include "allocation_count.h"
 
 #include <quarn/math/convert.h>
 
@@ -12,6 +15,11 @@
 
 namespace {
 std::atomic<long> allocations{0};
+}
+
+long NumerixTest::AllocationCount()
+{
+    return allocations.load();
 }
 
 // Not inlined: the compiler would otherwise see malloc and free through them and warn about
@@ -27,6 +35,17 @@ std::atomic<long> allocations{0};
 [[gnu::noinline]] void* operator new[](std::size_t size)
 {
     return ::operator new(size);
+}
+// The nothrow forms too (std::stable_sort takes its buffer with them): left to the sanitizer's
+// allocator, their blocks would reach the free() below, a mismatch it aborts on.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return ::operator new(size, std::nothrow);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept
 {

@@ -1,0 +1,180 @@
+#include "ui/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSettings>
+
+#include "core/app_events.h"
+#include "core/sensor_link.h"
+#include "ui/about_dlg.h"
+#include "ui/app_context.h"
+#include "ui/sensor_list_pane.h"
+
+namespace kmx::app {
+namespace {
+
+const QString kGeometryKey = QStringLiteral("MainFrame/Geometry");
+const QString kStateKey = QStringLiteral("MainFrame/State");
+
+}  // namespace
+
+CMainFrame::CMainFrame(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
+  setObjectName(QStringLiteral("MainFrame"));
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("MdiArea"));
+  setCentralWidget(mdi_);
+
+  pane_ = new CTreeView(context_, *this);
+  addDockWidget(Qt::LeftDockWidgetArea, pane_);
+
+  CreateMenus();
+
+  frameTitle_ = QStringLiteral("KMX Utility - v") + ProductVersionText();
+  setWindowTitle(frameTitle_);
+  // The frame's caption names the open view, as the child's own caption is hidden when maximised.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+    setWindowTitle(child == nullptr ? frameTitle_ : frameTitle_ + QStringLiteral(" - ") + child->windowTitle());
+  });
+  resize(1024, 720);
+  UpdateCommandStates();
+
+  // The Connect dialog opens as soon as the message loop runs.
+  QMetaObject::invokeMethod(pane_, &CTreeView::OnConnectionConnect, Qt::QueuedConnection);
+}
+
+void CMainFrame::CreateMenus() {
+  QMenu* connection = menuBar()->addMenu(QStringLiteral("&Connection"));
+  connectAction = connection->addAction(QStringLiteral("Connect"));
+  disconnectAction = connection->addAction(QStringLiteral("Disconnect"));
+  searchAction = connection->addAction(QStringLiteral("Search"));
+  connection->addSeparator();
+  exitAction = connection->addAction(QStringLiteral("E&xit"));
+  exitAction->setShortcut(QKeySequence::Quit);
+
+  QMenu* sensor = menuBar()->addMenu(QStringLiteral("&Sensor Setup"));
+  settingAction = sensor->addAction(QStringLiteral("KMX Setting"));
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  sensorListAction = pane_->toggleViewAction();  // checked while the pane is visible
+  sensorListAction->setText(QStringLiteral("Sensor List"));
+  view->addAction(sensorListAction);
+  measurementViewAction = view->addAction(QStringLiteral("Measurement View"));
+  trendViewAction = view->addAction(QStringLiteral("Trend View"));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  aboutAction = help->addAction(QStringLiteral("About KMX Utility..."));
+
+  connect(connectAction, &QAction::triggered, pane_, &CTreeView::OnConnectionConnect);
+  connect(disconnectAction, &QAction::triggered, pane_, &CTreeView::OnConnectionDisconnect);
+  connect(searchAction, &QAction::triggered, pane_, &CTreeView::OnConnectionSearch);
+  connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  connect(settingAction, &QAction::triggered, pane_, &CTreeView::OnSensorSetting);
+  connect(measurementViewAction, &QAction::triggered, pane_, &CTreeView::OnViewMeasurement);
+  connect(trendViewAction, &QAction::triggered, pane_, &CTreeView::OnViewTrend);
+  connect(aboutAction, &QAction::triggered, this, &CMainFrame::OnAppAbout);
+  connect(pane_, &CTreeView::SelectionChanged, this, &CMainFrame::UpdateCommandStates);
+}
+
+void CMainFrame::UpdateCommandStates() {
+  int handle = 0;
+  const bool selected = pane_->SelectedHandle(&handle);
+  disconnectAction->setEnabled(selected);
+  settingAction->setEnabled(selected);
+  measurementViewAction->setEnabled(selected);
+  trendViewAction->setEnabled(selected);
+}
+
+std::vector<SensorViewFrame*> CMainFrame::SensorViews() const {
+  std::vector<SensorViewFrame*> views;
+  for (QMdiSubWindow* child : mdi_->subWindowList()) {
+    if (auto* frame = qobject_cast<SensorViewFrame*>(child)) views.push_back(frame);
+  }
+  return views;
+}
+
+int CMainFrame::CloseSensorView(int handle) {
+  for (SensorViewKind kind : {SensorViewKind::Measurement, SensorViewKind::Trend}) {
+    for (SensorViewFrame* frame : SensorViews()) {
+      if (frame->kind() != kind || frame->sensorHandle() != handle) continue;
+      // Closing lets the view end its work first; deleting at once keeps the frame out of the
+      // next search, which may follow before the message loop runs again.
+      frame->close();
+      delete frame;
+      return static_cast<int>(kind);
+    }
+  }
+  return 0;
+}
+
+int CMainFrame::CloseOpenView() {
+  const int current = context_.runtime.currentSensor;
+  int kind = CloseSensorView(current);
+  int selected = 0;
+  if (pane_->SelectedHandle(&selected) && selected != current) {
+    const int other = CloseSensorView(selected);
+    if (kind == 0) kind = other;
+  }
+  return kind;
+}
+
+void CMainFrame::OpenSensorView(SensorViewKind kind) {
+  int handle = 0;
+  if (!pane_->SelectedHandle(&handle)) return;
+  if (handle != context_.runtime.currentSensor) CloseSensorView(context_.runtime.currentSensor);
+  CloseSensorView(handle);
+  context_.runtime.currentSensor = handle;
+
+  SensorViewFrame* frame = nullptr;
+  for (SensorViewFrame* open : SensorViews()) {
+    if (open->kind() == kind && open->sensorHandle() == handle) frame = open;
+  }
+  if (frame == nullptr) {
+    const std::wstring title = kind == SensorViewKind::Measurement
+                                   ? MeasurementTitle(context_.link, handle)
+                                   : TrendTitle(context_.link, handle);
+    frame = new SensorViewFrame(kind, handle, QString::fromStdWString(title));
+    mdi_->addSubWindow(frame);
+  }
+  frame->showMaximized();
+  mdi_->setActiveSubWindow(frame);
+}
+
+void CMainFrame::OnAppAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == static_cast<QEvent::Type>(WM_SENSOR_RELABEL)) {
+    pane_->RelabelSensor(static_cast<int>(static_cast<AppEvent<>*>(event)->value()));
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Every view ends its work before the window goes.
+  for (SensorViewFrame* frame : SensorViews()) {
+    frame->close();
+    delete frame;
+  }
+  SaveWindowState();
+  event->accept();
+}
+
+void CMainFrame::SaveWindowState() const {
+  QSettings settings;
+  settings.setValue(kGeometryKey, saveGeometry());
+  settings.setValue(kStateKey, saveState());
+}
+
+void CMainFrame::RestoreWindowState() {
+  const QSettings settings;
+  restoreGeometry(settings.value(kGeometryKey).toByteArray());
+  restoreState(settings.value(kStateKey).toByteArray());
+}
+
+}  // namespace kmx::app

@@ -1,0 +1,120 @@
+// The program against the simulated sensor through the real sensor link: connect from the dialog
+// that opens at start-up, see the sensor in the list, its history line and its measurement view,
+// and disconnect again. Built a second time for a window system, where it saves a screenshot.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "core/sensor_link.h"
+#include "kmxsim/simulator.h"
+#include "test_support.h"
+#include "ui/application.h"
+#include "ui/connect_dlg.h"
+#include "ui/main_frame.h"
+#include "ui/sensor_list_pane.h"
+
+namespace {
+
+using namespace kmx::app;
+
+constexpr int kComPort = 7;
+
+class SimulatedSensor : public ::testing::Test {
+ protected:
+  SimulatedSensor() {
+    sim_.linkAs(comDir_.path().toStdString(), kComPort);
+    ::setenv("KMX_COM_DIR", comDir_.path().toLocal8Bit().constData(), 1);
+  }
+  ~SimulatedSensor() override { ::unsetenv("KMX_COM_DIR"); }
+
+  static kmxsim::Options Options() {
+    kmxsim::Options o;
+    o.dataMode = kmxsim::DataMode::Signal;
+    return o;
+  }
+
+  kmxsim::Simulator sim_{Options()};
+  QTemporaryDir comDir_;
+  kmx::apptest::PrivateHome home_;
+  kmx::apptest::ScriptedPrompt prompt_;
+};
+
+TEST_F(SimulatedSensor, ConnectShowsTheSensorRecordsItAndOpensItsMeasurementView) {
+  CKMXUtilityApp app(KmxSensorLink(), prompt_);
+  kmx::apptest::OnNextModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<ConnectDlg*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    const int port = dialog->comPortCombo()->findText(QStringLiteral("(COM%1)").arg(kComPort), Qt::MatchEndsWith);
+    ASSERT_GE(port, 0) << "the simulated port is not offered";
+    dialog->comPortCombo()->setCurrentIndex(port);
+    dialog->serverIdEdit()->setText(QStringLiteral("1"));
+    dialog->baudRateCombo()->setCurrentText(QStringLiteral("115200"));
+    dialog->parityCombo()->setCurrentIndex(0);
+    dialog->stopBitsCombo()->setCurrentIndex(0);
+    dialog->connectButton()->click();
+  });
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.mainFrame();
+  QTreeWidget& tree = *frame.SensorPane()->SensorTree();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.SensorViews().empty(); }, 10000));
+
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text, "Connect success!");
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  EXPECT_EQ(tree.topLevelItem(0)->text(0), "COM7 (Server ID : 1)");
+  EXPECT_EQ(kmx::apptest::ReadText(home_.historyFile()), "7 1 13 0 8 1\n1 1 9 0 8 1\n");
+  ASSERT_EQ(frame.SensorViews().size(), 1u);
+  EXPECT_EQ(frame.SensorViews().front()->windowTitle(), "COM7 (Server ID : 1) - Data View");
+
+#ifdef KMX_SCREENSHOT_DIR
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QTest::qWait(100);
+  QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
+  EXPECT_TRUE(frame.grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/main_window.png")));
+#endif
+
+  const int handle = tree.topLevelItem(0)->data(0, Qt::UserRole).toInt();
+  frame.disconnectAction->trigger();
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
+  EXPECT_TRUE(frame.SensorViews().empty());
+  int port = 0;
+  EXPECT_EQ(kmxGetSensorComPort(handle, &port), KMX_ERR_UNKNOWN_HANDLE);
+  EXPECT_EQ(sim_.openCount(), sim_.closeCount()) << "the port is closed again";
+  app.ExitInstance();
+}
+
+TEST_F(SimulatedSensor, ASensorThatDoesNotAnswerLeavesNothingBehind) {
+  CKMXUtilityApp app(KmxSensorLink(), prompt_);
+  kmx::apptest::OnNextModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<ConnectDlg*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->comPortCombo()->setCurrentIndex(
+        dialog->comPortCombo()->findText(QStringLiteral("(COM%1)").arg(kComPort), Qt::MatchEndsWith));
+    dialog->serverIdEdit()->setText(QStringLiteral("9"));  // nobody there
+    dialog->baudRateCombo()->setCurrentText(QStringLiteral("115200"));
+    dialog->connectButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+  });
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.messages.empty(); }, 10000));
+  QTest::qWait(20);
+  EXPECT_TRUE(prompt_.messages[0].text.startsWith("Can't connect!\n\nError code = 8"))
+      << prompt_.messages[0].text.toStdString();
+  EXPECT_EQ(app.mainFrame()->SensorPane()->SensorTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(kmx::apptest::ReadText(home_.historyFile()), "1 1 9 0 8 1\n");
+  // Nothing registered: the same sensor can be added afresh.
+  int handle = -1;
+  const KmxSensorParams params{kComPort, 9, 13, 0, 8, 1};
+  EXPECT_EQ(kmxAddSensor(&handle, &params), KMX_OK);
+  EXPECT_EQ(kmxRemoveSensor(handle), KMX_OK);
+  app.ExitInstance();
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// Cursor: the base of the measurement cursors (name, visibility, click behaviour, colours, font,
+// formatter, axis coordinate, value box, label, outline, tracker, link group, mark-text signal),
+// with the virtual interface through which the chart draws them and routes input to them.
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+#include <string>
+
+#include "quarn/chart/axes.h"
+#include "quarn/chart/chart_brush.h"
+#include "quarn/chart/chart_font.h"
+#include "quarn/chart/chart_message.h"
+#include "quarn/chart/chart_pen.h"
+#include "quarn/chart/cursor_parts.h"
+#include "quarn/chart/formatter.h"
+
+namespace Quarn::Chart {
+
+class Canvas;
+class CursorLinkGroup;
+class Diagram;
+class Series;
+
+class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from_this<Cursor> {
+ public:
+  enum Action : int {
+    // Only dragging a part of the cursor moves it.
+    ActionDrag = 0,
+    // A click on empty plot space also moves the cursor to the pointer.
+    ActionMoveToClick = 1,
+  };
+  enum LineCursorTypes : int { LineCursorNone = 0, LineCursorVertical = 1, LineCursorHorizontal = 2 };
+
+  using MarkTextSignal =
+      boost::signals2::signal<void(const Cursor&, const boost::shared_ptr<Series>&, std::wstring&)>;
+
+  explicit Cursor(ChartCtrl& chart);
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+  // Leaves its link group first.
+  ~Cursor() override;
+
+  virtual COLORREF GetColor() const { return brush_.GetColor(); }
+  // Pen and brush, both with the transparency in percent (clamped to 0..100).
+  virtual void SetColor(unsigned long color, int transparency);
+  virtual void SetColor(unsigned long color);
+  virtual COLORREF GetPenColor() const { return pen_.GetColor(); }
+  virtual void SetPenColor(unsigned long color, int transparency);
+  virtual void SetPenColor(unsigned long color);
+  virtual ARGB GetARGB() const { return brush_.GetARGB(); }
+  virtual void SetARGB(unsigned long argb);
+  // The brush only; the pen keeps its alpha.
+  virtual void SetTransparency(int transparency);
+  virtual bool HitTest(CPoint point) const;
+  virtual void OnDraw(Canvas& canvas) = 0;
+  // True when the cursor took the click.
+  virtual bool OnClick(CPoint point, HitFlags flags, ChartBase* object);
+  virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+  // True when the cursor set the mouse cursor shape.
+  virtual bool OnSetCursor(CPoint point, HitFlags flags);
+
+  Action GetAction() const { return action_; }
+  void SetAction(Action action) { action_ = action; }
+  const std::wstring& GetName() const { return name_; }
+  void SetName(const std::wstring& name) { name_ = name; }
+  bool IsVisible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  bool IsMovable() const { return movable_; }
+  void SetMovable(bool movable) { movable_ = movable; }
+  bool IsAutomaticPosition() const { return automaticPosition_; }
+  void SetAutomaticPosition(bool on) { automaticPosition_ = on; }
+  bool IsUsingAxisFormat() const { return usingAxisFormat_; }
+  void SetUsingAxisFormat(bool on) { usingAxisFormat_ = on; }
+  bool IsActive() const { return active_; }
+  void SetActive(bool active) { active_ = active; }
+  Diagram* GetDiagram() const { return diagram_; }
+  void SetDiagram(Diagram* diagram) { diagram_ = diagram; }
+  LineCursorTypes GetLineCursorType() const { return lineCursorType_; }
+  int GetMarkSize() const { return markSize_; }
+  void SetMarkSize(int size) { markSize_ = size; }
+  int GetHitTolerance() const { return hitTolerance_; }
+  void SetHitTolerance(int pixels) { hitTolerance_ = pixels; }
+
+  ChartPen& GetPen() { return pen_; }
+  const ChartPen& GetPen() const { return pen_; }
+  ChartBrush& GetBrush() { return brush_; }
+  const ChartBrush& GetBrush() const { return brush_; }
+  ChartFont& GetFont() { return font_; }
+  const ChartFont& GetFont() const { return font_; }
+  Gradient& GetGradient() { return brush_.GetGradient(); }
+  const Gradient& GetGradient() const { return brush_.GetGradient(); }
+  AxisCoord& GetCoord() { return coord_; }
+  const AxisCoord& GetCoord() const { return coord_; }
+  Formatter& GetFormat() { return format_; }
+  const Formatter& GetFormat() const { return format_; }
+  CursorLabel& GetLabel() { return label_; }
+  const CursorLabel& GetLabel() const { return label_; }
+  CursorMarker& GetMarker() { return marker_; }
+  const CursorMarker& GetMarker() const { return marker_; }
+  CursorOutline& GetOutline() { return outline_; }
+  const CursorOutline& GetOutline() const { return outline_; }
+  CursorTracker& GetTracker() { return tracker_; }
+  const CursorTracker& GetTracker() const { return tracker_; }
+
+  // Linked cursors move together: linking joins or merges groups.
+  void Link(boost::shared_ptr<Cursor> other);
+  void Unlink(boost::shared_ptr<Cursor> other);
+  void Unlink();
+  // Every other member of the group follows this cursor.
+  void Sync();
+  // The cursors linked with this one, itself included, in group order (empty without a group).
+  std::vector<const Cursor*> GetLinkedCursors() const;
+
+  boost::signals2::connection RegisterMarkTextEvent(const MarkTextSignal::slot_type& slot);
+
+ protected:
+  friend class CursorList;
+
+  // Binds each still unbound axis of the coordinate: bottom, left and top-depth axis of the set.
+  virtual void Register(Axes& axes);
+  virtual void Unregister();
+  // Follow a linked cursor that moved.
+  virtual void OnSync(const Cursor& other);
+  virtual bool IsLabelVisible() const;
+
+  // The text the connected slots give for the series (empty without slots).
+  std::wstring GetMarkTextFromHandler(const boost::shared_ptr<Series>& series) const;
+  // Unit texts of the bound axes; the axis must be bound.
+  std::wstring GetHorizontalUnit() const;
+  std::wstring GetVerticalUnit() const;
+  std::wstring GetAxialUnit() const;
+
+  // Whether (px, py) lies within `tolerance` pixels of the segment (x1, y1)-(x2, y2).
+  static bool HitTestSegment(CPoint point, CPoint p1, CPoint p2, int tolerance);
+
+ private:
+  void RemoveFromGroup(Cursor* member);
+
+  bool visible_ = true;
+  bool movable_ = true;
+  bool automaticPosition_ = true;
+  bool usingAxisFormat_ = true;
+  bool active_ = false;
+  std::wstring name_;
+  Action action_ = ActionDrag;
+  CursorLinkGroup* group_ = nullptr;
+  CursorTracker tracker_;
+  CursorLabel label_;
+  CursorMarker marker_;
+  CursorOutline outline_;
+  ChartPen pen_;
+  ChartFont font_;
+  ChartBrush brush_;
+  AxisCoord coord_;
+  Formatter format_;
+  LineCursorTypes lineCursorType_ = LineCursorNone;
+  Diagram* diagram_ = nullptr;
+  mutable MarkTextSignal markText_;
+  int markSize_ = 9;
+  int hitTolerance_ = 5;
+};
+
+}  // namespace Quarn::Chart

@@ -1,0 +1,236 @@
+// Series: axis binding, colours, labels and value colours, extra X values, screen points and
+// cursor texts of every series kind.
+#include "quarn/chart/series.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "quarn/chart/axis.h"
+#include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/pixel.h"
+#include "quarn/chart/theme.h"
+
+namespace Quarn::Chart {
+
+Series::Series(ChartCtrl& chart) : CustomSeries(chart), marks_(chart, *this) {}
+
+Series::~Series() {
+  // Leave the axes' series lists: they hold plain pointers to this series.
+  if (horizontal_) horizontal_->UnregisterSeries(this);
+  if (vertical_) vertical_->UnregisterSeries(this);
+  if (axial_) axial_->UnregisterSeries(this);
+}
+
+void Series::SetSize(unsigned int n) {
+  CustomSeries::SetSize(n);
+  if (colorEachPoint_) valueARGBs_.resize(n, 0u);
+}
+
+double Series::GetMinXValue() { return cache_[MinX] = GetCurXValues()->GetMinValue(); }
+double Series::GetMaxXValue() { return cache_[MaxX] = GetCurXValues()->GetMaxValue(); }
+
+unsigned int Series::AddX(double x) { return CustomSeries::AddX(x); }
+unsigned int Series::AddY(double y) { return CustomSeries::AddY(y); }
+unsigned int Series::AddXY(double x, double y) { return CustomSeries::AddXY(x, y); }
+
+unsigned int Series::AddLabelAndColor(unsigned int count, const std::wstring& label, COLORREF color) {
+  labels_.Add(label);
+  ARGB argb = 0xFFFFFFFFu;
+  if (colorEachPoint_ && color == 0xFFFFFFFFu) {
+    const auto& theme = GetChart().GetTheme();
+    argb = ColorRefToARGB(theme ? theme->GetDefaultSeriesPointColor(*this) : 0u);
+  } else if (color != 0xFFFFFFFFu) {
+    argb = ColorRefToARGB(color);
+  }
+  valueARGBs_.push_back(argb);
+  return count;
+}
+
+unsigned int Series::AddX(double x, const std::wstring& label, COLORREF color) {
+  return AddLabelAndColor(AddX(x), label, color);
+}
+
+unsigned int Series::AddY(double y, const std::wstring& label, COLORREF color) {
+  return AddLabelAndColor(AddY(y), label, color);
+}
+
+unsigned int Series::AddXY(double x, double y, const std::wstring& label, COLORREF color) {
+  return AddLabelAndColor(AddXY(x, y), label, color);
+}
+
+void Series::Remove(unsigned int index) {
+  CustomSeries::Remove(static_cast<int>(index));
+  if (index < labels_.GetSize()) labels_.Remove(index);
+  if (index < valueARGBs_.size()) valueARGBs_.erase(valueARGBs_.begin() + index);
+}
+
+void Series::Clear() {
+  CustomSeries::Clear();
+  labels_.Clear();
+  valueARGBs_.clear();
+}
+
+int Series::FindX(double x, int& index, int start, int end) const {
+  return CustomSeries::FindX(x, index, start, end);
+}
+
+int Series::ReverseFindX(double x, int& index, int start, int end) const {
+  return CustomSeries::ReverseFindX(x, index, start, end);
+}
+
+int Series::FindExtraX(double, int& index, int, int) const {
+  index = -1;
+  return FindInvalid;
+}
+
+bool Series::IsLabelVisible() const {
+  return IsVisible() && GetSize() > 0 && labels_.GetSize() > 0;
+}
+
+CPoint Series::ValueToScreen(double x, double y, double z) const {
+  const CPoint offset = axial_ ? axial_->ValueToOffset(z) : CPoint();
+  const int px = horizontal_ ? horizontal_->ValueToScreen(x) : 0;
+  const int py = vertical_ ? vertical_->ValueToScreen(y) : 0;
+  return CPoint(SaturateToPixel(static_cast<double>(px) + offset.x),
+                SaturateToPixel(static_cast<double>(py) + offset.y));
+}
+
+CPoint Series::ValueToScreen(unsigned int index) const {
+  return ValueToScreen(GetXValues()[index], GetYValues()[index], GetZOrder());
+}
+
+std::wstring Series::ValueToCursorText(double, double y, double) const {
+  return format_.ToValueString(y, false, false);
+}
+
+std::wstring Series::ValueToCursorText(unsigned int index) const {
+  return ValueToCursorText(GetXValues()[index], GetYValues()[index], GetZOrder());
+}
+
+void Series::CreateClipBox(CRgn& region) const {
+  if (!horizontal_ || !vertical_) {
+    region.SetEmpty();
+    return;
+  }
+  int x1 = horizontal_->GetPosMinimum();
+  int x2 = horizontal_->GetPosMaximum();
+  int y1 = vertical_->GetPosMinimum();
+  int y2 = vertical_->GetPosMaximum();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  CRect box(x1, y1, SaturateToPixel(static_cast<double>(x2) + 1.0), y2);
+  if (!GetChart().GetAspect().IsView3D()) {
+    region.CreateRectRgnIndirect(box);
+    return;
+  }
+  const CPoint offset = axial_ ? axial_->ValueToOffset(GetZOrder()) : CPoint();
+  box.OffsetRect(offset.x, offset.y);
+  const CPoint corners[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+  region.CreatePolygonRgn(corners, 4, CRgn::Winding);
+}
+
+void Series::BeginUpdate() {
+  SetUpdatingFlag(true);
+  GetChart().SetUpdating(true);
+}
+
+void Series::EndUpdate() {
+  SetUpdatingFlag(false);
+  GetChart().SetUpdating(false);
+}
+
+void Series::SetColor(COLORREF color) {
+  argb_ = WithAlpha(ColorRefToARGB(color), GetAlpha(argb_));
+}
+
+int Series::GetTransparency() const {
+  return 100 - (GetAlpha(argb_) * 100) / 255;
+}
+
+void Series::SetTransparency(int percent) {
+  argb_ = WithAlpha(argb_, 255 - percent * 255 / 100);
+}
+
+void Series::SetColorEachPoint(bool on) {
+  colorEachPoint_ = on;
+  if (on) valueARGBs_.resize(GetXValues().GetSize(), 0u);
+}
+
+ARGB Series::GetValueARGB(unsigned int index) const {
+  return index < valueARGBs_.size() ? valueARGBs_[index] : 0xFFFFFFFFu;
+}
+
+COLORREF Series::GetValueColor(unsigned int index) const {
+  return index < valueARGBs_.size() ? ARGBToColorRef(valueARGBs_[index]) : 0xFFFFFFFFu;
+}
+
+void Series::SetValueARGB(unsigned int index, ARGB argb) {
+  if (index < valueARGBs_.size()) valueARGBs_[index] = argb;
+}
+
+void Series::SetValueColor(unsigned int index, COLORREF color) {
+  if (index < valueARGBs_.size()) valueARGBs_[index] = ColorRefToARGB(color);
+}
+
+const ValueList* Series::GetCurXValues() const {
+  return useExtraX_ ? &extraX_ : &GetXValues();
+}
+
+const ValueList* Series::GetCurExtraXs() const {
+  return useExtraX_ ? &GetXValues() : &extraX_;
+}
+
+void Series::SetHorizontalAxis(boost::shared_ptr<Axis> axis) {
+  if (axis == horizontal_) return;
+  if (axis && (!axis->IsHorizontal() || axis->IsDepthAxis())) return;
+  if (horizontal_) horizontal_->UnregisterSeries(this);
+  horizontal_ = axis;
+  if (horizontal_) horizontal_->RegisterSeries(this);
+}
+
+void Series::SetVerticalAxis(boost::shared_ptr<Axis> axis) {
+  if (axis == vertical_) return;
+  if (axis && (axis->IsHorizontal() || axis->IsDepthAxis())) return;
+  // A series moved off the chart's left axis keeps scaling it (the left axis windows its range).
+  const bool keepLeft = vertical_ && axis && vertical_ == GetChart().GetLeftPtr();
+  if (vertical_ && !keepLeft) vertical_->UnregisterSeries(this);
+  vertical_ = axis;
+  if (vertical_) vertical_->RegisterSeries(this);
+}
+
+void Series::SetAxialAxis(boost::shared_ptr<DepthAxis> axis) {
+  if (axis == axial_) return;
+  if (axial_) axial_->UnregisterSeries(this);
+  axial_ = axis;
+  if (axial_) axial_->RegisterSeries(this);
+}
+
+int Series::GetFirstValueIndex() const {
+  const ValueList& x = *GetCurXValues();
+  const unsigned int size = x.GetSize();
+  if (GetSize() == 0 || size == 0) return -1;
+  if (!x.IsSequence()) return 0;
+  if (!horizontal_) return 0;
+  const double m = horizontal_->GetMinimum();
+  const double s = x.GetStartValue();
+  if (m <= s) return 0;
+  if (m >= x.GetLastValue()) return static_cast<int>(size) - 1;
+  const double i = std::floor((m - s) / x.GetDeltaValue());
+  return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(size - 1)));
+}
+
+int Series::GetLastValueIndex() const {
+  const ValueList& x = *GetCurXValues();
+  const unsigned int size = x.GetSize();
+  if (GetSize() == 0 || size == 0) return -1;
+  if (!x.IsSequence()) return static_cast<int>(size) - 1;
+  if (!horizontal_) return static_cast<int>(size) - 1;
+  const double m = horizontal_->GetMaximum();
+  const double s = x.GetStartValue();
+  if (m <= s) return 0;
+  if (m >= x.GetLastValue()) return static_cast<int>(size) - 1;
+  const double i = std::floor((m - s) / x.GetDeltaValue() + 1.0);
+  return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(size - 1)));
+}
+
+}  // namespace Quarn::Chart

@@ -1,0 +1,496 @@
+// The drawing surface: pixel probes where the result is integer-exact (fills, rows of gradients,
+// stripes, single pixels, block copies, blending), tolerances where a rasteriser decides, the
+// recording backend's log, and a canvas without backend.
+#include "chart_test_support.h"
+
+#include <quarn/chart/canvas.h>
+#include <quarn/chart/chart_brush.h>
+#include <quarn/chart/chart_font.h>
+#include <quarn/chart/chart_pen.h>
+#include <quarn/chart/color_map.h>
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <deque>
+#include <list>
+#include <vector>
+
+namespace {
+
+using namespace Quarn::Chart;
+using grapher_test::CountPixels;
+using grapher_test::DetachedChart;
+using grapher_test::PixelAt;
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00FF00;
+constexpr COLORREF kBlue = 0xFF0000;
+
+class CanvasPixels : public testing::Test {
+ protected:
+  void SetUp() override {
+    canvas.Init(CRect(0, 0, 40, 30));
+    canvas.Clear(kWhite);
+  }
+  // Columns or rows of a horizontal or vertical run that are not white.
+  int Painted() { return 40 * 30 - CountPixels(canvas, kWhite); }
+
+  Canvas canvas;
+  ChartPen pen{DetachedChart(), kRed};
+  ChartBrush brush{DetachedChart(), kBlue};
+};
+
+TEST_F(CanvasPixels, NewSurfaceIsBlackUntilCleared) {
+  Canvas fresh;
+  fresh.Init(CRect(0, 0, 4, 3));
+  EXPECT_EQ(CountPixels(fresh, kBlack), 12);
+  EXPECT_EQ(fresh.GetRect(), CRect(0, 0, 4, 3));
+}
+
+TEST_F(CanvasPixels, PointIgnoresAlphaAndVisibility) {
+  pen.SetTransparency(80);
+  pen.SetVisible(false);
+  pen.SetWidth(5);
+  canvas.Point(3, 4, pen);
+  EXPECT_EQ(PixelAt(canvas, 3, 4), kRed);
+  EXPECT_EQ(Painted(), 1);
+}
+
+TEST_F(CanvasPixels, FillTakesWidthAndHeightAndFillsUpwardsWhenNegative) {
+  canvas.Fill(2, 3, 4, 5, kGreen);
+  EXPECT_EQ(CountPixels(canvas, kGreen), 20);
+  EXPECT_EQ(PixelAt(canvas, 5, 7), kGreen);
+  EXPECT_EQ(PixelAt(canvas, 6, 7), kWhite);
+  canvas.Clear(kWhite);
+  canvas.Fill(10, 10, 3, -2, kGreen);
+  EXPECT_EQ(PixelAt(canvas, 10, 8), kGreen);
+  EXPECT_EQ(PixelAt(canvas, 12, 9), kGreen);
+  EXPECT_EQ(CountPixels(canvas, kGreen), 6);
+  canvas.Clear(kWhite);
+  canvas.Fill(CRect(1, 1, 3, 4), kGreen);  // the rectangle form takes right and bottom
+  EXPECT_EQ(CountPixels(canvas, kGreen), 6);
+}
+
+TEST_F(CanvasPixels, SolidRectangleAndZeroSizes) {
+  canvas.Rectangle(2, 2, 6, 5, brush);
+  EXPECT_EQ(CountPixels(canvas, kBlue), 12);
+  canvas.Clear(kWhite);
+  canvas.Rectangle(2, 2, 2, 9, brush);
+  canvas.Rectangle(CRect(4, 4, 9, 4), brush);
+  EXPECT_EQ(Painted(), 0);
+  // The outline of a zero-width rectangle is still drawn: a vertical line of bottom - top + 1.
+  canvas.Rectangle(2, 2, 2, 9, pen, brush);
+  EXPECT_EQ(CountPixels(canvas, kRed), 8);
+  EXPECT_EQ(CountPixels(canvas, kBlue), 0);
+}
+
+TEST_F(CanvasPixels, TransparentPolygonIsBlendedWithItsConstantAlpha) {
+  brush.SetColor(kRed);
+  brush.SetTransparency(50);  // alpha 127, read back as 51 percent: blended with 124
+  const CPoint square[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  canvas.Polygon(square, 4, brush);
+  const COLORREF inside = PixelAt(canvas, 10, 10);
+  EXPECT_EQ(GetRValue(inside), 255);
+  EXPECT_NEAR(GetGValue(inside), 255 - 124, 1);
+  EXPECT_NEAR(GetBValue(inside), 255 - 124, 1);
+  EXPECT_EQ(PixelAt(canvas, 30, 25), kWhite);
+
+  ChartBrush hidden(DetachedChart(), kRed, false);
+  canvas.Clear(kWhite);
+  canvas.Polygon(square, 4, hidden);
+  EXPECT_EQ(Painted(), 0);
+  canvas.Polygon(square, 0, pen, brush);
+  canvas.Polygon(nullptr, 4, pen);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasPixels, OpaquePolygonUsesAlternateFill) {
+  // A five-pointed star drawn in one stroke: its centre lies inside twice and stays empty.
+  const CPoint star[] = {{2, 10}, {38, 10}, {8, 28}, {20, 0}, {32, 28}};
+  canvas.Polygon(star, 5, brush);
+  EXPECT_EQ(PixelAt(canvas, 20, 14), kWhite);
+  EXPECT_EQ(PixelAt(canvas, 20, 5), kBlue);
+}
+
+TEST_F(CanvasPixels, MultiColouredPolylineTakesTheColourOfEachSegmentsEnd) {
+  const CPoint points[] = {{0, 5}, {10, 5}, {20, 5}, {30, 5}};
+  const ARGB colors[] = {0xFF0000FF, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000};  // blue, red, blue, red
+  canvas.Polyline(points, colors, 4);
+  EXPECT_EQ(PixelAt(canvas, 5, 5), kRed);
+  EXPECT_EQ(PixelAt(canvas, 15, 5), kBlue);
+  EXPECT_EQ(PixelAt(canvas, 25, 5), kRed);
+}
+
+TEST_F(CanvasPixels, ThreeColourGradientRows) {
+  Gradient& g = brush.GetGradient();
+  g.SetVisible(true);
+  g.SetStartColor(kRed);
+  g.SetMiddleColor(kGreen);
+  g.SetEndColor(kBlue);
+  g.SetNoMiddleColor(false);
+  // Rows 0..9 (bottom edge included): segment of 5 rows per colour pair.
+  canvas.Rectangle(0, 0, 10, 9, brush);
+  EXPECT_EQ(PixelAt(canvas, 4, 0), kRed);
+  // Row 2: u = 0.6 of red, v = 0.4 of green, each truncated.
+  EXPECT_EQ(PixelAt(canvas, 4, 2), RGB(153, 102, 0));
+  EXPECT_EQ(PixelAt(canvas, 4, 5), kGreen);
+  EXPECT_EQ(PixelAt(canvas, 4, 7), RGB(0, 153, 102));
+  EXPECT_EQ(PixelAt(canvas, 4, 9), kBlue);
+  // Columns 0..10: the right edge is included too, nothing beyond.
+  EXPECT_EQ(PixelAt(canvas, 10, 4), PixelAt(canvas, 0, 4));
+  EXPECT_EQ(PixelAt(canvas, 11, 4), kWhite);
+  EXPECT_EQ(PixelAt(canvas, 4, 10), kWhite);
+
+  g.SetGammaCorrection(true);
+  canvas.Rectangle(0, 0, 10, 9, brush);
+  EXPECT_EQ(PixelAt(canvas, 4, 2), RGB(207, 176, 0));  // (c / 255)^0.4 x 255, truncated
+}
+
+TEST_F(CanvasPixels, LeftToRightGradientColumns) {
+  Gradient& g = brush.GetGradient();
+  g.SetVisible(true);
+  g.SetDirection(Gradient::LeftToRight);
+  g.SetStartColor(kRed);
+  g.SetMiddleColor(kGreen);
+  g.SetEndColor(kBlue);
+  g.SetNoMiddleColor(false);
+  canvas.Rectangle(0, 0, 9, 10, brush);
+  EXPECT_EQ(PixelAt(canvas, 0, 4), kRed);
+  EXPECT_EQ(PixelAt(canvas, 2, 4), RGB(153, 102, 0));
+  EXPECT_EQ(PixelAt(canvas, 9, 4), kBlue);
+  EXPECT_EQ(PixelAt(canvas, 10, 4), kWhite);
+}
+
+TEST_F(CanvasPixels, TwoColourGradientEndsExactlyOnItsColours) {
+  Gradient& g = brush.GetGradient();
+  g.SetVisible(true);
+  g.SetStartColor(kRed);
+  g.SetEndColor(kBlue);
+  // A middle colour of 0xFFFFFFFF means none, even with the flag off.
+  g.SetNoMiddleColor(false);
+  canvas.Rectangle(0, 0, 10, 20, brush);
+  EXPECT_EQ(PixelAt(canvas, 3, 0), kRed);
+  EXPECT_EQ(PixelAt(canvas, 3, 20), kBlue);
+  const COLORREF middle = PixelAt(canvas, 3, 10);
+  EXPECT_NEAR(GetRValue(middle), 128, 3);
+  EXPECT_NEAR(GetBValue(middle), 128, 3);
+  EXPECT_EQ(GetGValue(middle), 0);
+}
+
+TEST_F(CanvasPixels, GradientDrawsNothingForEmptyInvertedHiddenOrUnknownDirection) {
+  Gradient& g = brush.GetGradient();
+  g.SetVisible(true);
+  g.SetNoMiddleColor(false);
+  g.SetMiddleColor(kGreen);
+  canvas.Rectangle(5, 9, 10, 2, brush);   // inverted: the row count would wrap around
+  canvas.Rectangle(10, 2, 5, 9, brush);
+  canvas.Rectangle(5, 5, 5, 9, brush);
+  g.SetTransparency(100);
+  canvas.Rectangle(0, 0, 10, 10, brush);
+  g.SetTransparency(0);
+  g.SetDirection(static_cast<Gradient::Direction>(2));
+  canvas.Rectangle(0, 0, 10, 10, brush);
+  EXPECT_EQ(Painted(), 0);
+}
+
+struct StripeCase {
+  bool horizontal;
+  bool ascending;
+  int length;
+  int count;
+  std::vector<int> expected;  // colour index per pixel along the fill, -1 untouched
+};
+
+class Stripes : public testing::TestWithParam<StripeCase> {};
+
+TEST_P(Stripes, PaintTheirColourIndex) {
+  const StripeCase& c = GetParam();
+  Canvas canvas;
+  canvas.Init(CRect(0, 0, 16, 16));
+  canvas.Clear(kWhite);
+  std::vector<COLORREF> colors;
+  for (int i = 0; i < c.count; ++i) colors.push_back(RGB(10 * (i + 1), 0, 0));
+  if (c.horizontal) {
+    canvas.GradientFill(1, 2, c.length, 3, true, c.ascending, colors.data(), c.count);
+  } else {
+    canvas.GradientFill(2, 1, 3, c.length, false, c.ascending, colors.data(), c.count);
+  }
+  for (std::size_t i = 0; i < c.expected.size(); ++i) {
+    const int at = 1 + static_cast<int>(i);
+    const COLORREF pixel = c.horizontal ? PixelAt(canvas, at, 3) : PixelAt(canvas, 3, at);
+    const COLORREF want = c.expected[i] < 0 ? kWhite : colors[static_cast<std::size_t>(c.expected[i])];
+    EXPECT_EQ(pixel, want) << "pixel " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, Stripes,
+    testing::Values(
+        // Width 10, three colours: stripes of 3, indices (k x 3 x 3) / 10; the last stripe is cut
+        // at the edge instead of painting two pixels past it.
+        StripeCase{true, true, 10, 3, {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, -1, -1}},
+        StripeCase{true, false, 10, 3, {2, 2, 2, 2, 2, 2, 1, 1, 1, 0, -1, -1}},
+        StripeCase{false, true, 10, 3, {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, -1, -1}},
+        // More colours than pixels: one-pixel stripes.
+        StripeCase{true, true, 4, 8, {0, 2, 4, 6, -1}},
+        StripeCase{true, true, 0, 3, {-1, -1}}));
+
+TEST_F(CanvasPixels, StripesOfAColourMapAndOfAnEmptyOne) {
+  ColorMap map;
+  map.SetSize(2);
+  map.SetType(ColorMap::Type::Gray);
+  canvas.GradientFill(CRect(0, 0, 4, 2), true, true, map);
+  EXPECT_EQ(PixelAt(canvas, 0, 0), kBlack);
+  EXPECT_EQ(PixelAt(canvas, 3, 1), kWhite);
+  EXPECT_EQ(CountPixels(canvas, kBlack), 4);
+  canvas.Clear(kWhite);
+  map.SetSize(0);
+  canvas.GradientFill(CRect(0, 0, 4, 2), true, true, map);
+  canvas.GradientFill(0, 0, 4, 2, true, true, nullptr, 3);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasPixels, SymbolsOfNoKindDrawNothingAndKindOneIsNotCentred) {
+  canvas.Symbol(20, 15, 10, pen, brush);
+  canvas.Symbol(20, 15, 14, pen, brush);
+  canvas.Symbol(20, 15, 0, pen, brush);
+  EXPECT_EQ(Painted(), 0);
+  canvas.Symbol(20, 15, 1, pen, brush);
+  EXPECT_EQ(PixelAt(canvas, 22, 17), kBlue);
+  EXPECT_EQ(PixelAt(canvas, 18, 13), kWhite);
+  canvas.Clear(kWhite);
+  canvas.Symbol(20, 15, 2, pen, brush);
+  EXPECT_EQ(PixelAt(canvas, 18, 13), kBlue);
+  canvas.Clear(kWhite);
+  canvas.Symbol(20, 15, 11, pen, brush);  // plus: 10-pixel arms
+  EXPECT_EQ(PixelAt(canvas, 20, 25), kRed);
+  EXPECT_EQ(PixelAt(canvas, 10, 15), kRed);
+  EXPECT_EQ(PixelAt(canvas, 30, 15), kRed);
+  EXPECT_EQ(PixelAt(canvas, 20, 5), kRed);
+}
+
+TEST_F(CanvasPixels, ArcDrawsNothing) {
+  canvas.Arc(CRect(0, 0, 30, 30), CPoint(0, 0), CPoint(30, 30), pen);
+  canvas.Arc(0, 0, 30, 30, 0, 0, 30, 30, pen);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasPixels, CheckBoxIsWhiteWithASunkenEdgeAndATick) {
+  canvas.Fill(0, 0, 40, 30, kGreen);
+  canvas.CheckBox(5, 5, 13, 13, false);
+  EXPECT_EQ(PixelAt(canvas, 11, 11), kWhite);
+  EXPECT_NE(PixelAt(canvas, 5, 5), kWhite);  // edge
+  EXPECT_EQ(PixelAt(canvas, 4, 4), kGreen);
+  EXPECT_EQ(PixelAt(canvas, 18, 18), kGreen);
+  canvas.CheckBox(CRect(5, 5, 18, 18), true);
+  // The tick passes through (cx, cy) = (10, 14).
+  EXPECT_EQ(PixelAt(canvas, 10, 14), kBlack);
+}
+
+TEST_F(CanvasPixels, RadioStaysInItsBox) {
+  canvas.Radio(CRect(5, 5, 18, 18), true);
+  const int inside = Painted();
+  EXPECT_GT(inside, 0);
+  canvas.Fill(5, 5, 13, 13, kWhite);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasPixels, CopyToClipboardTakesTheWindowsClientSize) {
+  canvas.Fill(0, 0, 5, 5, kRed);
+  QWidget window;
+  window.resize(12, 9);
+  ASSERT_TRUE(canvas.CopyToClipboard(&window));
+  const QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), QSize(12, 9));
+  EXPECT_EQ(copied.pixel(1, 1), qRgb(255, 0, 0));
+  EXPECT_FALSE(canvas.CopyToClipboard(nullptr));
+}
+
+TEST_F(CanvasPixels, OutputTakesRowsLastFirst) {
+  // 2 x 2 pixels, blue, green, red, unused; the buffer's first row is the image's bottom row.
+  const unsigned char pixels[] = {0, 0, 255, 0, 0, 255, 0, 0,   // bottom: red, green
+                                  255, 0, 0, 0, 0, 0, 0, 0};    // top: blue, black
+  canvas.Output(CRect(4, 6, 6, 8), pixels);
+  EXPECT_EQ(PixelAt(canvas, 4, 6), kBlue);
+  EXPECT_EQ(PixelAt(canvas, 5, 6), kBlack);
+  EXPECT_EQ(PixelAt(canvas, 4, 7), kRed);
+  EXPECT_EQ(PixelAt(canvas, 5, 7), kGreen);
+  canvas.Output(0, 0, 2, 2, nullptr);
+  canvas.Output(0, 0, -2, 2, pixels);
+  EXPECT_EQ(Painted(), 4);
+}
+
+TEST_F(CanvasPixels, ClipBoxRestrictsUntilClosed) {
+  canvas.OpenClipBox(10, 10, 20, 20);
+  canvas.Fill(0, 0, 40, 30, kGreen);
+  EXPECT_EQ(CountPixels(canvas, kGreen), 100);
+  canvas.CloseClipBox();
+  canvas.Fill(0, 0, 1, 1, kGreen);
+  EXPECT_EQ(CountPixels(canvas, kGreen), 101);
+
+  CRgn ellipse;
+  ellipse.CreateEllipticRgn(0, 0, 20, 20);
+  canvas.OpenClipBox(ellipse);
+  canvas.Fill(0, 0, 40, 30, kRed);
+  canvas.CloseClipBox();
+  EXPECT_EQ(PixelAt(canvas, 10, 10), kRed);
+  EXPECT_NE(PixelAt(canvas, 0, 0), kRed);
+  EXPECT_NE(PixelAt(canvas, 25, 10), kRed);
+}
+
+TEST_F(CanvasPixels, BackBufferAndRenderCopyBlocks) {
+  Canvas layer;
+  layer.CreateBackBuffer(canvas);
+  EXPECT_EQ(layer.GetRect(), canvas.GetRect());
+  layer.Clear(kGreen);
+  layer.Fill(3, 3, 2, 2, kRed);
+  layer.Render(canvas);
+  EXPECT_EQ(CountPixels(canvas, kGreen), 40 * 30 - 4);
+  EXPECT_EQ(PixelAt(canvas, 4, 4), kRed);
+
+  QImage target(40, 30, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  canvas.BeginScene(&target);
+  canvas.Present();
+  canvas.EndScene(&target);
+  EXPECT_EQ(target.pixel(4, 4), qRgb(255, 0, 0));
+  EXPECT_EQ(target.pixel(0, 0), qRgb(0, 255, 0));
+}
+
+TEST_F(CanvasPixels, TextSitsInItsCellAndMeasuresItsLines) {
+  ChartFont font(DetachedChart());
+  const CSize one = canvas.GetTextExtent(L"Hg", font);
+  const QFontMetrics metrics(font.CreateFontW());
+  EXPECT_EQ(one.cy, metrics.ascent() + metrics.descent());
+  EXPECT_EQ(one.cx, metrics.horizontalAdvance(QStringLiteral("Hg")));
+  const CSize two = canvas.GetTextExtent(L"Hg\nHgHg", font);
+  EXPECT_EQ(two.cy, 2 * one.cy);
+  EXPECT_EQ(two.cx, metrics.horizontalAdvance(QStringLiteral("HgHg")));
+  EXPECT_EQ(canvas.GetTextExtent(L"", font), CSize(0, 0));
+
+  // Drawn at (5, 2): ink stays inside the cell measured for it.
+  canvas.Text(5, 2, L"Hg", font);
+  const QImage* image = canvas.GetImage();
+  int top = 1000, bottom = -1, left = 1000, right = -1;
+  for (int y = 0; y < image->height(); ++y) {
+    for (int x = 0; x < image->width(); ++x) {
+      if (PixelAt(canvas, x, y) != kWhite) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  ASSERT_GE(bottom, 0);
+  EXPECT_GE(top, 2);
+  EXPECT_LT(bottom, 2 + one.cy);
+  EXPECT_GE(left, 5);
+  EXPECT_LT(right, 5 + one.cx + 1);
+}
+
+TEST_F(CanvasPixels, TextLinesAlignedRightEndTwoPixelsInside) {
+  ChartFont font(DetachedChart());
+  font.SetColor(kBlack);
+  canvas.Text(CRect(0, 0, 40, 30), Canvas::AlignRight, std::vector<std::wstring>{L"l"}, font);
+  int right = -1;
+  for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < 30; ++y) {
+      if (PixelAt(canvas, x, y) != kWhite) right = std::max(right, x);
+    }
+  }
+  const int width = canvas.GetTextExtent(L"l", font).cx;
+  // The line's box ends at right - 2; its ink lies inside the box.
+  EXPECT_LE(right, 40 - 2 - 1);
+  EXPECT_GE(right, 40 - 2 - width);
+}
+
+TEST_F(CanvasPixels, TextInARectangleIsClippedToIt) {
+  ChartFont font(DetachedChart());
+  font.SetHeight(16);
+  canvas.Text(CRect(0, 0, 10, 14), Canvas::AlignLeft, std::wstring(L"WWW"), font);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (x >= 10 || y >= 14) {
+        ASSERT_EQ(PixelAt(canvas, x, y), kWhite) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(Painted(), 0);
+}
+
+TEST(CanvasWithoutBackend, DrawsNothingAndDoesNotCrash) {
+  Canvas canvas;
+  ChartPen pen(DetachedChart());
+  ChartBrush brush(DetachedChart());
+  ChartFont font(DetachedChart());
+  const CPoint points[] = {{0, 0}, {5, 5}};
+  canvas.Line(0, 0, 5, 5, pen);
+  canvas.Polyline(points, 2, pen);
+  canvas.Rectangle(0, 0, 5, 5, pen, brush);
+  canvas.Text(0, 0, L"x", font);
+  canvas.Clear(0);
+  canvas.Present();
+  canvas.OpenClipBox(0, 0, 1, 1);
+  canvas.CloseClipBox();
+  Canvas other;
+  canvas.Render(other);
+  other.CreateBackBuffer(canvas);
+  EXPECT_FALSE(other.IsInitialized());
+  EXPECT_EQ(canvas.GetTextExtent(L"x", font), CSize(0, 0));
+  EXPECT_EQ(canvas.GetImage(), nullptr);
+  EXPECT_EQ(canvas.GetRecord(), nullptr);
+  EXPECT_FALSE(canvas.CopyToClipboard(nullptr));
+}
+
+TEST(RecordingCanvas, LogsAShortDrawingSequence) {
+  Canvas canvas;
+  canvas.InitRecording(CRect(0, 0, 100, 50), grapher_test::FixedTextMeasure);
+  ChartPen pen(DetachedChart(), kRed);
+  pen.SetWidth(2);
+  ChartBrush brush(DetachedChart(), kBlue);
+  ChartFont font(DetachedChart());
+  canvas.OpenClipBox(CRect(1, 2, 99, 49));
+  canvas.Rectangle(10, 10, 20, 20, pen, brush);
+  canvas.Line(CPoint(0, 0), CPoint(5, 6), kGreen);
+  canvas.Symbol(30, 30, 4, pen, brush);
+  canvas.Text(CPoint(3, 4), L"Hz", font);
+  canvas.Text(CRect(0, 0, 50, 20), Canvas::AlignCenter, std::list<std::wstring>{L"a", L"b"}, font);
+  canvas.Fill(1, 2, 3, 4, kWhite);
+  canvas.CloseClipBox();
+  EXPECT_EQ(canvas.GetTextExtent(L"abc\nd", font), CSize(21, 26));
+  EXPECT_EQ(canvas.GetImage(), nullptr);
+  ASSERT_NE(canvas.GetRecord(), nullptr);
+  EXPECT_EQ(canvas.GetRecord()->Dump(),
+            "OpenClipBox(1,1,2,99,49)\n"
+            "Rectangle(10,10,20,20) pen=ffff0000/w2/s0 brush=ff0000ff/s0\n"
+            "Line(0,0,5,6) #0000ff00\n"
+            "Symbol(30,30,4) pen=ffff0000/w2/s0 brush=ff0000ff/s0\n"
+            "Text(3,4) font=Arial/11pt/a0/w400/ff000000 \"Hz\"\n"
+            "TextLines(0,0,50,20,2) font=Arial/11pt/a0/w400/ff000000 \"a\nb\"\n"
+            "Fill(1,2,4,6) #00ffffff\n"
+            "CloseClipBox()\n");
+  ASSERT_EQ(canvas.GetRecord()->Calls("Rectangle").size(), 1u);
+  EXPECT_EQ(canvas.GetRecord()->Calls("Rectangle")[0].pen->width, 2.0f);
+
+  // Layers made from a recording canvas record too; a block copy is logged on the destination.
+  Canvas layer;
+  layer.CreateBackBuffer(canvas);
+  ASSERT_NE(layer.GetRecord(), nullptr);
+  layer.Line(0, 0, 1, 1, pen);
+  layer.Render(canvas);
+  EXPECT_EQ(canvas.GetRecord()->Calls().back().op, "Render");
+  EXPECT_EQ(layer.GetRecord()->Calls().size(), 1u);
+  canvas.GetRecord()->Clear();
+  EXPECT_TRUE(canvas.GetRecord()->Calls().empty());
+}
+
+}  // namespace
