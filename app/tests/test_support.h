@@ -37,6 +37,28 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, GetSensorComPort, (int handle, int* comPort), (override));
   MOCK_METHOD(int, GetSensorServerID, (int handle, int* serverId), (override));
   MOCK_METHOD(int, GetFirmwareVersion, (int handle, int* major, int* minor, int* patch), (override));
+  MOCK_METHOD(int, IsConnected, (int handle, bool* connected), (override));
+  MOCK_METHOD(int, StartRecv, (int handle), (override));
+  MOCK_METHOD(int, IsRecv, (int handle, bool* receiving), (override));
+  MOCK_METHOD(int, CalcTimewaveFFT, (int handle, int refresh), (override));
+  MOCK_METHOD(int, GetTimewave, (int handle, float* buffer, int count), (override));
+  MOCK_METHOD(int, GetFFT, (int handle, float* buffer, int count), (override));
+  MOCK_METHOD(int, GetOverall_ST, (int handle, float* values, SYSTEMTIME* stamp, int metric), (override));
+  MOCK_METHOD(int, GetSensorInterval, (int handle, int* intervalMs), (override));
+  MOCK_METHOD(int, GetSensorDeltaFrequency, (int handle, float* hz), (override));
+  MOCK_METHOD(int, GetSensorDeltaTime, (int handle, float* seconds), (override));
+  MOCK_METHOD(int, ReadFFTTypeInfo, (int handle, int16_t* fftType), (override));
+  MOCK_METHOD(int, WriteFFTTypeInfo, (int handle, int fftType), (override));
+  MOCK_METHOD(int, GetProgress, (int handle, int* current, int* total), (override));
+  MOCK_METHOD(int, ResetProgress, (int handle), (override));
+  MOCK_METHOD(int, FindSensor, (const KmxSensorParams& params, int timeoutMs), (override));
+  MOCK_METHOD(int, ReadRS485Info, (int handle, KmxRs485Info* info), (override));
+  MOCK_METHOD(int, WriteRS485Info, (int handle, int startRegister, int count, const KmxRs485Info& info),
+              (override));
+  MOCK_METHOD(int, ReadSystemInfoBasic, (int handle, void* obj0, void* obj1, void* obj2), (override));
+  MOCK_METHOD(int, ReadSystemInfoRegular, (int handle, void* obj3, void* obj4, void* obj5), (override));
+  MOCK_METHOD(int, WriteSystemInfo, (int handle, int idAndLength, const uint8_t* data), (override));
+  MOCK_METHOD(int, FirmwareUpdate, (int handle, unsigned size, const uint8_t* image), (override));
 
   // Sensor handle h answers COM port ports[h] and server ID ids[h].
   void KnowSensors(std::vector<int> ports, std::vector<int> ids) {
@@ -60,6 +82,15 @@ class ScriptedPrompt : public kmx::app::UserPrompt {
   void ShowMessage(QWidget*, const kmx::app::UserMessage& message) override {
     messages.push_back(message);
   }
+  bool AskYesNo(QWidget*, const QString& question) override {
+    questions.push_back(question);
+    if (yesNoAnswers.empty()) return true;
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return yes;
+  }
+  std::vector<QString> questions;
+  std::deque<bool> yesNoAnswers;  // Yes when empty
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
     return Next();
   }

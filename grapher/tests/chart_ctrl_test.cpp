@@ -159,8 +159,9 @@ TEST(ChartCtrl, FirstSeriesChoosesTheAxesMode) {
     };
     chart.AddSeries(boost::shared_ptr<Series>(new Polar(chart)));  // not the first: no change
     EXPECT_EQ(chart.GetAxes().GetMode(), Axes::Rectangular);
-    EXPECT_TRUE(chart.GetRightAxis().IsVisible());
-    EXPECT_TRUE(chart.GetDepthAxis().IsVisible());
+    // A new chart shows only its bottom and left axes; the second series changes none of that.
+    EXPECT_FALSE(chart.GetRightAxis().IsVisible());
+    EXPECT_FALSE(chart.GetDepthAxis().IsVisible());
   }
   struct Surface : SurfaceSeries {
     using SurfaceSeries::SurfaceSeries;
@@ -245,7 +246,11 @@ class Dispatch : public testing::Test {
     chart.GetLegend().SetTop(50);
     chart.GetLegend().SetWidth(15);
     chart.GetLegend().SetHeight(30);
-    chart.GetBottomAxis().SetRect(CRect(20, 180, 280, 200));
+    // The axes take no room from the plot (the set is hidden), but the bottom axis is laid out
+    // below the plot and, with a series, is there to be hit.
+    chart.GetAxes().SetVisible(false);
+    series = boost::shared_ptr<probes::ProbeSeries>(new probes::ProbeSeries(chart, counts));
+    chart.AddSeries(series);
     cursor = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart, CRect(100, 50, 110, 150)));
     chart.AddCursor(cursor);
     placed.Layout();
@@ -256,6 +261,7 @@ class Dispatch : public testing::Test {
   boost::shared_ptr<probes::ProbeTool> tool;
   boost::shared_ptr<Annotation> annotation;
   boost::shared_ptr<probes::ProbeCursor> cursor;
+  boost::shared_ptr<probes::ProbeSeries> series;
 };
 
 TEST_F(Dispatch, HitTestFlagsAndObjects) {
@@ -271,7 +277,7 @@ TEST_F(Dispatch, HitTestFlagsAndObjects) {
       {CPoint(105, 100), 0x202, cursor.get()},                          // cursor in the plot
       {CPoint(290, 60), 0x40, &chart.GetLegend()},                      // legend beside the plot
       {CPoint(150, 190), 0x80, &chart.GetBottomAxis()},                 // axis below the plot
-      {CPoint(5, 100), 0x0, nullptr},                                   // panel margin
+      {CPoint(5, 5), 0x0, nullptr},                                     // panel margin
   };
   for (const auto& c : cases) {
     ChartBase* object = reinterpret_cast<ChartBase*>(1);
@@ -345,7 +351,7 @@ TEST_F(Dispatch, DoubleClicks) {
 }
 
 TEST_F(Dispatch, DoubleClickOnColourAxisRescalesTheTopDepthAxis) {
-  auto colorAxis = boost::shared_ptr<Axis>(new ColorAxis(chart, &chart.GetAxes()));
+  auto colorAxis = boost::shared_ptr<Axis>(new ColorAxis(chart, false, true));
   colorAxis->SetRect(CRect(285, 100, 300, 170));
   chart.GetCustomAxes().Add(colorAxis);
   chart.GetTopDepthAxis().SetMinMax(0, 1);

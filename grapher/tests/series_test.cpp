@@ -196,6 +196,8 @@ TEST_F(SeriesTest, ScreenPointsAtHighZoomStayFinite) {
   chart.GetLeftAxis().SetPixelSpan(500, 0);
   chart.GetBottomAxis().SetMinMax(0, 1e-12);
   chart.GetLeftAxis().SetMinMax(0, 1);
+  chart.GetBottomAxis().CalcResolution();
+  chart.GetLeftAxis().CalcResolution();
   const CPoint p = s->ValueToScreen(1.0, 0.5, 0.0);
   EXPECT_EQ(p.x, kPixelLimit);
   EXPECT_EQ(p.y, 250);

@@ -19,6 +19,31 @@ class SensorLink {
   virtual int GetSensorComPort(int handle, int* comPort) = 0;
   virtual int GetSensorServerID(int handle, int* serverId) = 0;
   virtual int GetFirmwareVersion(int handle, int* major, int* minor, int* patch) = 0;
+
+  // Acquisition and sampling parameters.
+  virtual int IsConnected(int handle, bool* connected) = 0;
+  virtual int StartRecv(int handle) = 0;
+  virtual int IsRecv(int handle, bool* receiving) = 0;
+  virtual int CalcTimewaveFFT(int handle, int refresh) = 0;
+  virtual int GetTimewave(int handle, float* buffer, int count) = 0;
+  virtual int GetFFT(int handle, float* buffer, int count) = 0;
+  virtual int GetOverall_ST(int handle, float* values, SYSTEMTIME* stamp, int metric) = 0;
+  virtual int GetSensorInterval(int handle, int* intervalMs) = 0;
+  virtual int GetSensorDeltaFrequency(int handle, float* hz) = 0;
+  virtual int GetSensorDeltaTime(int handle, float* seconds) = 0;
+  virtual int ReadFFTTypeInfo(int handle, int16_t* fftType) = 0;
+  virtual int WriteFFTTypeInfo(int handle, int fftType) = 0;
+  virtual int GetProgress(int handle, int* current, int* total) = 0;
+  virtual int ResetProgress(int handle) = 0;
+
+  // Search, settings, identification writes and firmware.
+  virtual int FindSensor(const KmxSensorParams& params, int timeoutMs) = 0;
+  virtual int ReadRS485Info(int handle, KmxRs485Info* info) = 0;
+  virtual int WriteRS485Info(int handle, int startRegister, int count, const KmxRs485Info& info) = 0;
+  virtual int ReadSystemInfoBasic(int handle, void* obj0, void* obj1, void* obj2) = 0;
+  virtual int ReadSystemInfoRegular(int handle, void* obj3, void* obj4, void* obj5) = 0;
+  virtual int WriteSystemInfo(int handle, int idAndLength, const uint8_t* data) = 0;
+  virtual int FirmwareUpdate(int handle, unsigned size, const uint8_t* image) = 0;
 };
 
 // The real sensor link of the process.

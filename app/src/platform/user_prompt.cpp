@@ -19,6 +19,17 @@ void DesktopPrompt::ShowMessage(QWidget* parent, const UserMessage& message) {
   box.exec();
 }
 
+bool DesktopPrompt::AskYesNo(QWidget* parent, const QString& question) {
+  QMessageBox box(parent);
+  box.setWindowTitle(QStringLiteral("KMX Utility"));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(question);
+  box.setIcon(QMessageBox::Question);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 QString DesktopPrompt::OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) {
   return QFileDialog::getOpenFileName(parent, caption, folder, filter);

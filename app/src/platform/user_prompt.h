@@ -15,6 +15,8 @@ class UserPrompt {
   virtual ~UserPrompt() = default;
   // A modal box with an OK button.
   virtual void ShowMessage(QWidget* parent, const UserMessage& message) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
   // The chosen file, or an empty text when the user cancelled.
   virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                const QString& filter) = 0;
@@ -27,6 +29,7 @@ class UserPrompt {
 class DesktopPrompt final : public UserPrompt {
  public:
   void ShowMessage(QWidget* parent, const UserMessage& message) override;
+  bool AskYesNo(QWidget* parent, const QString& question) override;
   QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,

@@ -10,7 +10,10 @@
 #include "core/sensor_link.h"
 #include "ui/about_dlg.h"
 #include "ui/app_context.h"
+#include "ui/measurement_view.h"
+#include "ui/search_dlg.h"
 #include "ui/sensor_list_pane.h"
+#include "ui/setting_dlg.h"
 
 namespace kmx::app {
 namespace {
@@ -29,6 +32,16 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent)
 
   pane_ = new CTreeView(context_, *this);
   addDockWidget(Qt::LeftDockWidgetArea, pane_);
+  pane_->searchDialog = [this](QWidget* parent, int* handle) {
+    SearchDlg dlg(context_, parent);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    *handle = dlg.handle();
+    return true;
+  };
+  pane_->settingDialog = [this](QWidget* parent, int handle) {
+    SettingDlg dlg(context_, handle, this, parent);
+    dlg.Run();
+  };
 
   CreateMenus();
 
@@ -136,7 +149,21 @@ void CMainFrame::OpenSensorView(SensorViewKind kind) {
                                    ? MeasurementTitle(context_.link, handle)
                                    : TrendTitle(context_.link, handle);
     frame = new SensorViewFrame(kind, handle, QString::fromStdWString(title));
+    MeasurementView* view = nullptr;
+    if (kind == SensorViewKind::Measurement) {
+      view = new MeasurementView(context_, handle);
+      view->setAccessibleName(frame->windowTitle());
+      delete frame->widget();
+      frame->setWidget(view);
+      // Posted: the Setting steps close this view, which must not happen inside its own handler.
+      connect(view, &MeasurementView::SensorSettingRequested, settingAction, &QAction::trigger,
+              Qt::QueuedConnection);
+    }
     mdi_->addSubWindow(frame);
+    frame->showMaximized();
+    mdi_->setActiveSubWindow(frame);
+    if (view != nullptr) view->OnInitialUpdate();
+    return;
   }
   frame->showMaximized();
   mdi_->setActiveSubWindow(frame);

@@ -69,17 +69,6 @@ void CustomSeries::Clear() {
   y_.Clear();
 }
 
-// The value search over a list is its own piece of work; until it is here no search finds a value.
-int CustomSeries::FindX(double, int& index, int, int) const {
-  index = -1;
-  return FindInvalid;
-}
-
-int CustomSeries::ReverseFindX(double, int& index, int, int) const {
-  index = -1;
-  return FindInvalid;
-}
-
 void CustomSeries::SetName(const std::wstring& name) {
   if (name_ != name) name_ = name;
 }

@@ -70,19 +70,6 @@ void Series::Clear() {
   valueARGBs_.clear();
 }
 
-int Series::FindX(double x, int& index, int start, int end) const {
-  return CustomSeries::FindX(x, index, start, end);
-}
-
-int Series::ReverseFindX(double x, int& index, int start, int end) const {
-  return CustomSeries::ReverseFindX(x, index, start, end);
-}
-
-int Series::FindExtraX(double, int& index, int, int) const {
-  index = -1;
-  return FindInvalid;
-}
-
 bool Series::IsLabelVisible() const {
   return IsVisible() && GetSize() > 0 && labels_.GetSize() > 0;
 }
@@ -205,32 +192,50 @@ void Series::SetAxialAxis(boost::shared_ptr<DepthAxis> axis) {
   if (axial_) axial_->RegisterSeries(this);
 }
 
+// The window of an evenly spaced X list that covers the horizontal axis' range, one value beyond
+// each end. A falling list (negative step) is mirrored: its first visible value is the one at the
+// axis maximum; a step of 0 or a non-finite one shows every value.
+namespace {
+struct IndexWindow {
+  int first;
+  int last;
+};
+
+IndexWindow SequenceWindow(const ValueList& x, double axisMin, double axisMax) {
+  const int size = static_cast<int>(x.GetSize());
+  const double s = x.GetStartValue();
+  const double d = x.GetDeltaValue();
+  if (d == 0.0 || !std::isfinite(d)) return {0, size - 1};
+  const auto clampIndex = [&](double i) {
+    if (std::isnan(i)) return 0;
+    return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(size - 1)));
+  };
+  const auto window = [&](double lo, double hi, double start, double step, double end) {
+    IndexWindow w{};
+    w.first = lo <= start ? 0 : lo >= end ? size - 1 : clampIndex(std::floor((lo - start) / step));
+    w.last = hi <= start ? 0 : hi >= end ? size - 1 : clampIndex(std::floor((hi - start) / step + 1.0));
+    return w;
+  };
+  if (d > 0.0) return window(axisMin, axisMax, s, d, x.GetLastValue());
+  // Falling: walk the axis from its maximum down, in steps of -d.
+  return window(-axisMax, -axisMin, -s, -d, -x.GetLastValue());
+}
+}  // namespace
+
 int Series::GetFirstValueIndex() const {
   const ValueList& x = *GetCurXValues();
   const unsigned int size = x.GetSize();
   if (GetSize() == 0 || size == 0) return -1;
-  if (!x.IsSequence()) return 0;
-  if (!horizontal_) return 0;
-  const double m = horizontal_->GetMinimum();
-  const double s = x.GetStartValue();
-  if (m <= s) return 0;
-  if (m >= x.GetLastValue()) return static_cast<int>(size) - 1;
-  const double i = std::floor((m - s) / x.GetDeltaValue());
-  return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(size - 1)));
+  if (!x.IsSequence() || !horizontal_) return 0;
+  return SequenceWindow(x, horizontal_->GetMinimum(), horizontal_->GetMaximum()).first;
 }
 
 int Series::GetLastValueIndex() const {
   const ValueList& x = *GetCurXValues();
   const unsigned int size = x.GetSize();
   if (GetSize() == 0 || size == 0) return -1;
-  if (!x.IsSequence()) return static_cast<int>(size) - 1;
-  if (!horizontal_) return static_cast<int>(size) - 1;
-  const double m = horizontal_->GetMaximum();
-  const double s = x.GetStartValue();
-  if (m <= s) return 0;
-  if (m >= x.GetLastValue()) return static_cast<int>(size) - 1;
-  const double i = std::floor((m - s) / x.GetDeltaValue() + 1.0);
-  return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(size - 1)));
+  if (!x.IsSequence() || !horizontal_) return static_cast<int>(size) - 1;
+  return SequenceWindow(x, horizontal_->GetMinimum(), horizontal_->GetMaximum()).last;
 }
 
 }  // namespace Quarn::Chart

@@ -1,11 +1,11 @@
 #pragma once
 // Axes: the standard set of six axes of a chart or a diagram, with its mode (rectangular or
-// polar); CustomAxes: the further axes a user adds.
-// The passes forward to the axes; measuring and drawing come with the axes part.
+// polar) and XY scale ratio; CustomAxes: the further axes a user adds.
 #include <boost/shared_ptr.hpp>
 #include <vector>
 
 #include "quarn/chart/axis.h"
+#include "quarn/chart/axis_coord.h"
 
 namespace Quarn::Chart {
 
@@ -21,90 +21,101 @@ class GRAPHER_EXPORT Axes : public ChartBase {
   // Unregisters the series from every axis of the set and clears its three axis bindings.
   virtual void Remove(const boost::shared_ptr<Series>& series);
   void UnregisterAllSeries();
+  // Empties the list of axes the passes visit; the six axes stay.
   void Clear();
   void ResetContext();
 
+  bool IsVisible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
   Mode GetMode() const { return mode_; }
-  void SetDefaultMode(Mode mode) { mode_ = mode; }
+  Mode GetDefaultMode() const { return mode_; }
+  // Switches between rectangular and polar (links, visibility, labels, titles); nothing when the
+  // mode is unchanged.
+  void SetDefaultMode(Mode mode);
+  double GetXYScaleRatio() const { return ratio_; }
+  // 0 drops the fixed increment of every axis.
+  void SetXYScaleRatio(double ratio);
 
   void ResetSync();
   void CalcResolution();
   void OnClipMargin(Canvas& canvas, const CRect& available, CRect& plot);
   void OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back);
   void OnDraw(Canvas& canvas);
-  // The axis under the point, or null.
-  Axis* HitTest(CPoint point, bool option) const;
+  // Left and right of the bottom axis, top and bottom of the left axis (grown by the top-depth
+  // axis in a 3D view).
+  CRect GetAxisRect() const;
+  // The first axis hit, or null.
+  Axis* HitTest(CPoint point, bool withRect) const;
+  bool HitTest(CPoint point, Axis*& axis, bool withRect) const;
   void SetColor(COLORREF color);
+  void SetFormatPattern(Formatter::Pattern pattern);
 
   const boost::shared_ptr<Axis>& GetBottomPtr() const { return bottom_; }
   const boost::shared_ptr<Axis>& GetTopPtr() const { return top_; }
-  const boost::shared_ptr<Axis>& GetLeftPtr() const { return left_; }
+  const boost::shared_ptr<LeftAxis>& GetLeftPtr() const { return left_; }
   const boost::shared_ptr<Axis>& GetRightPtr() const { return right_; }
   const boost::shared_ptr<DepthAxis>& GetDepthPtr() const { return depth_; }
   const boost::shared_ptr<DepthAxis>& GetTopDepthPtr() const { return topDepth_; }
   Axis& GetBottomAxis() const { return *bottom_; }
   Axis& GetTopAxis() const { return *top_; }
-  Axis& GetLeftAxis() const { return *left_; }
+  LeftAxis& GetLeftAxis() const { return *left_; }
   Axis& GetRightAxis() const { return *right_; }
   DepthAxis& GetDepthAxis() const { return *depth_; }
   DepthAxis& GetTopDepthAxis() const { return *topDepth_; }
+  // The axes the passes visit: top, bottom, left, right, depth, top-depth.
+  const std::vector<Axis*>& GetAxisList() const { return all_; }
 
   // Sets compare by identity.
   bool operator!=(const Axes& other) const { return this != &other; }
   bool operator==(const Axes& other) const { return this == &other; }
 
  private:
-  std::vector<Axis*> All() const;
+  void ApplyRatio();
 
+  bool visible_ = true;
   Mode mode_ = Rectangular;
-  boost::shared_ptr<Axis> bottom_;
-  boost::shared_ptr<Axis> top_;
-  boost::shared_ptr<Axis> left_;
+  double ratio_ = 0.0;
+  boost::shared_ptr<LeftAxis> left_;
   boost::shared_ptr<Axis> right_;
+  boost::shared_ptr<Axis> top_;
+  boost::shared_ptr<Axis> bottom_;
   boost::shared_ptr<DepthAxis> depth_;
   boost::shared_ptr<DepthAxis> topDepth_;
+  std::vector<Axis*> all_;
 };
 
 class GRAPHER_EXPORT CustomAxes : public ChartBase {
  public:
   using List = std::vector<boost::shared_ptr<Axis>>;
+  using iterator = List::iterator;
+  using const_iterator = List::const_iterator;
 
   explicit CustomAxes(ChartCtrl& chart);
   ~CustomAxes() override;
 
+  // Nothing when the axis is listed already.
   void Add(const boost::shared_ptr<Axis>& axis);
+  // Removes the first entry with the axis.
+  void Remove(const boost::shared_ptr<Axis>& axis);
+  iterator Remove(const_iterator position);
   void Clear();
   unsigned GetCount() const { return static_cast<unsigned>(list_.size()); }
   const boost::shared_ptr<Axis>& GetAt(unsigned index) const { return list_.at(index); }
+  const boost::shared_ptr<Axis>& operator[](unsigned index) const { return list_[index]; }
+  const_iterator begin() const { return list_.begin(); }
+  const_iterator end() const { return list_.end(); }
 
   void CalcResolution();
+  void ResetSync();
   void OnClipMargin(Canvas& canvas, const CRect& available, CRect& plot);
   void OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back);
   void OnDraw(Canvas& canvas);
   Axis* HitTest(CPoint point) const;
+  bool HitTest(CPoint point, Axis*& axis) const;
   void SetColor(COLORREF color);
 
  private:
   List list_;
-};
-
-// A horizontal, a vertical and an axial axis bound together: where a cursor is drawn.
-class GRAPHER_EXPORT AxisCoord : public ChartBase {
- public:
-  explicit AxisCoord(ChartCtrl& chart) : ChartBase(chart) {}
-  ~AxisCoord() override;
-
-  const boost::shared_ptr<Axis>& GetHorizontalAxis() const { return horizontal_; }
-  const boost::shared_ptr<Axis>& GetVerticalAxis() const { return vertical_; }
-  const boost::shared_ptr<DepthAxis>& GetAxialAxis() const { return axial_; }
-  void SetHorizontalAxis(const boost::shared_ptr<Axis>& axis) { horizontal_ = axis; }
-  void SetVerticalAxis(const boost::shared_ptr<Axis>& axis) { vertical_ = axis; }
-  void SetAxialAxis(const boost::shared_ptr<DepthAxis>& axis) { axial_ = axis; }
-
- private:
-  boost::shared_ptr<Axis> horizontal_;
-  boost::shared_ptr<Axis> vertical_;
-  boost::shared_ptr<DepthAxis> axial_;
 };
 
 }  // namespace Quarn::Chart

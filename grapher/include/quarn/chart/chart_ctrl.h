@@ -188,13 +188,13 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   CustomAxes& GetCustomAxes() { return customAxes_; }
   Canvas& GetCanvas() { return windowCanvas_; }
   Axis& GetBottomAxis() const { return axes_.GetBottomAxis(); }
-  Axis& GetLeftAxis() const { return axes_.GetLeftAxis(); }
+  LeftAxis& GetLeftAxis() const { return axes_.GetLeftAxis(); }
   Axis& GetRightAxis() const { return axes_.GetRightAxis(); }
   Axis& GetTopAxis() const { return axes_.GetTopAxis(); }
   DepthAxis& GetDepthAxis() const { return axes_.GetDepthAxis(); }
   DepthAxis& GetTopDepthAxis() const { return axes_.GetTopDepthAxis(); }
   const boost::shared_ptr<Axis>& GetBottomPtr() const { return axes_.GetBottomPtr(); }
-  const boost::shared_ptr<Axis>& GetLeftPtr() const { return axes_.GetLeftPtr(); }
+  const boost::shared_ptr<LeftAxis>& GetLeftPtr() const { return axes_.GetLeftPtr(); }
   const boost::shared_ptr<Axis>& GetRightPtr() const { return axes_.GetRightPtr(); }
   const boost::shared_ptr<Axis>& GetTopPtr() const { return axes_.GetTopPtr(); }
   const boost::shared_ptr<DepthAxis>& GetDepthPtr() const { return axes_.GetDepthPtr(); }

@@ -66,8 +66,11 @@ class GRAPHER_EXPORT CustomSeries : public ChartBase {
   virtual void Remove(int index);
   virtual void Clear();
   virtual bool IsUpdating() const { return updating_; }
+  // Value search on the X list (value_search.h); Series searches its current X values.
   virtual int FindX(double x, int& index, int start, int end) const;
   virtual int ReverseFindX(double x, int& index, int start, int end) const;
+  int FindY(double y, int& index, int start, int end) const;
+  int ReverseFindY(double y, int& index, int start, int end) const;
 
   unsigned int Add(double y) { return AddY(y); }
 

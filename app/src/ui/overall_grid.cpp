@@ -1,0 +1,134 @@
+#include "ui/overall_grid.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <tabulon/grid_ctrl.h>
+
+#include "core/name_tables.h"
+#include "core/overall_values.h"
+
+namespace kmx::app {
+namespace {
+
+constexpr DWORD kLeftFormat = DT_VCENTER | DT_SINGLELINE;               // 36
+constexpr DWORD kCentreFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
+constexpr int kColumnWidths[4] = {171, 150, 124, 100};  // caption; then filter, value, unit per axis
+
+}  // namespace
+
+unsigned AxisColour(int axis) {
+  switch (axis) {
+    case 0: return RGB(52, 133, 199);
+    case 1: return RGB(62, 175, 118);
+    default: return RGB(214, 146, 37);
+  }
+}
+
+unsigned OverallRowColour(int row, int unitSystem) {
+  const OverallChannel* channel = OverallChannelAtRow(row, unitSystem);
+  const int group = channel != nullptr ? channel->group : 64;
+  if (group < 32) return RGB(225, 238, 249);                 // acceleration
+  if (group < 48 || group >= 100) return RGB(235, 249, 225);  // velocity
+  if (group < 64) return RGB(249, 244, 225);                 // displacement
+  return RGB(225, 225, 249);                                 // true peak on, and empty rows
+}
+
+void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
+  const COLORREF background = grid.GetDefaultCell(false, false)->GetBackClr();
+  grid.DeleteAllItems();
+  grid.SetRedraw(false, false);
+  grid.SetFixedColumnCount(1);
+  grid.SetFixedRowCount(kOverallHeaderRows);
+  grid.SetColumnCount(kOverallGridColumns);
+  grid.SetRowCount(kOverallGridRows);
+  grid.setFont(font);
+  grid.SetColumnWidth(0, kColumnWidths[0]);
+  for (int a = 0; a < 3; ++a) {
+    for (int k = 0; k < 3; ++k) grid.SetColumnWidth(1 + 3 * a + k, kColumnWidths[1 + k]);
+  }
+  const int height = grid.GetClientRect().Height();
+  const int h = height / kOverallGridRows;
+  for (int r = 1; r < kOverallGridRows; ++r) grid.SetRowHeight(r, h);
+  grid.SetRowHeight(0, height - (kOverallGridRows - 1) * h);
+
+  const int u = unitSystem == 1 ? 1 : 0;
+  auto cell = [&grid](int r, int c) { return grid.GetCell(r, c); };
+  for (int j = 0; j < kOverallDataRows; ++j) {
+    const int r = j + kOverallHeaderRows;
+    const OverallChannel* channel = OverallChannelAtRow(r, u);
+    if (CGridCellBase* caption = cell(r, 0)) {
+      caption->SetFormat(kLeftFormat);
+      caption->SetText(std::wstring(RowNameIndent) + std::wstring(OverallRowNames[u * kOverallRowsPerUnitSystem + j]));
+      caption->SetBackClr(OverallRowColour(r, u));
+    }
+    for (int a = 0; a < 3; ++a) {
+      if (CGridCellBase* filter = cell(r, 1 + 3 * a)) {
+        filter->SetFormat(kLeftFormat);
+        filter->SetBackClr(background);
+        if (channel != nullptr && channel->band >= 0) {
+          filter->SetText(std::wstring(BandTextIndent) + std::wstring(BandTexts[channel->band]));
+        }
+      }
+      if (CGridCellBase* value = cell(r, 2 + 3 * a)) {
+        value->SetFormat(kCentreFormat);
+        value->SetState(value->GetState() | GVIS_READONLY);
+        value->SetTextClr(AxisColour(a));
+        value->SetBackClr(background);
+      }
+      if (CGridCellBase* unit = cell(r, 3 + 3 * a)) {
+        unit->SetFormat(kLeftFormat);
+        unit->SetState(unit->GetState() | GVIS_READONLY);
+        unit->SetBackClr(background);
+        if (channel != nullptr && !OverallUnitText(*channel, u).empty()) {
+          unit->SetText(std::wstring(UnitTextIndent) + std::wstring(OverallUnitText(*channel, u)));
+        }
+      }
+    }
+  }
+  for (int a = 0; a < 3; ++a) grid.MergeCells(0, 1 + 3 * a, 0, 3 + 3 * a);
+
+  const COLORREF white = RGB(255, 255, 255);
+  auto header = [&](int r, int c, DWORD format, const std::wstring& text) {
+    if (CGridCellBase* h = cell(r, c)) {
+      h->SetFormat(format);
+      h->SetText(text);
+      h->SetBackClr(white);
+    }
+  };
+  header(0, 0, kLeftFormat, std::wstring(RowNameIndent) + std::wstring(GridHeaderTexts[0]));
+  header(1, 0, kLeftFormat, std::wstring(RowNameIndent) + std::wstring(GridHeaderTexts[10]));
+  for (int a = 0; a < 3; ++a) {
+    header(0, 1 + 3 * a, kCentreFormat, std::wstring(AxisNames[a]));
+    header(1, 1 + 3 * a, kLeftFormat, std::wstring(BandTextIndent) + std::wstring(GridHeaderTexts[11]));
+    header(1, 2 + 3 * a, kCentreFormat, std::wstring(GridHeaderTexts[12]));
+    header(1, 3 + 3 * a, kLeftFormat, std::wstring(UnitTextIndent) + std::wstring(GridHeaderTexts[13]));
+  }
+  grid.SetRedraw(true, false);
+}
+
+bool ShowOverallValues(CGridCtrl& grid, const OverallTexts& texts, int unitSystem) {
+  if (texts.unitSystem != unitSystem) return false;
+  for (int a = 0; a < 3; ++a) {
+    const int c = 2 + 3 * a;
+    for (std::size_t k = 0; k < OverallChannelTable.size(); ++k) {
+      const int row = OverallRow(OverallChannelTable[k], unitSystem);
+      if (row < 0) continue;
+      if (CGridCellBase* value = grid.GetCell(row, c)) value->SetText(texts.values[k][a]);
+    }
+    grid.RedrawColumn(c);
+  }
+  return true;
+}
+
+std::vector<std::array<std::wstring, 10>> OverallGridTexts(const CGridCtrl& grid) {
+  std::vector<std::array<std::wstring, 10>> rows(static_cast<std::size_t>(grid.GetRowCount()));
+  for (int r = 0; r < grid.GetRowCount(); ++r) {
+    for (int c = 0; c < 10 && c < grid.GetColumnCount(); ++c) {
+      if (const CGridCellBase* cell = grid.GetCell(r, c)) rows[r][c] = cell->GetText();
+    }
+  }
+  return rows;
+}
+
+}  // namespace kmx::app
