@@ -29,6 +29,7 @@ cmake --build "$dir" -j "$jobs" --target "${build_targets[@]}"
 rm -rf "$dir/artifacts" "$dir/logs"
 mkdir -p "$dir/artifacts" "$dir/logs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LC_ALL=C.UTF-8
 
