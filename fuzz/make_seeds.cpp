@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "core/history.h"
 #include "elf_image.h"
 #include "modbus.h"
 #include "sensor.h"
@@ -259,6 +261,106 @@ void ComportSeeds() {
                                 "\nCOM2=\nno line end"));
 }
 
+
+// ---- connection history -----------------------------------------------------------------------
+
+void HistorySeeds() {
+  const std::string t = "history";
+  const kmx::app::HistoryEntry d = kmx::app::kDefaultHistoryEntry;
+  Write(t, "default", std::to_string(d.comPort) + ' ' + std::to_string(d.serverId) + ' ' +
+                          std::to_string(d.baudCode) + ' ' + std::to_string(d.parity) + ' ' +
+                          std::to_string(d.dataBits) + ' ' + std::to_string(d.stopBits) + '\n');
+  Write(t, "three", std::string("3 17 12 1 8 1\n1 1 9 0 8 1\n10 247 16 2 8 2\n"));
+  Write(t, "duplicates_crlf_tabs", std::string("3 17 12 1 8 1\r\n\t3\t17 12 1 8 1  \r\n1 1 9 0 8 1"));
+  Write(t, "stops_at_word", std::string("1 1 9 0 8 1\nCOM1 1 9 0 8 1\n2 2 9 0 8 1\n"));
+  Write(t, "stops_at_empty_line", std::string("1 1 9 0 8 1\n\n2 2 9 0 8 1\n"));
+  Write(t, "edge_numbers", std::string("4294967295 0 0 0 0 0\n4294967296 1 9 0 8 1\n"));
+  Write(t, "signs_and_counts", std::string("-1 1 9 0 8 1\n+1 1 9 0 8 1\n1 1 9 0 8\n1 1 9 0 8 1 1\n"
+                                           "12ab 1 9 0 8 1\n"));
+}
+
+// ---- firmware images --------------------------------------------------------------------------
+
+Bytes FirmwareFile(const Bytes& payload) {
+  Bytes file(64, 0);
+  std::memcpy(file.data(), "QNRB", 4);
+  const uint32_t sum = std::accumulate(payload.begin(), payload.end(), uint32_t{0});
+  const auto length = static_cast<uint32_t>(64 + payload.size());
+  for (int i = 0; i < 4; ++i) {
+    file[16 + i] = static_cast<uint8_t>(sum >> (8 * i));
+    file[20 + i] = static_cast<uint8_t>(length >> (8 * i));
+  }
+  file.insert(file.end(), payload.begin(), payload.end());
+  return file;
+}
+
+void FirmwareSeeds() {
+  const std::string t = "firmware_image";
+  Bytes payload(200);
+  for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i * 37 + 11);
+  Write(t, "good", FirmwareFile(payload));
+  Write(t, "header_only", FirmwareFile({}));
+  Bytes changed = FirmwareFile(payload);
+  changed[70] ^= 0x10;
+  Write(t, "byte_changed", changed);
+  Bytes magic = FirmwareFile(payload);
+  magic[3] = 'X';
+  Write(t, "wrong_magic", magic);
+  Bytes length = FirmwareFile(payload);
+  length[20] = static_cast<uint8_t>(payload.size());
+  Write(t, "length_of_payload_only", length);
+  Bytes cut = FirmwareFile(payload);
+  cut.pop_back();
+  Write(t, "cut", cut);
+  Write(t, "shorter_than_header", Bytes(63, 0));
+}
+
+// ---- texts typed into grid cells ----------------------------------------------------------------
+
+void CellTextSeeds() {
+  const std::string t = "cell_text";
+  // A keypad, edits (operation in the low two bits, caret position above), then the text; the
+  // target's keypads are: whole numbers, whole numbers in -10..10, doubles with no decimals limit,
+  // with two decimals, with eight decimals in -1e6..1e6.
+  struct Seed {
+    uint8_t keypad;
+    std::vector<uint8_t> edits;
+    const char* text;
+  };
+  const auto op = [](int operation, int caret) { return static_cast<uint8_t>(caret << 2 | operation); };
+  const Seed seeds[] = {
+      {0, {}, "42"},
+      {0, {op(2, 2), op(0, 3)}, "15"},          // 15e- after the exponent and the sign
+      {0, {}, "2.5e+9"},
+      {0, {}, "-2147483648"},
+      {0, {}, "1e-400"},
+      {1, {op(0, 0)}, "10"},
+      {1, {}, "11"},
+      {2, {op(1, 1), op(2, 10)}, "12"},
+      {2, {}, "1e308"},
+      {2, {}, "nan"},
+      {3, {op(1, 0)}, ""},
+      {3, {}, "1.005000"},
+      {3, {op(2, 0), op(0, 0), op(0, 0)}, "e+"},
+      {4, {op(3, 4), op(1, 2)}, "999999.9"},
+      {4, {}, " +0.12345678 "},
+      {0, {}, "2020/07/22"},
+      {0, {}, "20/7/22"},
+      {0, {}, "23:59:59"},
+      {0, {}, "1969/12/31"},
+      {0, {}, "2020/13/01//"},
+      {0, {}, "999999999/1/1"},
+      {0, {}, "\xD9\xA1\xD9\xA2/1/1"},  // digits of another script
+  };
+  int i = 0;
+  for (const Seed& s : seeds) {
+    std::string bytes{static_cast<char>(s.keypad), static_cast<char>(s.edits.size())};
+    bytes.append(s.edits.begin(), s.edits.end());
+    bytes += s.text;
+    Write(t, "text" + std::to_string(i++), bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,5 +376,8 @@ int main(int argc, char** argv) {
   NumberSeeds();
   CodePageSeeds();
   ComportSeeds();
+  HistorySeeds();
+  FirmwareSeeds();
+  CellTextSeeds();
   return 0;
 }

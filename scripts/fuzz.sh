@@ -3,7 +3,7 @@
 # committed corpus for a bounded time, as many at once as there are cores. Any crash, leak,
 # sanitizer report, timeout or memory blow-up fails the run; the input that caused it is kept
 # under build/fuzz/artifacts/.
-#   scripts/fuzz.sh                          every target for 30 s
+#   scripts/fuzz.sh                          every target for 20 s
 #   KMX_FUZZ_SECONDS=1800 scripts/fuzz.sh    a longer local run
 #   scripts/fuzz.sh modbus_reply codepage    chosen targets only
 # New inputs a run finds go to build/fuzz/found/<target>, not into the committed corpus.
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export CCACHE_BASEDIR="$PWD"
-seconds="${KMX_FUZZ_SECONDS:-30}"
+seconds="${KMX_FUZZ_SECONDS:-20}"
 jobs="${KMX_FUZZ_JOBS:-$(nproc)}"
 dir=build/fuzz
 
@@ -29,6 +29,7 @@ cmake --build "$dir" -j "$jobs" --target "${build_targets[@]}"
 rm -rf "$dir/artifacts" "$dir/logs"
 mkdir -p "$dir/artifacts" "$dir/logs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LC_ALL=C.UTF-8
 

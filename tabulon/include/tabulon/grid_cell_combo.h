@@ -83,8 +83,8 @@ class TABULON_EXPORT CInPlaceList : public QComboBox {
   int m_nItemHeight = 40;
   UINT m_nLastChar = 0;
   bool m_bExitOnArrows = true;
-  COLORREF m_crForeClr;
-  COLORREF m_crBackClr;
+  [[maybe_unused]] COLORREF m_crForeClr;  // kept for the editor colours the caller hands in
+  [[maybe_unused]] COLORREF m_crBackClr;
   bool m_bKeyUpArmed = false;
   std::vector<std::wstring> m_Items;
   std::wstring m_sFinalText;
