@@ -8,6 +8,11 @@ endif()
 
 if(KMX_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # gcc's flow analysis reports uninitialised reads that are not there once the sanitizers
+  # instrument the code (in Boost.Signals2's slot lists, for one); the sanitizers check reads for real.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 elseif(KMX_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
