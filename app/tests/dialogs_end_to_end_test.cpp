@@ -165,7 +165,7 @@ TEST_F(ConnectedSensor, TrendViewShowsLiveData) {
   view->channelCombo(1)->setCurrentIndex(1);
   view->channelCombo(2)->setCurrentIndex(9);
   view->axisCombo(2)->setCurrentIndex(1);
-  view->channelCombo(3)->setCurrentIndex(20);
+  view->channelCombo(3)->setCurrentIndex(19);  // kurtosis
   view->startButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->buffers().Size() >= 20; }, 10000));
   QTest::qWait(50);

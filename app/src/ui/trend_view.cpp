@@ -62,6 +62,8 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
   status_ = new QLineEdit(box);
   status_->setReadOnly(true);
   status_->setAccessibleName(QStringLiteral("Status"));
+  time_->setMinimumWidth(170);
+  status_->setMinimumWidth(90);
 
   auto* top = new QHBoxLayout;
   top->addWidget(start_);
@@ -92,7 +94,9 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
     palette.setColor(QPalette::Text, ReadoutColour(i));
     palette.setColor(QPalette::Base, Qt::white);
     value_[k]->setPalette(palette);
-    value_[k]->setMinimumWidth(200);
+    value_[k]->setFixedWidth(300);  // the charts take the rest of the row
+    axis_[k]->setFixedWidth(300);
+    channel_[k]->setFixedWidth(300);
     axis_[k]->setAccessibleName(QStringLiteral("Axis %1").arg(i + 1));
     channel_[k]->setAccessibleName(QStringLiteral("Channel %1").arg(i + 1));
     value_[k]->setAccessibleName(QStringLiteral("Value %1").arg(i + 1));
@@ -110,6 +114,7 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
     rows->addWidget(charts_[k], i, 1);
     rows->setRowStretch(i, 1);
   }
+  rows->setColumnStretch(0, 0);
   rows->setColumnStretch(1, 1);
   auto* inner = new QVBoxLayout(box);
   inner->addLayout(top);
