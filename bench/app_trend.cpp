@@ -3,6 +3,7 @@
 // redraw: the series rebuilt after the window moved, and the four charts painted.
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,7 @@ struct FullTrend {
     view->resize(1000, 800);
     view->OnInitialUpdate();
     view->trendSizeEdit()->setText("60");
+    view->SetTrendSize(60.0);
     step = 3600.0 / n;  // seconds between samples
     texts.temperature = L"24.3 ";
     texts.unitSystem = 1;

@@ -57,10 +57,11 @@ class TrendView : public QWidget {
   void OnSelectionChanged();
 
   const TrendBuffers& buffers() const { return buffers_; }
+  // The window length the next Start takes from the Trend Size edit, set directly.
+  void SetTrendSize(double minutes) { buffers_.SetTrendSize(minutes); }
   AcquisitionFlags& flags() { return flags_; }
   bool running() const;
   std::array<TrendSelection, kCharts> selections() const;
-  // The pause used to wait for a sample in progress before exporting (tests shorten nothing).
   Quarn::Chart::ChartCtrl* chart(int i) const { return charts_[static_cast<std::size_t>(i)]; }
   Quarn::Chart::Series* series(int i) const { return series_[static_cast<std::size_t>(i)].get(); }
   QComboBox* channelCombo(int i) const { return channel_[static_cast<std::size_t>(i)]; }
