@@ -48,6 +48,7 @@ set(KMX_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
   "LC_ALL=C.UTF-8"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # kmx_add_library(<name> [SOURCES ...] [PUBLIC_INCLUDE <dir>] [EXPORTS <glob> ...])
