@@ -92,6 +92,7 @@ class SilentPrompt final : public UserPrompt {
   void ShowMessage(QWidget*, const UserMessage& m) override { last = m.text; }
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  bool AskYesNo(QWidget*, const QString&) override { return false; }
   QString last;
 };
 
