@@ -35,11 +35,14 @@ void SendKey(QWidget& w, int key) {
 void Script(std::vector<std::function<void()>> steps) {
   auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
   auto next = std::make_shared<std::function<void(std::size_t)>>();
-  *next = [shared, next](std::size_t i) {
-    if (i >= shared->size()) return;
-    QTimer::singleShot(0, [shared, next, i] {
+  // The step function holds itself only weakly; the pending timer keeps it alive (no cycle, no leak).
+  std::weak_ptr<std::function<void(std::size_t)>> weak = next;
+  *next = [shared, weak](std::size_t i) {
+    auto self = weak.lock();
+    if (!self || i >= shared->size()) return;
+    QTimer::singleShot(0, [shared, self, i] {
       (*shared)[i]();
-      (*next)(i + 1);
+      (*self)(i + 1);
     });
   };
   (*next)(0);
