@@ -85,7 +85,7 @@ TEST(OctaveBand, CentresEdgesAndNominals)
         }
         EXPECT_NEAR(band.GetNominalFreq(), c.nominal, 1e-12 * c.nominal);
     }
-    // Rounded as the spec sheets print them.
+    // The familiar rounded values of band tables, to one decimal.
     EXPECT_NEAR(OctaveBand(OctaveType::ThirdOctave, -1).GetBaseFreq(), 793.7, 0.05);
     EXPECT_NEAR(OctaveBand(OctaveType::TwelfthOctave, 0).GetBaseFreq(), 1029.3, 0.05);
     EXPECT_NEAR(OctaveBand(OctaveType::TwelfthOctave, -1).GetBaseFreq(), 971.5, 0.05);
