@@ -10,6 +10,7 @@
 
 #include "quarn/chart/annotation.h"
 #include "quarn/chart/in_place_edit.h"
+#include "quarn/chart/title.h"
 #include "tool_probes.h"
 
 using namespace Quarn::Chart;
@@ -140,6 +141,20 @@ TEST_F(EditorFixture, GrowsToTheRightButNotPastTheChart) {
   EXPECT_LE(editor->GetEditRect().right, placed.chart->GetClientRect().right);
   EXPECT_EQ(editor->GetEditRect().Height(), 20);  // the height never changes
   LoseFocus(editor);
+}
+
+TEST_F(EditorFixture, AClickedTitleIsEditedInPlace) {
+  Header& header = placed.chart->GetHeader();
+  header.SetLines({L"old"});
+  placed.Layout();
+  header.BeginEditing();
+  auto* editor = placed.chart->findChild<TitleInPlaceEdit*>();
+  ASSERT_NE(editor, nullptr);
+  Type(editor, Qt::Key_X, "x");
+  Type(editor, Qt::Key_Return, "\r");
+  Type(editor, Qt::Key_Y, "y");
+  LoseFocus(editor);
+  EXPECT_EQ(header.GetLines(), (Lines{L"x", L"y"}));
 }
 
 TEST(InPlaceEdit, WithoutAChartWindowNothingOpensAndNothingLeaks) {

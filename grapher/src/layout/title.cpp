@@ -15,8 +15,10 @@ Title::Title(ChartCtrl& chart) : TextShapePosition(chart) {
 Title::~Title() = default;
 
 void Title::BeginEditing() {
-  // Titles are edited in place by the chart's in-place editors, which are not part of the chart
-  // library yet: until they are, a click on a title opens nothing.
+  // The editor frees itself, also when it cannot be shown.
+  auto* editor = new TitleInPlaceEdit(GetChart(), GetFont(), editLink_,
+                                      [this](const std::vector<std::wstring>& lines) { OnEndEdit(lines); });
+  editor->Begin(GetRect(), GetLines());
 }
 
 void Title::OnEndEdit(const std::vector<std::wstring>& lines) {

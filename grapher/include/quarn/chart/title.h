@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/chart/in_place_edit.h"
 #include "quarn/chart/shape.h"
 
 namespace Quarn::Chart {
@@ -36,6 +37,8 @@ class GRAPHER_EXPORT Title : public TextShapePosition {
  private:
   // A title built directly takes its band from the top, like a header.
   bool atTop_ = true;
+  // The open editor; a title that goes closes it without a call back.
+  InPlaceEditLink editLink_;
 };
 
 class GRAPHER_EXPORT Header : public Title {
