@@ -9,9 +9,8 @@
 #include <quarn/math/filter_design.h>
 
 #include <benchmark/benchmark.h>
+#include <kmx/child_output.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -66,31 +65,7 @@ double OctaveRate(long n)
                                "y = filter(b, a, x); reps = 0; t0 = tic; "
                                "while toc(t0) < 0.5, y = filter(b, a, x); reps++; end; "
                                "printf('%.17g\\n', reps * numel(x) / toc(t0));";
-    int fds[2];
-    if (pipe(fds) != 0) {
-        unlink(path);
-        return 0.0;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execlp("octave-cli", "octave-cli", "--no-gui", "--norc", "--quiet", "--eval", script.c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
+    const std::string out = kmx::RunForOutput({"octave-cli", "--no-gui", "--norc", "--quiet", "--eval", script});
     unlink(path);
     return std::strtod(out.c_str(), nullptr);
 }

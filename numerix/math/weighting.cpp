@@ -282,85 +282,93 @@ void SpectrumWeightingCoeff(float* dst, unsigned int n, const std::map<double, d
 
 // ---- coefficient vector forms -----------------------------------------------------------------------
 
-void SpectrumWeightingCoeff(std::vector<double>& dst, unsigned int n, WeightingType type, double f0, double df,
-                            double unusedValue)
+namespace {
+
+// The vector forms size the destination (from n or from the frequencies) and fill it through the
+// pointer form of the same arguments; an empty destination is left untouched.
+template <typename T, typename... Args>
+void CoeffSized(std::vector<T>& dst, unsigned int n, const Args&... args)
 {
     dst.resize(n);
     if (n > 0)
-        SpectrumWeightingCoeff(dst.data(), n, type, f0, df, unusedValue);
+        SpectrumWeightingCoeff(dst.data(), n, args...);
+}
+
+template <typename T, typename... Args>
+void CoeffInPlace(std::vector<T>& dst, const Args&... args)
+{
+    if (!dst.empty())
+        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), args...);
+}
+
+template <typename T, typename... Before, typename After>
+void CoeffAtFreq(std::vector<T>& dst, const std::vector<T>& freq, const After& after, const Before&... before)
+{
+    dst.resize(freq.size());
+    if (!freq.empty())
+        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), before..., freq.data(), after);
+}
+
+}  // namespace
+
+void SpectrumWeightingCoeff(std::vector<double>& dst, unsigned int n, WeightingType type, double f0, double df,
+                            double unusedValue)
+{
+    CoeffSized(dst, n, type, f0, df, unusedValue);
 }
 void SpectrumWeightingCoeff(std::vector<double>& dst, WeightingType type, double f0, double df, double unusedValue)
 {
-    if (!dst.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), type, f0, df, unusedValue);
+    CoeffInPlace(dst, type, f0, df, unusedValue);
 }
 void SpectrumWeightingCoeff(std::vector<double>& dst, WeightingType type, const std::vector<double>& freq,
                             double unusedValue)
 {
-    dst.resize(freq.size());
-    if (!freq.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), type, freq.data(), unusedValue);
+    CoeffAtFreq(dst, freq, unusedValue, type);
 }
 void SpectrumWeightingCoeff(std::vector<double>& dst, unsigned int n, const std::map<double, double>& table,
                             GainType gainType, double f0, double df, double defaultValue)
 {
-    dst.resize(n);
-    if (n > 0)
-        SpectrumWeightingCoeff(dst.data(), n, table, gainType, f0, df, defaultValue);
+    CoeffSized(dst, n, table, gainType, f0, df, defaultValue);
 }
 void SpectrumWeightingCoeff(std::vector<double>& dst, const std::map<double, double>& table, GainType gainType,
                             double f0, double df, double defaultValue)
 {
-    if (!dst.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), table, gainType, f0, df, defaultValue);
+    CoeffInPlace(dst, table, gainType, f0, df, defaultValue);
 }
 void SpectrumWeightingCoeff(std::vector<double>& dst, const std::map<double, double>& table, GainType gainType,
                             const std::vector<double>& freq, double defaultValue)
 {
-    dst.resize(freq.size());
-    if (!freq.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), table, gainType, freq.data(), defaultValue);
+    CoeffAtFreq(dst, freq, defaultValue, table, gainType);
 }
-
 
 void SpectrumWeightingCoeff(std::vector<float>& dst, unsigned int n, WeightingType type, float f0, float df,
                             float unusedValue)
 {
-    dst.resize(n);
-    if (n > 0)
-        SpectrumWeightingCoeff(dst.data(), n, type, f0, df, unusedValue);
+    CoeffSized(dst, n, type, f0, df, unusedValue);
 }
 void SpectrumWeightingCoeff(std::vector<float>& dst, WeightingType type, float f0, float df, float unusedValue)
 {
-    if (!dst.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), type, f0, df, unusedValue);
+    CoeffInPlace(dst, type, f0, df, unusedValue);
 }
 void SpectrumWeightingCoeff(std::vector<float>& dst, WeightingType type, const std::vector<float>& freq,
                             float unusedValue)
 {
-    dst.resize(freq.size());
-    if (!freq.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), type, freq.data(), unusedValue);
+    CoeffAtFreq(dst, freq, unusedValue, type);
 }
 void SpectrumWeightingCoeff(std::vector<float>& dst, unsigned int n, const std::map<double, double>& table,
                             GainType gainType, float f0, float df, float defaultValue)
 {
-    dst.resize(n);
-    if (n > 0)
-        SpectrumWeightingCoeff(dst.data(), n, table, gainType, f0, df, defaultValue);
+    CoeffSized(dst, n, table, gainType, f0, df, defaultValue);
 }
 void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, double>& table, GainType gainType,
                             float f0, float df, float defaultValue)
 {
-    if (!dst.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(dst.size()), table, gainType, f0, df, defaultValue);
+    CoeffInPlace(dst, table, gainType, f0, df, defaultValue);
 }
 void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, double>& table, GainType gainType,
                             const std::vector<float>& freq, float defaultValue)
 {
-    dst.resize(freq.size());
-    if (!freq.empty())
-        SpectrumWeightingCoeff(dst.data(), NUMERIX_LEN(freq.size()), table, gainType, freq.data(), defaultValue);
+    CoeffAtFreq(dst, freq, defaultValue, table, gainType);
 }
 
 // ---- SpectrumWeighting --------------------------------------------------------------------------------

@@ -219,6 +219,16 @@ void PrepareEditor(QLineEdit& edit, const ChartFont& font, const CRect& rect, co
   edit.show();
   edit.setFocus();
 }
+
+// Return and Enter end a one-line edit; Escape ends it cancelled.
+bool IsEndKey(const QKeyEvent* event, bool& cancelled) {
+  if (event->key() == Qt::Key_Escape) {
+    cancelled = true;
+    return true;
+  }
+  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 }  // namespace
 
 AxisLabelInPlaceEdit::AxisLabelInPlaceEdit(const boost::shared_ptr<AxisLabel>& label, AxisLabel::Type type)
@@ -238,12 +248,7 @@ bool AxisLabelInPlaceEdit::Begin(const CRect& rect, const std::wstring& text) {
 }
 
 void AxisLabelInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    cancelled_ = true;
-    Finish();
-    return;
-  }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (IsEndKey(event, cancelled_)) {
     Finish();
     return;
   }
@@ -289,12 +294,7 @@ bool AxisTitleInPlaceEdit::Begin(const CRect& rect, const std::wstring& text) {
 }
 
 void AxisTitleInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    cancelled_ = true;
-    Finish();
-    return;
-  }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (IsEndKey(event, cancelled_)) {
     Finish();
     return;
   }

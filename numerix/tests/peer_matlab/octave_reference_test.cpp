@@ -14,10 +14,7 @@
 #include <quarn/math/weighting.h>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <kmx/child_output.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,31 +38,7 @@ using Values = std::vector<C>;
 // exit; a failing script shows as a non-zero exit code (run reference.m by hand to see why).
 std::string RunOctave(const std::string& script, int& exitCode)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execlp("octave-cli", "octave-cli", "--no-gui", "--norc", "--quiet", script.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return kmx::RunForOutput({"octave-cli", "--no-gui", "--norc", "--quiet", script}, &exitCode);
 }
 
 class Octave : public testing::Test

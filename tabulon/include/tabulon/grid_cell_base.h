@@ -102,6 +102,12 @@ class TABULON_EXPORT CGridCellBase {
   virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
  protected:
+  // Paints the cell's background for its state (selection, focus frame, fixed-cell edge), widens
+  // `rect` over the missing grid lines and returns the text colour to draw with. A selected cell
+  // that is not focused keeps its own text colour unless `selectedTextHighlight`.
+  COLORREF DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol, CRect& rect, bool bEraseBkgnd,
+                              bool selectedTextHighlight);
+
   DWORD m_nState = 0;
   CCellRange m_MergeRange;
   CCellID m_MergeCellID;

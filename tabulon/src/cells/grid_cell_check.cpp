@@ -84,31 +84,7 @@ bool CGridCellCheck::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bE
   const CGridDefaultCell* def = GetDefaultCell();
   if (!def) return false;
   pDC->save();
-  COLORREF text = GetTextClr() != CLR_DEFAULT ? GetTextClr() : def->GetTextClr();
-  COLORREF back = def->GetBackClr();
-  if (GetBackClr() != CLR_DEFAULT) {
-    back = GetBackClr();
-    bEraseBkgnd = true;
-  }
-  if (grid->GetGridLines() == GVL_NONE) {
-    rect.right++;
-    rect.bottom++;
-  }
-  const DWORD state = GetState();
-  if (state & (GVIS_FOCUSED | GVIS_DROPHILITED)) {
-    if (state & GVIS_SELECTED) {
-      FillSolidRect(pDC, rect, GetSysColor(COLOR_HIGHLIGHT));
-      text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    } else if (bEraseBkgnd) {
-      FillSolidRect(pDC, rect, back);
-    }
-    if (grid->GetFrameFocusCell()) FrameRect(pDC, rect, text);
-  } else if (state & GVIS_SELECTED) {
-    FillSolidRect(pDC, rect, GetSysColor(COLOR_HIGHLIGHT));
-  } else if (bEraseBkgnd) {
-    FillSolidRect(pDC, rect, back);
-  }
-  if ((state & GVIS_FIXED) && grid->GetGridLines() != GVL_NONE) DrawFixedCellEdge(pDC, grid, nRow, nCol, rect);
+  DrawCellBackground(pDC, grid, nRow, nCol, rect, bEraseBkgnd, false);
 
   const int margin = static_cast<int>(GetMargin());
   rect.DeflateRect(margin, margin);

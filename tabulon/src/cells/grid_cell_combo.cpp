@@ -328,16 +328,8 @@ void CInPlaceList::EndEdit() {
   if (m_bWindowGone || g_listEndEditRunning) return;
   g_listEndEditRunning = true;
   m_sFinalText = GetText();
-  if (m_pGrid) {
-    GV_DISPINFO info;
-    info.hdr = NMHDR{this, m_pGrid->GetDlgCtrlID(), GVN_ENDLABELEDIT};
-    info.item.row = m_nRow;
-    info.item.col = m_nCol;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.lParam = static_cast<LPARAM>(m_nLastChar);
-    info.item.strText = m_sFinalText;
-    SendNotify(m_pGrid, &info);
-  }
+  if (m_pGrid)
+    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nCol, m_nLastChar, m_sFinalText);
   m_bKeyUpArmed = false;
   if (!m_bWindowGone) {
     m_bWindowGone = true;

@@ -262,16 +262,8 @@ void CInPlaceDateTime::EndEdit() {
   if (g_pickerEndEditRunning) return;
   g_pickerEndEditRunning = true;
   const std::wstring text = m_bWindowGone ? std::wstring() : this->text().toStdWString();
-  if (m_pGrid && !m_bWindowGone) {
-    GV_DISPINFO info;
-    info.hdr = NMHDR{this, m_pGrid->GetDlgCtrlID(), GVN_ENDLABELEDIT};
-    info.item.row = m_nRow;
-    info.item.col = m_nCol;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.lParam = static_cast<LPARAM>(m_nLastChar);
-    info.item.strText = text;
-    SendNotify(m_pGrid, &info);
-  }
+  if (m_pGrid && !m_bWindowGone)
+    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nCol, m_nLastChar, text);
   g_pickerEndEditRunning = false;
   if (!m_bWindowGone) {
     m_bWindowGone = true;

@@ -55,6 +55,26 @@ bool CGridCellBase::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bEr
   if (!def) return false;
 
   pDC->save();
+  const COLORREF text = DrawCellBackground(pDC, grid, nRow, nCol, rect, bEraseBkgnd, true);
+  pDC->setFont(GetFontObject());
+  const int margin = static_cast<int>(GetMargin());
+  rect.DeflateRect(margin, 0);
+  const auto* images = grid->GetImageList();
+  if (images && GetImage() >= 0 && GetImage() < static_cast<int>(images->size())) {
+    const QPixmap& img = (*images)[static_cast<std::size_t>(GetImage())];
+    if (img.width() <= rect.Width() && img.height() <= rect.Height()) {
+      pDC->drawPixmap(rect.left, rect.top + (rect.Height() - img.height()) / 2, img);
+      rect.left += img.width() + margin;
+    }
+  }
+  if (!IsEditing()) DrawCellText(pDC, rect, GetText(), GetFormat(), text);
+  pDC->restore();
+  return true;
+}
+
+COLORREF CGridCellBase::DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol, CRect& rect,
+                                           bool bEraseBkgnd, bool selectedTextHighlight) {
+  const CGridDefaultCell* def = GetDefaultCell();
   COLORREF text = GetTextClr() != CLR_DEFAULT ? GetTextClr() : def->GetTextClr();
   COLORREF back = def->GetBackClr();
   if (GetBackClr() != CLR_DEFAULT) {
@@ -76,26 +96,12 @@ bool CGridCellBase::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bEr
     if (grid->GetFrameFocusCell()) FrameRect(pDC, rect, text);
   } else if (state & GVIS_SELECTED) {
     FillSolidRect(pDC, rect, GetSysColor(COLOR_HIGHLIGHT));
-    text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    if (selectedTextHighlight) text = GetSysColor(COLOR_HIGHLIGHTTEXT);
   } else if (bEraseBkgnd) {
     FillSolidRect(pDC, rect, back);
   }
   if ((state & GVIS_FIXED) && grid->GetGridLines() != GVL_NONE) DrawFixedCellEdge(pDC, grid, nRow, nCol, rect);
-
-  pDC->setFont(GetFontObject());
-  const int margin = static_cast<int>(GetMargin());
-  rect.DeflateRect(margin, 0);
-  const auto* images = grid->GetImageList();
-  if (images && GetImage() >= 0 && GetImage() < static_cast<int>(images->size())) {
-    const QPixmap& img = (*images)[static_cast<std::size_t>(GetImage())];
-    if (img.width() <= rect.Width() && img.height() <= rect.Height()) {
-      pDC->drawPixmap(rect.left, rect.top + (rect.Height() - img.height()) / 2, img);
-      rect.left += img.width() + margin;
-    }
-  }
-  if (!IsEditing()) DrawCellText(pDC, rect, GetText(), GetFormat(), text);
-  pDC->restore();
-  return true;
+  return text;
 }
 
 bool CGridCellBase::GetTextRect(CRect* pRect) {

@@ -199,16 +199,8 @@ void CInPlaceEdit::EndEdit() {
   if (m_bWindowGone || g_endEditRunning) return;
   g_endEditRunning = true;
   m_sFinalText = text().toStdWString();
-  if (m_pGrid) {
-    GV_DISPINFO info;
-    info.hdr = NMHDR{this, m_pGrid->GetDlgCtrlID(), GVN_ENDLABELEDIT};
-    info.item.row = m_nRow;
-    info.item.col = m_nColumn;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.lParam = static_cast<LPARAM>(m_nLastChar);
-    info.item.strText = m_sFinalText;
-    SendNotify(m_pGrid, &info);
-  }
+  if (m_pGrid)
+    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nColumn, m_nLastChar, m_sFinalText);
   g_endEditRunning = false;
   if (!m_bWindowGone) {
     m_bWindowGone = true;

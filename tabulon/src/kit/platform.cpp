@@ -26,6 +26,19 @@ LRESULT SendNotify(QWidget* target, GV_DISPINFO* info) {
   return e.Result();
 }
 
+LRESULT SendEndLabelEdit(QWidget* editor, QWidget* grid, int gridId, int row, int col, UINT lastChar,
+                         const std::wstring& text) {
+  if (!grid) return 0;
+  GV_DISPINFO info;
+  info.hdr = NMHDR{editor, gridId, GVN_ENDLABELEDIT};
+  info.item.row = row;
+  info.item.col = col;
+  info.item.mask = GVIF_TEXT | GVIF_PARAM;
+  info.item.lParam = static_cast<LPARAM>(lastChar);
+  info.item.strText = text;
+  return SendNotify(grid, &info);
+}
+
 COLORREF GetSysColor(int index) {
   // The classic desktop scheme: stable, and distinct enough for the raised and sunken looks.
   switch (index) {
