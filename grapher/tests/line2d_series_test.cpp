@@ -242,6 +242,22 @@ TEST_F(Line2dTest, ColourEachPointWithTooFewColoursFallsBackToThePen) {
   EXPECT_TRUE(lines[0].pen.has_value());
 }
 
+// Lists assigned shorter than Y read 0 where they end (the sanitizer build catches a read past them).
+TEST_F(Line2dTest, ShortListsReadZeroWhereTheyEnd) {
+  auto s = Add<CenterlineSeries>(chart.GetAxes().GetRotationCoord());
+  s->AssignYValues(std::vector<double>{1, 2, 3, 4, 5});
+  s->AssignY2Values(std::vector<double>{1, 1});
+  s->AssignXValues(std::vector<double>{7});
+  s->GetXValueMarks().SetVisible(true);
+  s->GetXValueMarks().SetMarkCount(5);
+  const auto line = Only(Draw(*s), "Polyline");
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(PointsOf(line[0]).back(), Screen(5, 0));
+  auto plain = Add<Line2dSeries>();
+  plain->AssignYValues(std::vector<double>{1, 2, 3});
+  EXPECT_EQ(PointsOf(Only(Draw(*plain), "Polyline").at(0)).back(), Screen(3, 0));
+}
+
 // --- Orbit -------------------------------------------------------------------------------------
 
 TEST_F(Line2dTest, OrbitDrawsOnlyFullRevolutionsAndItsCaption) {

@@ -161,10 +161,12 @@ void Line2dSeries::OnDraw(Canvas& canvas) {
   CreateClipBox(clip);
   canvas.OpenClipBox(clip);
   GetPen().SetARGB(GetARGB());
+  // Read through const lists: a second Y list assigned shorter than Y reads 0, not past its end.
   const ValueList& ys = GetYValues();
+  const ValueList& y2 = y2_;
   const double z = GetZOrder();
   std::vector<CPoint> points(n);
-  for (unsigned int i = 0; i < n; ++i) points[i] = ValueToScreen(ys[i], y2_[i], z);
+  for (unsigned int i = 0; i < n; ++i) points[i] = ValueToScreen(ys[i], y2[i], z);
   const std::vector<ARGB>& colors = GetValueARGBs();
   // Too few value colours fall back to the pen, as LineSeries does, rather than hiding the line.
   if (IsColorEachPoint() && colors.size() >= n) {

@@ -34,11 +34,12 @@ void XValueMarks::OnDraw(Canvas& canvas) {
 }
 
 void XValueMarks::DrawMark(Canvas& canvas, unsigned int index) {
-  const double s = series_->IsRotationDirDifferent() ? -1.0 : 1.0;
-  const CPoint p = series_->ValueToScreen(s * series_->GetYValues()[index], series_->GetY2Values()[index],
-                                          series_->GetZOrder());
+  // Const lists: an X or second Y list assigned shorter than Y reads 0, not past its end.
+  const Line2dSeries& series = *series_;
+  const double s = series.IsRotationDirDifferent() ? -1.0 : 1.0;
+  const CPoint p = series.ValueToScreen(s * series.GetYValues()[index], series.GetY2Values()[index], series.GetZOrder());
   DrawPoint(canvas, p, SquareMark);
-  DrawLabel(canvas, p, series_->GetXValues()[index]);
+  DrawLabel(canvas, p, series.GetXValues()[index]);
 }
 
 void XValueMarks::DrawPoint(Canvas& canvas, CPoint p, ValueType type) {
