@@ -149,13 +149,35 @@ std::vector<const Cursor*> Cursor::GetLinkedCursors() const {
 }
 
 boost::signals2::connection Cursor::RegisterMarkTextEvent(const MarkTextSignal::slot_type& slot) {
-  return markText_.connect(slot, boost::signals2::at_back);
+  // Each slot runs inside its own guard, so one failing slot costs only its own contribution; the
+  // guard tracks what the caller's slot tracked.
+  MarkTextSignal::slot_type guarded(
+      [function = slot.slot_function()](const Cursor& cursor, const boost::shared_ptr<Series>& series,
+                                        std::wstring& text) {
+        std::wstring before = text;
+        try {
+          function(cursor, series, text);
+        } catch (...) {
+          text = std::move(before);
+        }
+      });
+  guarded.track(slot);
+  return markText_.connect(guarded, boost::signals2::at_back);
 }
 
 std::wstring Cursor::GetMarkTextFromHandler(const boost::shared_ptr<Series>& series) const {
   std::wstring text;
   if (markText_.empty()) return text;
-  markText_(*this, series, text);
+  // A slot may drop the last owner of this cursor (remove it from its chart): it lives until the
+  // call is over.
+  const boost::shared_ptr<const Cursor> keep = weak_from_this().lock();
+  try {
+    markText_(*this, series, text);
+  } catch (...) {
+    // Only the signal's own bookkeeping can get here (the slots are guarded): the built-in text
+    // takes over.
+    text.clear();
+  }
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
+#include <memory>
 #include <string>
 
 #include "quarn/chart/axes.h"
@@ -112,7 +113,26 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   // The cursors linked with this one, itself included, in group order (empty without a group).
   std::vector<const Cursor*> GetLinkedCursors() const;
 
+  // Connects the slot at the back of the slot list. The slots run while the chart paints: a slot
+  // that throws leaves the text as it found it and the next slot runs; nothing escapes the paint.
+  // Objects the slot tracks (slot_type::track, track_foreign) end the connection when they die.
   boost::signals2::connection RegisterMarkTextEvent(const MarkTextSignal::slot_type& slot);
+  // Connects handler(object, cursor, series, text) for as long as the object lives, holding it
+  // weakly: a handler that kept its own cursor (or anything that owns the cursor) strongly would
+  // keep the cursor alive for ever through the cursor's own signal. The object is held for the
+  // length of each call.
+  template <class T, class Handler>
+  boost::signals2::connection RegisterMarkTextEvent(const boost::shared_ptr<T>& object, Handler handler) {
+    MarkTextSignal::slot_type slot(BindTracked(object.get(), std::move(handler)));
+    slot.track(object);
+    return RegisterMarkTextEvent(slot);
+  }
+  template <class T, class Handler>
+  boost::signals2::connection RegisterMarkTextEvent(const std::shared_ptr<T>& object, Handler handler) {
+    MarkTextSignal::slot_type slot(BindTracked(object.get(), std::move(handler)));
+    slot.track_foreign(std::weak_ptr<T>(object));
+    return RegisterMarkTextEvent(slot);
+  }
 
  protected:
   friend class CursorList;
@@ -124,7 +144,8 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   virtual void OnSync(const Cursor& other);
   virtual bool IsLabelVisible() const;
 
-  // The text the connected slots give for the series (empty without slots).
+  // The text the connected slots give for the series, in connection order (empty without slots,
+  // and when the signal itself fails).
   std::wstring GetMarkTextFromHandler(const boost::shared_ptr<Series>& series) const;
   // Unit texts of the bound axes; the axis must be bound.
   std::wstring GetHorizontalUnit() const;
@@ -135,6 +156,12 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   static bool HitTestSegment(CPoint point, CPoint p1, CPoint p2, int tolerance);
 
  private:
+  template <class T, class Handler>
+  static auto BindTracked(T* object, Handler handler) {
+    // The raw pointer is safe: the signal locks the tracked object for the length of the call.
+    return [object, handler = std::move(handler)](const Cursor& cursor, const boost::shared_ptr<Series>& series,
+                                                  std::wstring& text) { handler(*object, cursor, series, text); };
+  }
   void RemoveFromGroup(Cursor* member);
 
   bool visible_ = true;
