@@ -2,10 +2,14 @@
 // point boxes.
 #include "quarn/chart/line_series.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "quarn/chart/axis.h"
+#include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
+#include "quarn/chart/pixel.h"
 
 namespace Quarn::Chart {
 
@@ -93,6 +97,123 @@ class ColumnThinning {
   bool hiLast_ = false;
 };
 
+// Whether the list has a value at every index below n (reads past its count would be 0).
+bool Covers(const ValueList& list, unsigned int n) {
+  return list.IsSequence() ? list.GetSize() >= n : list.GetSize() >= n && list.GetData() != nullptr;
+}
+
+// Whether the X values never fall or never rise (NaN anywhere breaks it), so that their pixel
+// columns follow the index; on a logarithmic axis also all above 0, where the mapping is monotonic.
+bool IsMonotonic(const ValueList& xs, unsigned int n, bool logarithmic) {
+  const double first = xs.GetAt(0);
+  const double last = xs.GetAt(n - 1);
+  if (!std::isfinite(first) || !std::isfinite(last)) return false;
+  if (logarithmic && std::min(first, last) <= 0.0) return false;
+  if (xs.IsSequence()) return true;
+  const double* x = xs.GetData();
+  if (x == nullptr) return false;
+  // Branch-free over the whole array: the loop vectorises and runs at memory speed.
+  bool rising = true;
+  bool falling = true;
+  for (unsigned int i = 0; i + 1 < n; ++i) {
+    rising &= x[i] <= x[i + 1];
+    falling &= x[i] >= x[i + 1];
+  }
+  return rising || falling;
+}
+
+// The vertical mapping of Mapping::ToPixel on a linear axis, inlined for the per-value loop.
+struct VerticalPixel {
+  explicit VerticalPixel(const AxisScale::Mapping& m) : m_(m), sign_(m.horizontal ? 1.0 : -1.0) {
+    linear_ = !m.logarithmic && m.resolution != 0.0;
+  }
+  int operator()(double value) const {
+    if (!linear_) return m_.ToPixel(value);
+    if (!std::isfinite(value)) value = 0.0;
+    const double d = (value - m_.minimum) / m_.resolution;
+    return SaturateToPixel(m_.inverted ? m_.end - sign_ * d : m_.start + sign_ * d);
+  }
+  const AxisScale::Mapping& m_;
+  double sign_;
+  bool linear_;
+};
+
+// The column thinning of ColumnThinning for X values that never fall or never rise: a pixel
+// column's values are one run of indices, found by search, and only the runs that can reach the
+// clip box [left, right] are read (the run just outside either edge too, since the segment into
+// it crosses the edge). The points drawn inside the box are those of the whole line.
+void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, const AxisScale::Mapping& hm,
+                   const AxisScale::Mapping& vm, CPoint offset, int left, int right, std::vector<CPoint>& points) {
+  const auto column = [&](unsigned int i) {
+    return SaturateToPixel(static_cast<double>(hm.ToPixel(xs.GetAt(i))) + offset.x);
+  };
+  // In q = s x column the columns grow with the index.
+  const int s = column(n - 1) >= column(0) ? 1 : -1;
+  const auto q = [&](unsigned int i) { return s * column(i); };
+  // First index in [from, to) whose q exceeds limit (to when none).
+  const auto after = [&](unsigned int from, unsigned int to, int limit) {
+    while (from < to) {
+      const unsigned int mid = from + (to - from) / 2;
+      if (q(mid) <= limit) {
+        from = mid + 1;
+      } else {
+        to = mid;
+      }
+    }
+    return from;
+  };
+  // Two pixels of margin: a segment that ends outside the box by one pixel may still touch it.
+  const int qlo = std::min(s * left, s * right) - 2;
+  const int qhi = std::max(s * left, s * right) + 2;
+  unsigned int begin = after(0, n, qlo - 1);
+  if (begin > 0) begin = after(0, begin, q(begin - 1) - 1);
+  unsigned int end = after(begin, n, qhi);
+  if (end < n) end = after(end, n, q(end));
+
+  const VerticalPixel pixel(vm);
+  const double* y = ys.IsSequence() ? nullptr : ys.GetData();
+  const auto value = [&](unsigned int i) { return y ? y[i] : ys.GetAt(i); };
+  unsigned int from = begin;
+  while (from < end) {
+    // The run of this column: galloping, as runs are one value long when zoomed in and
+    // thousands long on a long line.
+    const int c = q(from);
+    unsigned int known = from;  // q(known) == c
+    unsigned int step = 1;
+    while (known + step < end && q(known + step) == c) {
+      known += step;
+      step *= 2;
+    }
+    const unsigned int to = after(known + 1, std::min(end, known + step), c);
+    const int x = s * c;
+    const int y0 = SaturateToPixel(static_cast<double>(pixel(value(from))) + offset.y);
+    int lo = y0;
+    int hi = y0;
+    bool hiLast = false;
+    for (unsigned int i = from + 1; i < to; ++i) {
+      const int yi = SaturateToPixel(static_cast<double>(pixel(value(i))) + offset.y);
+      if (yi > hi) {
+        hi = yi;
+        hiLast = true;
+      } else if (yi < lo) {
+        lo = yi;
+        hiLast = false;
+      }
+    }
+    points.emplace_back(x, y0);
+    const bool lastRun = to == n;
+    // The extreme met last leaves the column last; the line's very end gives the high one first.
+    if (hiLast && !lastRun) {
+      if (lo < y0) points.emplace_back(x, lo);
+      if (hi > y0) points.emplace_back(x, hi);
+    } else {
+      if (hi > y0) points.emplace_back(x, hi);
+      if (lo < y0) points.emplace_back(x, lo);
+    }
+    from = to;
+  }
+}
+
 }  // namespace
 
 void LineSeries::OnDraw(Canvas& canvas) {
@@ -117,6 +238,13 @@ void LineSeries::OnDraw(Canvas& canvas) {
     points.resize(n);
     for (unsigned int i = 0; i < n; ++i) points[i] = ValueToScreen(xs[i], ys[i], z);
     if (haveColors) colors.assign(valueColors.begin(), valueColors.begin() + n);
+  } else if (n > 2 && !haveColors && Covers(xs, n) && Covers(ys, n) && IsMonotonic(xs, n, h.IsLogarithmic())) {
+    const Axis& v = *GetVerticalAxis();
+    const auto& axial = GetAxialAxis();
+    const CPoint offset = axial ? axial->ValueToOffset(z) : CPoint();
+    const CRect box = clip.GetBox();
+    points.reserve(3 * static_cast<std::size_t>(std::max(0, box.Width())) + 16);
+    ThinMonotonic(xs, ys, n, h.GetMapping(), v.GetMapping(), offset, box.left, box.right, points);
   } else if (n > 2) {
     points.reserve(n);
     colors.reserve(n);
