@@ -60,6 +60,19 @@ QRegion ToRegion(const CRgn& region) {
   return QRegion();
 }
 
+// Four corners (a fifth closing one allowed) on two X and two Y values, each edge horizontal or
+// vertical.
+bool IsAxisAlignedRectangle(const CPoint* points, int count) {
+  if (count == 5 && (points[4].x != points[0].x || points[4].y != points[0].y)) return false;
+  if (count != 4 && count != 5) return false;
+  for (int i = 0; i < 4; ++i) {
+    const CPoint a = points[i];
+    const CPoint b = points[(i + 1) % 4];
+    if ((a.x == b.x) == (a.y == b.y)) return false;  // a slanted edge, or a repeated corner
+  }
+  return true;
+}
+
 // Constant alpha a transparent polygon fill is blended with: truncate(255 - T x 2.55).
 int BlendAlpha(const ChartBrush& brush) {
   return std::clamp(static_cast<int>(255.0 - brush.GetTransparency() * 2.55), 0, 255);
@@ -179,8 +192,15 @@ class RasterCanvas final : public CanvasImpl {
     if (brush && brush->IsVisible()) {
       p->setPen(Qt::NoPen);
       if (!brush->IsTransparent()) {
-        p->setBrush(brush->CreateBrushp());
-        p->drawPolygon(polygon, Qt::OddEvenFill);
+        const QRect box = polygon.boundingRect();
+        if (IsAxisAlignedRectangle(points, count)) {
+          // The plot's walls: a fill of the pixels whose centres lie inside, as the polygon
+          // rasteriser would do, at the speed of a rectangle.
+          p->fillRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1), brush->CreateBrushp());
+        } else {
+          p->setBrush(brush->CreateBrushp());
+          p->drawPolygon(polygon, Qt::OddEvenFill);
+        }
       } else {
         // The pattern brush, blended over the canvas with one constant alpha inside the polygon.
         QBrush blended = brush->CreateBrush();
