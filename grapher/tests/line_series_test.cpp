@@ -270,19 +270,27 @@ TEST_F(LineDraw, LongLineWindowDrawsWhatTheWholeLineDraws) {
     bool inverted;
     bool falling;
     bool nonFinite;
-  } const cases[] = {{"Full", 300, 5700, false, false, false},     {"TenPercent", 2700, 3300, false, false, false},
-                     {"Deep", 3000, 3030, false, false, false},     {"Inverted", 2700, 3300, true, false, false},
-                     {"FallingX", 2700, 3300, false, true, false}, {"NonFiniteY", 2700, 3300, false, false, true}};
-  constexpr unsigned int kCount = 60000;
+    bool uneven;  // X spacing growing along the line: runs far from where even spacing puts them
+  } const cases[] = {{"Full", 300, 5700, false, false, false, false},
+                     {"TenPercent", 2700, 3300, false, false, false, false},
+                     {"Deep", 3000, 3030, false, false, false, false},
+                     {"Inverted", 2700, 3300, true, false, false, false},
+                     {"FallingX", 2700, 3300, false, true, false, false},
+                     {"NonFiniteY", 2700, 3300, false, false, true, false},
+                     {"UnevenX", 300, 5700, false, false, false, true}};
+  constexpr unsigned int kCount = 20000;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     chart.ClearSeries();
     Scale(c.xmin, c.xmax, -500, 500, c.inverted);
     std::vector<double> x(kCount);
-    for (unsigned int i = 0; i < kCount; ++i) x[i] = 0.1 * (c.falling ? kCount - 1 - i : i);
+    for (unsigned int i = 0; i < kCount; ++i) x[i] = 0.3 * (c.falling ? kCount - 1 - i : i);
+    if (c.uneven) {
+      for (unsigned int i = 0; i < kCount; ++i) x[i] = 6000.0 * std::pow(i / (kCount - 1.0), 3.0);
+    }
     std::vector<double> y = Waveform(kCount);
     if (c.nonFinite) {
-      for (unsigned int i = 28000; i < 32000; i += 7) y[i] = (i % 3 == 0) ? NAN : (i % 3 == 1) ? INFINITY : -INFINITY;
+      for (unsigned int i = 9000; i < 11000; i += 7) y[i] = (i % 3 == 0) ? NAN : (i % 3 == 1) ? INFINITY : -INFINITY;
     }
     auto windowed = Add<LineSeries>();
     windowed->AssignXValues(x);

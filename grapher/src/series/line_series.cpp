@@ -10,6 +10,7 @@
 #include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/pixel.h"
+#include "quarn/math/statistics.h"
 
 namespace Quarn::Chart {
 
@@ -138,6 +139,48 @@ struct VerticalPixel {
   bool linear_;
 };
 
+// The pixel extremes of one column's values y[from..to) and whether the high one was met last
+// (its first value after the low one's), as a walk over every value's pixel would find them, but
+// with one pass over the values and pixels only for the extremes and the values near them: the
+// pixel mapping is monotonic for finite values. false, nothing decided, when a value is not
+// finite (it maps as 0) or an extreme is saturated. near: a value distance beyond which no value
+// shares an extreme's pixel.
+template <class Pixel>
+bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const Pixel& pixel, double near, int y0,
+                     int& lo, int& hi, bool& hiLast) {
+  // The library's vectorised passes over a run that is in the cache: MinMax skips NaN, so the sum
+  // (NaN with any NaN or infinity in it) tells whether every value is finite.
+  const auto [vmin, vmax] = Math::MinMax(y + from, to - from);
+  if (!std::isfinite(vmin) || !std::isfinite(vmax) || !std::isfinite(Math::Sum(y + from, to - from))) return false;
+  const int pmin = pixel(vmin);
+  const int pmax = pixel(vmax);
+  hi = std::max(pmin, pmax);
+  lo = std::min(pmin, pmax);
+  if (std::max(std::abs(hi), std::abs(lo)) >= kPixelLimit || !std::isfinite(near)) return false;
+  hiLast = false;
+  if (!(hi > y0 && lo < y0)) return true;  // one extreme or none moved: the order does not matter
+  // Both moved: the one whose pixel is first reached later is the one met last.
+  const double vhi = pmax == hi ? vmax : vmin;
+  const double vlo = pmax == hi ? vmin : vmax;
+  bool seenHi = false;
+  bool seenLo = false;
+  for (unsigned int i = from + 1; i < to; ++i) {
+    const double v = y[i];
+    if (!seenHi && std::fabs(v - vhi) <= near && pixel(v) == hi) {
+      seenHi = true;
+      if (seenLo) {
+        hiLast = true;
+        return true;
+      }
+    }
+    if (!seenLo && std::fabs(v - vlo) <= near && pixel(v) == lo) {
+      seenLo = true;
+      if (seenHi) return true;
+    }
+  }
+  return false;  // not reached: both extremes are values of the run
+}
+
 // The column thinning of ColumnThinning for X values that never fall or never rise: a pixel
 // column's values are one run of indices, found by search, and only the runs that can reach the
 // clip box [left, right] are read (the run just outside either edge too, since the segment into
@@ -170,34 +213,56 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, con
   unsigned int end = after(begin, n, qhi);
   if (end < n) end = after(end, n, q(end));
 
+  const int qBegin = begin < end ? q(begin) : 0;
+  const double perIndex = end > begin + 1 ? static_cast<double>(q(end - 1) - qBegin) / (end - 1 - begin) : 0.0;
   const VerticalPixel pixel(vm);
+  const auto yPixel = [&](double v) { return SaturateToPixel(static_cast<double>(pixel(v)) + offset.y); };
   const double* y = ys.IsSequence() ? nullptr : ys.GetData();
   const auto value = [&](unsigned int i) { return y ? y[i] : ys.GetAt(i); };
   unsigned int from = begin;
   while (from < end) {
-    // The run of this column: galloping, as runs are one value long when zoomed in and
-    // thousands long on a long line.
+    // The run of this column ends where the straight line through the window's ends says, for
+    // evenly spaced values; from there a galloping search settles it (a probe or two then, and
+    // few cache misses, since the run is read next anyway).
     const int c = q(from);
-    unsigned int known = from;  // q(known) == c
-    unsigned int step = 1;
-    while (known + step < end && q(known + step) == c) {
-      known += step;
-      step *= 2;
+    const double guess = std::ceil(static_cast<double>(c + 1 - qBegin) / perIndex) + begin;
+    unsigned int at = perIndex > 0.0 && std::isfinite(guess)
+                          ? static_cast<unsigned int>(std::clamp(guess, from + 1.0, static_cast<double>(end)))
+                          : from + 1;
+    unsigned int to;
+    if (at < end && q(at) <= c) {
+      unsigned int step = 1;
+      while (at + step < end && q(at + step) <= c) {
+        at += step;
+        step *= 2;
+      }
+      to = after(at + 1, std::min(end, at + step), c);
+    } else {
+      // q(at) > c or at == end: the boundary is at or before at.
+      unsigned int step = 1;
+      while (at - step > from && q(at - step) > c) {
+        at -= step;
+        step = std::min(step * 2, at - from);
+      }
+      to = after(std::max(from + 1, at - step), at, c);
     }
-    const unsigned int to = after(known + 1, std::min(end, known + step), c);
     const int x = s * c;
-    const int y0 = SaturateToPixel(static_cast<double>(pixel(value(from))) + offset.y);
+    const int y0 = yPixel(value(from));
     int lo = y0;
     int hi = y0;
     bool hiLast = false;
-    for (unsigned int i = from + 1; i < to; ++i) {
-      const int yi = SaturateToPixel(static_cast<double>(pixel(value(i))) + offset.y);
-      if (yi > hi) {
-        hi = yi;
-        hiLast = true;
-      } else if (yi < lo) {
-        lo = yi;
-        hiLast = false;
+    if (y == nullptr || !pixel.linear_ || to - from < 8 || !ExtremesByValue(y, from, to, yPixel, 3.0 * std::fabs(vm.resolution), y0, lo, hi, hiLast)) {
+      lo = hi = y0;
+      hiLast = false;
+      for (unsigned int i = from + 1; i < to; ++i) {
+        const int yi = yPixel(value(i));
+        if (yi > hi) {
+          hi = yi;
+          hiLast = true;
+        } else if (yi < lo) {
+          lo = yi;
+          hiLast = false;
+        }
       }
     }
     points.emplace_back(x, y0);
