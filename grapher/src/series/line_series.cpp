@@ -113,7 +113,7 @@ bool IsMonotonic(const ValueList& xs, unsigned int n, bool logarithmic) {
   if (xs.IsSequence()) return true;
   const double* x = xs.GetData();
   if (x == nullptr) return false;
-  // Branch-free over the whole array: the loop vectorises and runs at memory speed.
+  // No early exit and no branch: one sequential pass at close to memory speed.
   bool rising = true;
   bool falling = true;
   for (unsigned int i = 0; i + 1 < n; ++i) {
@@ -124,16 +124,19 @@ bool IsMonotonic(const ValueList& xs, unsigned int n, bool logarithmic) {
 }
 
 // The vertical mapping of Mapping::ToPixel on a linear axis, inlined for the per-value loop.
-struct VerticalPixel {
-  explicit VerticalPixel(const AxisScale::Mapping& m) : m_(m), sign_(m.horizontal ? 1.0 : -1.0) {
-    linear_ = !m.logarithmic && m.resolution != 0.0;
-  }
+class VerticalPixel {
+ public:
+  explicit VerticalPixel(const AxisScale::Mapping& m)
+      : m_(m), sign_(m.horizontal ? 1.0 : -1.0), linear_(!m.logarithmic && m.resolution != 0.0) {}
+  bool IsLinear() const { return linear_; }
   int operator()(double value) const {
     if (!linear_) return m_.ToPixel(value);
     if (!std::isfinite(value)) value = 0.0;
     const double d = (value - m_.minimum) / m_.resolution;
     return SaturateToPixel(m_.inverted ? m_.end - sign_ * d : m_.start + sign_ * d);
   }
+
+ private:
   const AxisScale::Mapping& m_;
   double sign_;
   bool linear_;
@@ -216,6 +219,8 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, con
   const int qBegin = begin < end ? q(begin) : 0;
   const double perIndex = end > begin + 1 ? static_cast<double>(q(end - 1) - qBegin) / (end - 1 - begin) : 0.0;
   const VerticalPixel pixel(vm);
+  // Values further apart than this never share a pixel row: under 2 pixels of rounding either way.
+  const double near = 3.0 * std::fabs(vm.resolution);
   const auto yPixel = [&](double v) { return SaturateToPixel(static_cast<double>(pixel(v)) + offset.y); };
   const double* y = ys.IsSequence() ? nullptr : ys.GetData();
   const auto value = [&](unsigned int i) { return y ? y[i] : ys.GetAt(i); };
@@ -251,7 +256,10 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, con
     int lo = y0;
     int hi = y0;
     bool hiLast = false;
-    if (y == nullptr || !pixel.linear_ || to - from < 8 || !ExtremesByValue(y, from, to, yPixel, 3.0 * std::fabs(vm.resolution), y0, lo, hi, hiLast)) {
+    // Short runs, stored-less or non-linear values and non-finite ones: every value's pixel.
+    const bool byValue = y != nullptr && pixel.IsLinear() && to - from >= 8 &&
+                         ExtremesByValue(y, from, to, yPixel, near, y0, lo, hi, hiLast);
+    if (!byValue) {
       lo = hi = y0;
       hiLast = false;
       for (unsigned int i = from + 1; i < to; ++i) {
@@ -267,7 +275,8 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, con
     }
     points.emplace_back(x, y0);
     const bool lastRun = to == n;
-    // The extreme met last leaves the column last; the line's very end gives the high one first.
+    // The extreme met last leaves the column last, towards the next column; the line's last
+    // column gives the high one first.
     if (hiLast && !lastRun) {
       if (lo < y0) points.emplace_back(x, lo);
       if (hi > y0) points.emplace_back(x, hi);
