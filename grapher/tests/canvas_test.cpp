@@ -15,6 +15,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPolygon>
 #include <QWidget>
 
 #include <deque>
@@ -53,6 +55,29 @@ TEST_F(CanvasPixels, NewSurfaceIsBlackUntilCleared) {
   fresh.Init(CRect(0, 0, 4, 3));
   EXPECT_EQ(CountPixels(fresh, kBlack), 12);
   EXPECT_EQ(fresh.GetRect(), CRect(0, 0, 4, 3));
+}
+
+// A filled polygon that is an upright rectangle covers the pixels Qt's polygon fill covers, in
+// every corner order; a slanted one is left to that fill.
+TEST_F(CanvasPixels, RectangularPolygonFillsWhatThePolygonRasteriserFills) {
+  const std::vector<std::vector<CPoint>> shapes = {
+      {{5, 4}, {30, 4}, {30, 20}, {5, 20}},          {{30, 20}, {30, 4}, {5, 4}, {5, 20}},
+      {{5, 4}, {5, 20}, {30, 20}, {30, 4}, {5, 4}},  {{-3, -2}, {45, -2}, {45, 35}, {-3, 35}},
+      {{7, 7}, {8, 7}, {8, 9}, {7, 9}},              {{5, 4}, {30, 6}, {30, 20}, {5, 20}}};
+  for (const auto& shape : shapes) {
+    canvas.Clear(kWhite);
+    canvas.Polygon(shape.data(), static_cast<int>(shape.size()), brush);
+    QImage expected(40, 30, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 255));
+    QPolygon polygon;
+    for (const CPoint& p : shape) polygon << QPoint(p.x, p.y);
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.end();
+    EXPECT_TRUE(*canvas.GetImage() == expected) << shape[0].x << "," << shape[0].y << " " << shape.size();
+  }
 }
 
 TEST_F(CanvasPixels, PointIgnoresAlphaAndVisibility) {

@@ -259,6 +259,65 @@ TEST_F(LineDraw, LongLineKeepsAtMostThreePointsPerColumnAndItsSpikes) {
   EXPECT_LE(points.size(), 3u * (kRight - kLeft + 1));
 }
 
+// A long line whose X values never fall is read only where its pixel columns can reach the plot.
+// Its picture must be that of the whole line: the same data with two X values swapped far outside
+// the view is not monotonic and takes the pass over every value.
+TEST_F(LineDraw, LongLineWindowDrawsWhatTheWholeLineDraws) {
+  struct {
+    const char* name;
+    double xmin;
+    double xmax;
+    bool inverted;
+    bool falling;
+    bool nonFinite;
+    bool uneven;  // X spacing growing along the line: runs far from where even spacing puts them
+  } const cases[] = {{"Full", 300, 5700, false, false, false, false},
+                     {"TenPercent", 2700, 3300, false, false, false, false},
+                     {"Deep", 3000, 3030, false, false, false, false},
+                     {"Inverted", 2700, 3300, true, false, false, false},
+                     {"FallingX", 2700, 3300, false, true, false, false},
+                     {"NonFiniteY", 2700, 3300, false, false, true, false},
+                     {"UnevenX", 300, 5700, false, false, false, true}};
+  constexpr unsigned int kCount = 20000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart.ClearSeries();
+    Scale(c.xmin, c.xmax, -500, 500, c.inverted);
+    std::vector<double> x(kCount);
+    for (unsigned int i = 0; i < kCount; ++i) x[i] = 0.3 * (c.falling ? kCount - 1 - i : i);
+    if (c.uneven) {
+      for (unsigned int i = 0; i < kCount; ++i) x[i] = 6000.0 * std::pow(i / (kCount - 1.0), 3.0);
+    }
+    std::vector<double> y = Waveform(kCount);
+    if (c.nonFinite) {
+      for (unsigned int i = 9000; i < 11000; i += 7) y[i] = (i % 3 == 0) ? NAN : (i % 3 == 1) ? INFINITY : -INFINITY;
+    }
+    auto windowed = Add<LineSeries>();
+    windowed->AssignXValues(x);
+    windowed->AssignYValues(y);
+    std::swap(x[0], x[1]);
+    auto whole = Add<LineSeries>();
+    whole->SetColor(windowed->GetColor());
+    whole->AssignXValues(x);
+    whole->AssignYValues(y);
+
+    const std::vector<CPoint> part = Line(*windowed);
+    const std::vector<CPoint> all = Line(*whole);
+    ASSERT_FALSE(part.empty());
+    EXPECT_LT(part.size(), all.size());
+    EXPECT_NE(std::search(all.begin(), all.end(), part.begin(), part.end()), all.end());
+
+    const auto picture = [](Series& s) {
+      Canvas canvas;
+      canvas.Init(CRect(0, 0, 500, 400));
+      canvas.Clear(RGB(255, 255, 255));
+      s.OnDraw(canvas);
+      return canvas.GetImage()->copy();
+    };
+    EXPECT_TRUE(picture(*windowed) == picture(*whole));
+  }
+}
+
 TEST_F(LineDraw, ColourEachPointColoursEachSegmentByItsEnd) {
   auto s = Add<LineSeries>();
   s->SetColorEachPoint(true);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace Quarn::Chart {
@@ -59,6 +60,19 @@ QRegion ToRegion(const CRgn& region) {
   return QRegion();
 }
 
+// Four corners (a fifth closing one allowed) on two X and two Y values, each edge horizontal or
+// vertical.
+bool IsAxisAlignedRectangle(const CPoint* points, int count) {
+  if (count == 5 && (points[4].x != points[0].x || points[4].y != points[0].y)) return false;
+  if (count != 4 && count != 5) return false;
+  for (int i = 0; i < 4; ++i) {
+    const CPoint a = points[i];
+    const CPoint b = points[(i + 1) % 4];
+    if ((a.x == b.x) == (a.y == b.y)) return false;  // a slanted edge, or a repeated corner
+  }
+  return true;
+}
+
 // Constant alpha a transparent polygon fill is blended with: truncate(255 - T x 2.55).
 int BlendAlpha(const ChartBrush& brush) {
   return std::clamp(static_cast<int>(255.0 - brush.GetTransparency() * 2.55), 0, 255);
@@ -85,7 +99,10 @@ class RasterCanvas final : public CanvasImpl {
     End();
     clip_.reset();
     target_ = nullptr;
-    image_.fill(Qt::black);
+    // The black of a new surface is painted only when something reads or partly covers it: a full
+    // frame starts each layer with a block copy or an opaque panel over all of it, and a fill
+    // that is painted over at once costs as much as the copy.
+    blackPending_ = true;
     return true;
   }
   CRect GetRect() const override { return rect_; }
@@ -95,6 +112,7 @@ class RasterCanvas final : public CanvasImpl {
   void Present() override {
     if (!target_ || image_.isNull()) return;
     End();
+    SettleBlack();
     QPainter painter(target_);
     painter.drawImage(QPoint(rect_.left, rect_.top), image_);
   }
@@ -104,6 +122,7 @@ class RasterCanvas final : public CanvasImpl {
     const QImage* image = raster.Image();
     if (!image || image->isNull()) return;
     const CRect at = source.GetRect();
+    if (CopyWhole(*image, at)) return;
     QPainter* p = P();
     if (!p) return;
     p->save();
@@ -121,12 +140,14 @@ class RasterCanvas final : public CanvasImpl {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     End();
+    SettleBlack();
     clipboard->setImage(image_.copy(0, 0, wnd->width(), wnd->height()));
     return true;
   }
 
   const QImage* Image() override {
     End();
+    SettleBlack();
     return &image_;
   }
 
@@ -171,8 +192,15 @@ class RasterCanvas final : public CanvasImpl {
     if (brush && brush->IsVisible()) {
       p->setPen(Qt::NoPen);
       if (!brush->IsTransparent()) {
-        p->setBrush(brush->CreateBrushp());
-        p->drawPolygon(polygon, Qt::OddEvenFill);
+        const QRect box = polygon.boundingRect();
+        if (IsAxisAlignedRectangle(points, count)) {
+          // The plot's walls: a fill of the pixels whose centres lie inside, as the polygon
+          // rasteriser would do, at the speed of a rectangle.
+          p->fillRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1), brush->CreateBrushp());
+        } else {
+          p->setBrush(brush->CreateBrushp());
+          p->drawPolygon(polygon, Qt::OddEvenFill);
+        }
       } else {
         // The pattern brush, blended over the canvas with one constant alpha inside the polygon.
         QBrush blended = brush->CreateBrush();
@@ -191,6 +219,11 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Rectangle(const CRect& r, const ChartPen* pen, const ChartBrush* brush) override {
+    if (image_.isNull()) return;
+    if (brush && blackPending_ && !clip_ && !brush->IsGradientVisible() && brush->CreateBrushp().isOpaque() &&
+        r.left <= 0 && r.top <= 0 && r.right >= image_.width() && r.bottom >= image_.height()) {
+      blackPending_ = false;  // every pixel is painted over
+    }
     QPainter* p = P();
     if (!p) return;
     if (brush) {
@@ -416,6 +449,7 @@ class RasterCanvas final : public CanvasImpl {
   QPainter* P() {
     if (image_.isNull()) return nullptr;
     if (!painter_) {
+      SettleBlack();
       painter_ = std::make_unique<QPainter>(&image_);
       painter_->setRenderHint(QPainter::Antialiasing, false);
       painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -426,6 +460,27 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void End() { painter_.reset(); }
+
+  void SettleBlack() {
+    if (!blackPending_) return;
+    blackPending_ = false;
+    image_.fill(Qt::black);
+  }
+
+  // A block copy of a surface of the same size and format onto all of this one, with no clip:
+  // rows copied as they are (what drawImage in Source mode would do, without the painter).
+  bool CopyWhole(const QImage& source, const CRect& at) {
+    if (clip_ || at.left != 0 || at.top != 0 || source.size() != image_.size() ||
+        source.format() != image_.format() || source.bytesPerLine() != image_.bytesPerLine()) {
+      return false;
+    }
+    End();
+    blackPending_ = false;
+    uchar* bits = image_.bits();
+    if (bits == nullptr) return false;
+    std::memcpy(bits, source.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+    return true;
+  }
 
   static QPen ThinPen(const QColor& color) {
     QPen pen(color, 1.0);
@@ -514,6 +569,7 @@ class RasterCanvas final : public CanvasImpl {
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   QPaintDevice* target_ = nullptr;
+  bool blackPending_ = false;
 };
 
 }  // namespace
