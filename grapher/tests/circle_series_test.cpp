@@ -476,6 +476,22 @@ TEST_F(PolarChart, PointsGoToTheScreenAndBackWithinAPixel) {
   }
 }
 
+// Whole polar charts from nothing to a few dozen pixels, with labels, tacho and two series: the
+// layout hands the circle to the axes, which draw the frame through the series.
+TEST_F(PolarChart, TinyChartsDrawWholly) {
+  auto second = boost::make_shared<PolarSeries>(chart);
+  second->AddValue({-1, 2}, L"", 0xFFFFFFFF);
+  chart.AddSeries(second);
+  series->SetTachoVisible(true);
+  for (int size : {0, 1, 2, 5, 9, 17, 33, 60}) {
+    Canvas raster;
+    raster.Init(CRect(0, 0, std::max(size, 1), std::max(size, 1)));
+    chart.OnDraw(raster, CRect(0, 0, size, size), ChartCtrl::DrawAll);
+    EXPECT_GE(series->GetXRadius(), 0) << size;
+    EXPECT_GE(series->GetYRadius(), 0) << size;
+  }
+}
+
 TEST_F(PolarChart, LineAndPointsAreClippedToTheCircle) {
   Draw();
   const CRect c = series->GetCircleRect();
