@@ -51,6 +51,9 @@ struct DisplayTurn {
   double sign;
 };
 
+// (m cos t, m sin t); std::polar leaves a negative or NaN magnitude undefined.
+std::complex<double> FromPolar(double m, double t) { return {m * std::cos(t), m * std::sin(t)}; }
+
 DisplayTurn Turn(const RotationCoord& axes, bool same, double zero, double circle) {
   return {(zero + (same ? circle : 360.0 - circle)) * kDegree, axes.GetDir() == kScreenClockwise ? -1.0 : 1.0};
 }
@@ -59,13 +62,13 @@ DisplayTurn Turn(const RotationCoord& axes, bool same, double zero, double circl
 std::complex<double> CircleSeries::CalcDisplayValue(double re, double im) const {
   const DisplayTurn turn = Turn(axesCoord_, SameDirection(), zeroAngle_, circleAngle_);
   const double t = std::atan2(im, re) * turn.sign + turn.offset;
-  return std::polar(std::hypot(re, im), t);
+  return FromPolar(std::hypot(re, im), t);
 }
 
 std::complex<double> CircleSeries::CalcDataValue(double x, double y) const {
   const DisplayTurn turn = Turn(axesCoord_, SameDirection(), zeroAngle_, circleAngle_);
   const double t = (std::atan2(y, x) - turn.offset) * turn.sign;
-  return std::polar(std::hypot(x, y), t);
+  return FromPolar(std::hypot(x, y), t);
 }
 
 CPoint CircleSeries::CalcEdgePos(double angle, double baseAngle, int extraRadius, double* outAngle) const {

@@ -31,6 +31,12 @@ std::wstring OneDecimal(double value) {
   return std::wstring(buffer, result.ptr);
 }
 
+// (m cos a, m sin a) for a in degrees; a negative magnitude points the other way (std::polar
+// would leave it undefined).
+std::complex<double> FromMagnitudeAngle(double magnitude, double degrees) {
+  return {magnitude * std::cos(degrees * kDegree), magnitude * std::sin(degrees * kDegree)};
+}
+
 }  // namespace
 
 PolarSeries::PolarSeries(ChartCtrl& chart) : CircleSeries(chart), pointer_(chart, *this) {
@@ -52,7 +58,7 @@ unsigned int PolarSeries::AddValue(std::complex<double> value, const std::wstrin
 }
 
 unsigned int PolarSeries::AddValue(double magnitude, double degrees, const std::wstring& label, COLORREF color) {
-  return AddValue(std::polar(magnitude, degrees * kDegree), label, color);
+  return AddValue(FromMagnitudeAngle(magnitude, degrees), label, color);
 }
 
 void PolarSeries::SetValue(unsigned int index, std::complex<double> value) {
@@ -61,7 +67,7 @@ void PolarSeries::SetValue(unsigned int index, std::complex<double> value) {
 }
 
 void PolarSeries::SetValue(unsigned int index, double magnitude, double degrees) {
-  SetValue(index, std::polar(magnitude, degrees * kDegree));
+  SetValue(index, FromMagnitudeAngle(magnitude, degrees));
 }
 
 std::complex<double> PolarSeries::GetValue(unsigned int index) const {
