@@ -325,6 +325,8 @@ TEST_F(CircleTest, PolarValuesKeepEveryListInStep) {
   EXPECT_EQ(series->GetValue(1), std::complex<double>(3.0, -4.0));
   series->SetValue(0, 1.0, 180.0);
   EXPECT_NEAR(series->GetValue(0).real(), -1.0, 1e-15);
+  series->SetValue(0, -2.0, 90.0);  // a negative magnitude points the other way
+  EXPECT_NEAR(series->GetValue(0).imag(), -2.0, 1e-15);
 
   const std::complex<double> values[] = {{7, 8}, {9, 10}, {11, 12}};
   series->AssignValues(values, 3);  // only two values exist: the third is not written
