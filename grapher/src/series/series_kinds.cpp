@@ -3,12 +3,6 @@
 
 namespace Quarn::Chart {
 
-CircleSeries::~CircleSeries() = default;
-void CircleSeries::OnMeasureItem(Canvas&, const CRect&, const CRect&) {}
-void CircleSeries::DrawZone(Canvas&) {}
-void CircleSeries::DrawAngleLabel(Canvas&, unsigned, bool) {}
-void CircleSeries::DrawTacho(Canvas&) {}
-PolarSeries::~PolarSeries() = default;
 Series3d::~Series3d() = default;
 PlaneSeries3d::~PlaneSeries3d() = default;
 PlaneSeries3d::Plane::~Plane() = default;
