@@ -251,4 +251,29 @@ TEST_F(DualLine, ActionOneHitsLinesBandAndLabelsButNotTheValueBox) {
   EXPECT_EQ(cursor->HitTestArea(c.At(60.0)), DualLineCursor::AreaNone);
 }
 
+TEST_F(DualLine, ZLinesInTwoDimensionsLieAcrossThePlotAtVerticalValues) {
+  cursor->SetLineType(DualLineCursor::ZLines);
+  cursor->SetPos(2.0, 6.0);
+  const int x = c.X(50.0);
+  auto at = [&](double y) { return CPoint(x, c.Left().ValueToScreen(y)); };
+  EXPECT_EQ(cursor->HitTestArea(at(2.0)), DualLineCursor::AreaLine1);
+  EXPECT_EQ(cursor->HitTestArea(at(6.0)), DualLineCursor::AreaLine2);
+  EXPECT_EQ(cursor->HitTestArea(at(4.0)), DualLineCursor::AreaBand);
+  const CanvasRecord r = c.Draw(*cursor);
+  int across = 0;
+  for (const DrawCall& call : r.Calls("Line")) across += call.args[1] == call.args[3] && call.args[1] == at(6.0).y;
+  EXPECT_EQ(across, 1);
+  EXPECT_THAT(Texts(r), testing::Not(Contains(Number(4.0))));  // no interval text across planes
+  // The band follows the pointer's vertical offset, limited to the vertical axis in 2D.
+  cursor->OnDrag(DualLineCursor::AreaBand, 2.0, 6.0, at(4.0), at(5.0));
+  EXPECT_NEAR(cursor->GetPos1(), 3.0, 0.1);
+  EXPECT_NEAR(cursor->GetPos2(), 7.0, 0.1);
+  cursor->OnDrag(DualLineCursor::AreaBand, 2.0, 6.0, at(4.0), at(9.0));
+  EXPECT_DOUBLE_EQ(cursor->GetPos2(), 10.0);
+  // Other line types draw and hit nothing.
+  cursor->SetLineType(static_cast<DualLineCursor::LineType>(7));
+  EXPECT_EQ(cursor->HitTestArea(at(4.0)), DualLineCursor::AreaNone);
+  EXPECT_TRUE(c.Draw(*cursor).Calls("Line").empty());
+}
+
 }  // namespace
