@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <quarn/math/statistics.h>
 
 #include "cursors/cursor_support.h"
@@ -119,7 +120,10 @@ int LineCursor::ThresholdY() const {
 }
 
 bool LineCursor::ShowsThreshold() const {
-  return !GetChart().GetAspect().IsView3D() && IsActive() && GetTracker().GetStyle() == CursorTracker::Peaks &&
+  // The chart's active cursor now, not the flag of the last paint: a click must not find a line
+  // that the next paint takes away.
+  ChartCtrl& chart = GetChart();
+  return !chart.GetAspect().IsView3D() && chart.GetActiveCursor().get() == this && GetTracker().GetStyle() == CursorTracker::Peaks &&
          GetCoord().GetVerticalAxis() && GetCoord().GetHorizontalAxis();
 }
 
@@ -645,7 +649,7 @@ void GapLineCursor::OnDraw(Canvas& canvas) {
   for (Series* s : LineSeriesOf(GetChart())) {
     const auto i = static_cast<unsigned>(index);
     if (reposition) {
-      SetXPos(s->GetXValues()[i]);
+      SetXPos(std::as_const(*s).GetXValues()[i]);
       if (!notified) Notify();
       notified = true;
     }
