@@ -91,6 +91,23 @@ TEST_F(Harmonic, ClickOnTheThirdMultipleDragsItThroughTheModalLoop) {
   EXPECT_NEAR(cursor->GetPos(), 150.0, 1.0);
 }
 
+TEST_F(Harmonic, CursorRemovedDuringItsDragLivesUntilTheDragEnds) {
+  cursor->SetPos(100.0);
+  const boost::weak_ptr<TestHarmonic> watch = cursor;
+  TestHarmonic* raw = cursor.get();
+  Script(c.chart, {[&] {
+                     c.chart->ClearCursor();
+                     cursor.reset();
+                   },
+                   [&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(450.0), Qt::NoButton, Qt::LeftButton); },
+                   [&] {
+                     EXPECT_FALSE(watch.expired());
+                     SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(450.0), Qt::LeftButton);
+                   }});
+  EXPECT_TRUE(raw->OnClick(c.At(300.0), HitFlags(kHitPlot), nullptr));
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(Harmonic, EveryKeyReportsAMoveEvenWhenNothingMoves) {
   cursor->SetPos(100.0);
   probes::NotifyLog log(*c.chart);

@@ -35,7 +35,13 @@ void DragMarkerVertically(Cursor& cursor, CPoint current) {
 
 void RunCursorDrag(Cursor& cursor, CPoint point, const std::function<void(CPoint, CPoint)>& step) {
   const boost::shared_ptr<Cursor> keep = cursor.weak_from_this().lock();
-  Dragger(cursor.GetChart()).StartDragging(point, step, false);
+  ChartCtrl& chart = cursor.GetChart();
+  // A chart that is not on screen gets no mouse input to end a drag with: the click alone moves.
+  if (!chart.IsWindow() || !chart.isVisible()) {
+    step(point, point);
+    return;
+  }
+  Dragger(chart).StartDragging(point, step, false);
 }
 
 Canvas& MeasuringCanvas() {

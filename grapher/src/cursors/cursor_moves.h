@@ -17,8 +17,9 @@ void ReportCursorMove(Cursor& cursor, bool dragged);
 void DragMarkerVertically(Cursor& cursor, CPoint current);
 
 // Runs the chart's modal drag from `point`, calling `step` (start, current) at once and on every
-// move. The cursor is kept alive for the drag's length when a shared pointer holds it, so a
-// cursor removed from its chart while it is dragged does not die under the callback.
+// move (on a chart that is not shown, only at once). The cursor is kept alive for the drag's
+// length when a shared pointer holds it, so a cursor removed from its chart while it is dragged
+// does not die under the callback.
 void RunCursorDrag(Cursor& cursor, CPoint point, const std::function<void(CPoint, CPoint)>& step);
 
 // Shows the mouse cursor shape over the chart; true.
