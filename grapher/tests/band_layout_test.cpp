@@ -71,7 +71,8 @@ TEST(DurationText, WholeDaysAsHoursAndTheFractionAsTimeOfDay) {
 
 // A band from x 100 to 300 with its top at 50; text 40 x 10, names 20 and 30 wide.
 TEST(DualBandLayout, CentredOnABoxWhenItFits) {
-  const BandText t = LayoutDualBand(CRect(100, 50, 300, 250), CSize(40, 10), CSize(20, 8), CSize(30, 8), false, 200);
+  const BandText t = LayoutDualBand(CRect(100, 50, 300, 250), CSize(40, 10), CSize(20, 8),
+                                    CSize(30, 8), false, 200);
   EXPECT_TRUE(t.drawLine);
   EXPECT_EQ(t.lineY, 50 - 16 + 5);
   EXPECT_EQ(t.lineFrom, 110);
@@ -96,7 +97,8 @@ TEST(DualBandLayout, BesideTheBandOnTheSideFacingTheAxisMiddle) {
 
 TEST(SideBandLayout, UpperHalfBetweenTheLabelsOrBesideTheOuterLine) {
   // Carrier at 100 (name 20 wide), upper line at 200 (name 30 wide), axis 0..400, text 40 x 10.
-  BandText t = LayoutUpperSideBand(50, 100, 200, CSize(40, 10), CSize(20, 8), CSize(30, 8), true, 0, 400);
+  BandText t =
+      LayoutUpperSideBand(50, 100, 200, CSize(40, 10), CSize(20, 8), CSize(30, 8), true, 0, 400);
   EXPECT_TRUE(t.drawLine);
   EXPECT_EQ(t.lineFrom, 110);
   EXPECT_EQ(t.lineTo, 185);
@@ -116,7 +118,8 @@ TEST(SideBandLayout, UpperHalfBetweenTheLabelsOrBesideTheOuterLine) {
 TEST(SideBandLayout, UpperTextClampedAtTheAxisEdgeIsLeftOutWhenItDoesNotFit) {
   // Carrier 100, band 20 on an axis 0..110 drawn over pixels 0..440: the upper line (120) is
   // hidden and clamped to the axis end at 440; the carrier sits at 400.
-  BandText t = LayoutUpperSideBand(50, 400, 440, CSize(30, 10), CSize(8, 8), CSize(), false, 0, 440);
+  BandText t =
+      LayoutUpperSideBand(50, 400, 440, CSize(30, 10), CSize(8, 8), CSize(), false, 0, 440);
   EXPECT_TRUE(t.drawLine);
   EXPECT_EQ(t.lineFrom, 404);
   EXPECT_EQ(t.lineTo, 440);

@@ -51,14 +51,16 @@ TEST_F(DualLine, IntervalTextFollowsTheUnitTable) {
   };
   // Lines at 20 and 25: an interval of 5 axis units.
   const Case cases[] = {
-      {L"sec", L"hz", 0.2, L"hz"},  {L"Sec", L"RPM", 12.0, L"RPM"}, {L"Hz", L"CPM", 300.0, L"CPM"},
-      {L"RPM", L"Hz", 5.0 / 60, L"Hz"}, {L"RPM", L"rpm", 5.0, L"RPM"}, {L"mm", L"Hz", 5.0, L"mm"},
+      {L"sec", L"hz", 0.2, L"hz"},    {L"Sec", L"RPM", 12.0, L"RPM"},
+      {L"Hz", L"CPM", 300.0, L"CPM"}, {L"RPM", L"Hz", 5.0 / 60, L"Hz"},
+      {L"RPM", L"rpm", 5.0, L"RPM"},  {L"mm", L"Hz", 5.0, L"mm"},
   };
   cursor->SetPos(20.0, 25.0);
   for (const Case& k : cases) {
     c.Bottom().SetUnit(k.axis);
     cursor->SetUnit(k.unit);
-    EXPECT_THAT(Texts(c.Draw(*cursor)), Contains(Number(k.shown) + L" " + k.shownUnit)) << k.axis << "/" << k.unit;
+    EXPECT_THAT(Texts(c.Draw(*cursor)), Contains(Number(k.shown) + L" " + k.shownUnit))
+        << k.axis << "/" << k.unit;
   }
 }
 
@@ -90,7 +92,8 @@ TEST_F(DualLine, EqualPositionsDrawLinesButNoBand) {
   EXPECT_TRUE(cursor->CalcRangeRect().IsRectEmpty());
   EXPECT_THAT(Texts(r), testing::Not(Contains(Number(0.0))));
   int lines = 0;
-  for (const DrawCall& call : r.Calls("Line")) lines += call.args[0] == c.X(30.0) && call.args[2] == c.X(30.0);
+  for (const DrawCall& call : r.Calls("Line"))
+    lines += call.args[0] == c.X(30.0) && call.args[2] == c.X(30.0);
   EXPECT_EQ(lines, 2);
 }
 
@@ -164,7 +167,8 @@ TEST_F(DualLine, BandDragOnALogAxisScalesBothAndStopsAtThePositiveMinimum) {
   cursor->SetPos(10.0, 100.0);
   const CPoint from = c.At(10.0);
   // Half a decade to the right: both ends grow by the square root of 10.
-  cursor->OnDrag(DualLineCursor::AreaBand, 10.0, 100.0, from, CPoint(from.x + (c.X(100.0) - c.X(10.0)) / 2, from.y));
+  cursor->OnDrag(DualLineCursor::AreaBand, 10.0, 100.0, from,
+                 CPoint(from.x + (c.X(100.0) - c.X(10.0)) / 2, from.y));
   EXPECT_NEAR(cursor->GetPos1(), 10.0 * std::sqrt(10.0), 0.5);
   EXPECT_NEAR(cursor->GetPos2() / cursor->GetPos1(), 10.0, 1e-9);  // the ratio is kept
   cursor->OnDrag(DualLineCursor::AreaBand, 10.0, 100.0, from, CPoint(from.x - 2000, from.y));
@@ -218,7 +222,8 @@ TEST_F(DualLineKeys, OnALogAxisTheLinesScaleByTheFirstLinesRatio) {
   cursor->OnKeyDown(kVkRight, 2, 0);  // 10 -> 12: a factor of 1.2
   EXPECT_DOUBLE_EQ(cursor->GetPos1(), 12.0);
   EXPECT_DOUBLE_EQ(cursor->GetPos2(), 48.0);
-  cursor->OnDrag(DualLineCursor::AreaLine2, 12.0, 48.0, c.At(48.0), c.At(48.0));  // line 2 alone now
+  cursor->OnDrag(DualLineCursor::AreaLine2, 12.0, 48.0, c.At(48.0),
+                 c.At(48.0));  // line 2 alone now
   const double second = cursor->GetPos2();
   cursor->OnKeyDown(kVkLeft, 2, 0);  // the step is read at line 1 (12 -> 10) and moves line 2
   EXPECT_DOUBLE_EQ(cursor->GetPos1(), 12.0);
@@ -261,7 +266,8 @@ TEST_F(DualLine, ZLinesInTwoDimensionsLieAcrossThePlotAtVerticalValues) {
   EXPECT_EQ(cursor->HitTestArea(at(4.0)), DualLineCursor::AreaBand);
   const CanvasRecord r = c.Draw(*cursor);
   int across = 0;
-  for (const DrawCall& call : r.Calls("Line")) across += call.args[1] == call.args[3] && call.args[1] == at(6.0).y;
+  for (const DrawCall& call : r.Calls("Line"))
+    across += call.args[1] == call.args[3] && call.args[1] == at(6.0).y;
   EXPECT_EQ(across, 1);
   EXPECT_THAT(Texts(r), testing::Not(Contains(Number(4.0))));  // no interval text across planes
   // The band follows the pointer's vertical offset, limited to the vertical axis in 2D.

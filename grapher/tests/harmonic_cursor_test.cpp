@@ -84,8 +84,10 @@ TEST_F(Harmonic, DraggingAMultipleDividesThePointerPosition) {
 TEST_F(Harmonic, ClickOnTheThirdMultipleDragsItThroughTheModalLoop) {
   cursor->SetPos(100.0);
   const CPoint grab = c.At(300.0);
-  Script(c.chart, {[&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(450.0), Qt::NoButton, Qt::LeftButton); },
-                   [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(450.0), Qt::LeftButton); }});
+  Script(
+      c.chart,
+      {[&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(450.0), Qt::NoButton, Qt::LeftButton); },
+       [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(450.0), Qt::LeftButton); }});
   EXPECT_TRUE(cursor->OnClick(grab, HitFlags(kHitPlot), nullptr));
   EXPECT_EQ(cursor->GetNx(), 3);
   EXPECT_NEAR(cursor->GetPos(), 150.0, 1.0);
@@ -95,15 +97,17 @@ TEST_F(Harmonic, CursorRemovedDuringItsDragLivesUntilTheDragEnds) {
   cursor->SetPos(100.0);
   const boost::weak_ptr<TestHarmonic> watch = cursor;
   TestHarmonic* raw = cursor.get();
-  Script(c.chart, {[&] {
-                     c.chart->ClearCursor();
-                     cursor.reset();
-                   },
-                   [&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(450.0), Qt::NoButton, Qt::LeftButton); },
-                   [&] {
-                     EXPECT_FALSE(watch.expired());
-                     SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(450.0), Qt::LeftButton);
-                   }});
+  Script(
+      c.chart,
+      {[&] {
+         c.chart->ClearCursor();
+         cursor.reset();
+       },
+       [&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(450.0), Qt::NoButton, Qt::LeftButton); },
+       [&] {
+         EXPECT_FALSE(watch.expired());
+         SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(450.0), Qt::LeftButton);
+       }});
   EXPECT_TRUE(raw->OnClick(c.At(300.0), HitFlags(kHitPlot), nullptr));
   EXPECT_TRUE(watch.expired());
 }
@@ -123,7 +127,7 @@ TEST_F(Harmonic, MarksAreDrawnWhileTheFundamentalIsOutOfView) {
   cursor->SetName(L"1x");
   const CanvasRecord r = c.Draw(*cursor);
   EXPECT_THAT(Texts(r), testing::Not(testing::Contains(std::wstring(L"1x"))));  // no label
-  EXPECT_THAT(Texts(r), testing::Contains(std::wstring(L"2")));                  // the 2x mark
+  EXPECT_THAT(Texts(r), testing::Contains(std::wstring(L"2")));                 // the 2x mark
 }
 
 TEST_F(Harmonic, ColourReachesTheMarksAndLinkedCursorsTakeTheFundamental) {
@@ -190,8 +194,9 @@ TEST_F(SideBand, GrabbedMultipleSetsTheBandFromTheCarrier) {
   cursor->SetCarrier(60.0);
   cursor->SetBand(5.0);
   const CPoint grab = c.At(45.0);  // carrier - 3 bands
-  Script(c.chart, {[&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(30.0), Qt::NoButton, Qt::LeftButton); },
-                   [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(30.0), Qt::LeftButton); }});
+  Script(c.chart,
+         {[&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(30.0), Qt::NoButton, Qt::LeftButton); },
+          [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(30.0), Qt::LeftButton); }});
   EXPECT_TRUE(cursor->OnClick(grab, HitFlags(kHitPlot), nullptr));
   EXPECT_NEAR(cursor->GetBand(), 10.0, 0.2);
   EXPECT_DOUBLE_EQ(cursor->GetCarrier(), 60.0);
@@ -235,7 +240,8 @@ TEST_F(SideBand, DrawsThreeLinesAndTheSpacingOverEachHalf) {
   cursor->SetCarrier(90.0);
   const CanvasRecord hidden = c.Draw(*cursor);
   bool filledToEnd = false;
-  for (const DrawCall& call : hidden.Calls("Rectangle")) filledToEnd |= call.args[2] == c.X(100.0) + 1;
+  for (const DrawCall& call : hidden.Calls("Rectangle"))
+    filledToEnd |= call.args[2] == c.X(100.0) + 1;
   EXPECT_TRUE(filledToEnd);
 }
 

@@ -16,7 +16,9 @@ namespace {
 bool SameUnit(const std::wstring& a, const wchar_t* b) {
   std::size_t i = 0;
   for (; i < a.size() && b[i] != L'\0'; ++i) {
-    auto lower = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    auto lower = [](wchar_t c) {
+      return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return i == a.size() && b[i] == L'\0';
@@ -33,7 +35,8 @@ Kind KindOf(const std::wstring& unit) {
 
 }  // namespace
 
-ShownInterval ConvertInterval(double d, const std::wstring& axisUnit, const std::wstring& cursorUnit) {
+ShownInterval ConvertInterval(double d, const std::wstring& axisUnit,
+                              const std::wstring& cursorUnit) {
   const Kind from = KindOf(axisUnit);
   const Kind to = KindOf(cursorUnit);
   if (from == Kind::Seconds && to == Kind::Hertz) return {1.0 / d, cursorUnit};
@@ -56,11 +59,13 @@ std::wstring DurationText(double days) {
   const double whole = std::floor(days);
   // Beyond what a duration holds the text would be meaningless.
   if (whole > 1e8) return {};
-  const boost::posix_time::time_duration fraction = VariantTimeToPosixTime(days - whole).time_of_day();
+  const boost::posix_time::time_duration fraction =
+      VariantTimeToPosixTime(days - whole).time_of_day();
   return FormatDayTimes(boost::posix_time::hours(24 * static_cast<long>(whole)) + fraction);
 }
 
-BandText LayoutDualBand(const CRect& r, CSize text, CSize name1, CSize name2, bool pos1Greater, int axisMiddle) {
+BandText LayoutDualBand(const CRect& r, CSize text, CSize name1, CSize name2, bool pos1Greater,
+                        int axisMiddle) {
   BandText out;
   out.lineY = r.top - 16 + text.cy / 2;
   out.lineFrom = r.left + name1.cx / 2;
@@ -75,13 +80,14 @@ BandText LayoutDualBand(const CRect& r, CSize text, CSize name1, CSize name2, bo
   }
   // Beside the band: the name extents follow the lines to their screen sides.
   if (pos1Greater) std::swap(name1, name2);
-  const int x = axisMiddle < r.left ? r.left - name1.cx / 2 - text.cx - 2 : r.right + name2.cx / 2 + 2;
+  const int x =
+      axisMiddle < r.left ? r.left - name1.cx / 2 - text.cx - 2 : r.right + name2.cx / 2 + 2;
   out.at = CPoint(x, r.top - text.cy);
   return out;
 }
 
-BandText LayoutUpperSideBand(int top, int xc, int xu, CSize text, CSize carrier, CSize upper, bool upperShown,
-                             int posMin, int posMax) {
+BandText LayoutUpperSideBand(int top, int xc, int xu, CSize text, CSize carrier, CSize upper,
+                             bool upperShown, int posMin, int posMax) {
   BandText out;
   out.lineY = top - 16 + text.cy / 2;
   out.lineFrom = std::max(xc + carrier.cx / 2, posMin);
@@ -100,8 +106,8 @@ BandText LayoutUpperSideBand(int top, int xc, int xu, CSize text, CSize carrier,
   return out;
 }
 
-BandText LayoutLowerSideBand(int top, int xc, int xl, CSize text, CSize carrier, CSize lower, int posMin,
-                             int posMax) {
+BandText LayoutLowerSideBand(int top, int xc, int xl, CSize text, CSize carrier, CSize lower,
+                             int posMin, int posMax) {
   BandText out;
   out.lineY = top - 16 + text.cy / 2;
   out.lineFrom = std::max(xl + lower.cx / 2, posMin);

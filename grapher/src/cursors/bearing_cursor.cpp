@@ -38,13 +38,17 @@ BearingCursor::Area BearingCursor::HitTestArea(CPoint point) const {
   for (int i = 0; i < 5; ++i) {
     if (!Inside(freq_[i], coord.PointMinX(), coord.PointMaxX())) continue;
     const detail::Segment line = detail::FullHeightLine(*this, freq_[i]);
-    if (HitTestSegment(point, line.from, line.to, GetHitTolerance())) return static_cast<Area>(AreaFTFI + i);
-    if (GetLabel().HitTest(detail::MeasuringCanvas(), line.to.x, name_[i], point)) return static_cast<Area>(AreaFTFILabel + i);
+    if (HitTestSegment(point, line.from, line.to, GetHitTolerance()))
+      return static_cast<Area>(AreaFTFI + i);
+    if (GetLabel().HitTest(detail::MeasuringCanvas(), line.to.x, name_[i], point))
+      return static_cast<Area>(AreaFTFILabel + i);
   }
   return AreaNone;
 }
 
-bool BearingCursor::HitTest(CPoint point) const { return HitTestArea(point) != AreaNone; }
+bool BearingCursor::HitTest(CPoint point) const {
+  return HitTestArea(point) != AreaNone;
+}
 
 bool BearingCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   if (!IsVisible() || !IsMovable()) return false;

@@ -24,11 +24,13 @@ void ReportCursorMove(Cursor& cursor, bool dragged) {
 
 void DragMarkerVertically(Cursor& cursor, CPoint current) {
   ChartCtrl& chart = cursor.GetChart();
-  const Axis& left = cursor.GetDiagram() != nullptr ? cursor.GetDiagram()->GetLeftAxis() : chart.GetLeftAxis();
+  const Axis& left =
+      cursor.GetDiagram() != nullptr ? cursor.GetDiagram()->GetLeftAxis() : chart.GetLeftAxis();
   CursorMarker& marker = cursor.GetMarker();
   const int bottom = left.GetPosMinimum();
   int top = current.y - marker.GetYOffset();
-  if (current.y + marker.GetHeight() - marker.GetYOffset() > bottom) top = bottom - marker.GetHeight();
+  if (current.y + marker.GetHeight() - marker.GetYOffset() > bottom)
+    top = bottom - marker.GetHeight();
   marker.SetTop(top);
   chart.Invalidate(false);
 }

@@ -37,7 +37,9 @@ Segment FullHeightLine(const Cursor& cursor, double x);
 Canvas& MeasuringCanvas();
 
 // Whether v lies inside [a, b] (inclusive); NaN does not.
-inline bool Inside(double v, double a, double b) { return v >= a && v <= b; }
+inline bool Inside(double v, double a, double b) {
+  return v >= a && v <= b;
+}
 
 // The largest double difference that counts as no move.
 inline constexpr double kNoMove = 2.220446049250313e-16;

@@ -22,8 +22,12 @@ using detail::kNoMove;
 namespace {
 
 // Planes are numbered from the series' first plane.
-int StartPlane(const PlaneSeries3d&) { return 0; }
-int EndPlane(const PlaneSeries3d& series) { return static_cast<int>(series.GetPlaneCount()) - 1; }
+int StartPlane(const PlaneSeries3d&) {
+  return 0;
+}
+int EndPlane(const PlaneSeries3d& series) {
+  return static_cast<int>(series.GetPlaneCount()) - 1;
+}
 
 Series* FirstSeries(const Axis& axis) {
   const auto& list = axis.GetSeries();
@@ -47,7 +51,9 @@ DualLineCursor::DualLineCursor(ChartCtrl& chart) : Cursor(chart), pointer_(chart
 
 DualLineCursor::~DualLineCursor() = default;
 
-bool DualLineCursor::IsView3D() const { return GetChart().GetAspect().IsView3D(); }
+bool DualLineCursor::IsView3D() const {
+  return GetChart().GetAspect().IsView3D();
+}
 
 // ---- positions and indices ----
 
@@ -74,8 +80,12 @@ void DualLineCursor::SetPosition(int which, double pos) {
   }
 }
 
-void DualLineCursor::SetPos1(double pos) { SetPosition(0, pos); }
-void DualLineCursor::SetPos2(double pos) { SetPosition(1, pos); }
+void DualLineCursor::SetPos1(double pos) {
+  SetPosition(0, pos);
+}
+void DualLineCursor::SetPos2(double pos) {
+  SetPosition(1, pos);
+}
 
 void DualLineCursor::SetIndex(int which, int index) {
   (which == 0 ? index1_ : index2_) = index;
@@ -98,8 +108,12 @@ void DualLineCursor::SetIndex(int which, int index) {
   }
 }
 
-void DualLineCursor::SetIndex1(int index) { SetIndex(0, index); }
-void DualLineCursor::SetIndex2(int index) { SetIndex(1, index); }
+void DualLineCursor::SetIndex1(int index) {
+  SetIndex(0, index);
+}
+void DualLineCursor::SetIndex2(int index) {
+  SetIndex(1, index);
+}
 
 // ---- drawing ----
 
@@ -113,8 +127,8 @@ CRect DualLineCursor::CalcRangeRect() const {
               coord.PositionX(std::clamp(pos2_, lo, hi)), coord.PositionMaxY());
   } else if (lineType_ == ZLines) {
     const double lo = coord.PointMinY(), hi = coord.PointMaxY();
-    r = CRect(coord.PositionMinX(), coord.PositionY(std::clamp(pos1_, lo, hi)), coord.PositionMaxX(),
-              coord.PositionY(std::clamp(pos2_, lo, hi)));
+    r = CRect(coord.PositionMinX(), coord.PositionY(std::clamp(pos1_, lo, hi)),
+              coord.PositionMaxX(), coord.PositionY(std::clamp(pos2_, lo, hi)));
   } else {
     return CRect();
   }
@@ -135,9 +149,11 @@ void DualLineCursor::DrawRange(Canvas& canvas, std::wstring unit) {
     text = detail::DurationText(d);
   } else {
     if (IsUsingAxisFormat()) GetFormat().SetPattern(Formatter::Precision);
-    const detail::ShownInterval shown =
-        unit.empty() ? detail::ShownInterval{d, axis.GetUnit()} : detail::ConvertInterval(d, axis.GetUnit(), unit);
-    text = detail::JoinValueAndUnit(GetFormat().ToValueString(shown.value, false, false), shown.unit);
+    const detail::ShownInterval shown = unit.empty()
+                                            ? detail::ShownInterval{d, axis.GetUnit()}
+                                            : detail::ConvertInterval(d, axis.GetUnit(), unit);
+    text =
+        detail::JoinValueAndUnit(GetFormat().ToValueString(shown.value, false, false), shown.unit);
   }
 
   const ChartFont& font = GetFont();
@@ -149,7 +165,8 @@ void DualLineCursor::DrawRange(Canvas& canvas, std::wstring unit) {
   canvas.Line(place.lineFrom, place.lineY, place.lineTo, place.lineY, GetPen());
   if (place.box) {
     const auto& theme = GetChart().GetTheme();
-    canvas.Fill(place.at.x, r.top - 1, t.cx, -t.cy, theme ? theme->GetBackColor() : COLORREF(0xFFFFFF));
+    canvas.Fill(place.at.x, r.top - 1, t.cx, -t.cy,
+                theme ? theme->GetBackColor() : COLORREF(0xFFFFFF));
   }
   canvas.Text(place.at, text, font);
 }
@@ -201,13 +218,16 @@ void DualLineCursor::OnDraw(Canvas& canvas) {
     }
     const int count = static_cast<int>(planes->GetPlaneCount());
     if (index1_ - start >= count || index2_ - start >= count) return;
-    pos1_ = planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(index1_ - start))->GetZOrder();
-    pos2_ = planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(index2_ - start))->GetZOrder();
+    pos1_ =
+        planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(index1_ - start))->GetZOrder();
+    pos2_ =
+        planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(index2_ - start))->GetZOrder();
     const double lo = coord.PointMinZ(), hi = coord.PointMaxZ();
     for (double z : {pos1_, pos2_}) {
       if (!Inside(z, lo, hi)) continue;
       const double y = coord.PointMinY();
-      canvas.Line(coord.Position(coord.PointMinX(), y, z), coord.Position(coord.PointMaxX(), y, z), GetPen());
+      canvas.Line(coord.Position(coord.PointMinX(), y, z), coord.Position(coord.PointMaxX(), y, z),
+                  GetPen());
       GetOutline().DrawZLine(canvas, z);
       GetMarker().DrawZMarker(canvas, z);
     }
@@ -227,7 +247,8 @@ void DualLineCursor::OnDraw(Canvas& canvas) {
 DualLineCursor::Area DualLineCursor::HitTestArea(CPoint point) const {
   if (!IsVisible()) return AreaNone;
   const AxisCoord& coord = GetCoord();
-  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) return AreaNone;
+  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis())
+    return AreaNone;
   const int tolerance = GetHitTolerance();
 
   if (lineType_ == XLines) {
@@ -237,8 +258,10 @@ DualLineCursor::Area DualLineCursor::HitTestArea(CPoint point) const {
     for (int i = 0; i < 2; ++i) {
       if (!Inside(pos[i], lo, hi)) continue;
       const detail::Segment line = detail::FullHeightLine(*this, pos[i]);
-      if (HitTestSegment(point, line.from, line.to, tolerance)) return i == 0 ? AreaLine1 : AreaLine2;
-      if (GetLabel().HitTest(detail::MeasuringCanvas(), line.to.x, *names[i], point)) return i == 0 ? AreaLabel1 : AreaLabel2;
+      if (HitTestSegment(point, line.from, line.to, tolerance))
+        return i == 0 ? AreaLine1 : AreaLine2;
+      if (GetLabel().HitTest(detail::MeasuringCanvas(), line.to.x, *names[i], point))
+        return i == 0 ? AreaLabel1 : AreaLabel2;
     }
     if (GetMarker().IsVisible() && (markerRect1_.PtInRect(point) || markerRect2_.PtInRect(point))) {
       return AreaMarker;
@@ -254,8 +277,8 @@ DualLineCursor::Area DualLineCursor::HitTestArea(CPoint point) const {
     const int tolerances[2] = {2, tolerance};
     for (int i = 0; i < 2; ++i) {
       if (!Inside(pos[i], lo, hi)) continue;
-      if (HitTestSegment(point, coord.Position(coord.PointMinX(), y, pos[i]), coord.Position(coord.PointMaxX(), y, pos[i]),
-                         tolerances[i])) {
+      if (HitTestSegment(point, coord.Position(coord.PointMinX(), y, pos[i]),
+                         coord.Position(coord.PointMaxX(), y, pos[i]), tolerances[i])) {
         return i == 0 ? AreaLine1 : AreaLine2;
       }
     }
@@ -265,7 +288,8 @@ DualLineCursor::Area DualLineCursor::HitTestArea(CPoint point) const {
     for (int i = 0; i < 2; ++i) {
       if (!Inside(pos[i], lo, hi)) continue;
       const int py = coord.PositionY(pos[i]);
-      if (HitTestSegment(point, CPoint(coord.PositionMinX(), py), CPoint(coord.PositionMaxX(), py), tolerance)) {
+      if (HitTestSegment(point, CPoint(coord.PositionMinX(), py), CPoint(coord.PositionMaxX(), py),
+                         tolerance)) {
         return i == 0 ? AreaLine1 : AreaLine2;
       }
     }
@@ -290,7 +314,8 @@ bool DualLineCursor::OnSetCursor(CPoint point, HitFlags) {
       return detail::ShowMouseCursor(*this, Qt::SizeAllCursor);
     case AreaLine1:
     case AreaLine2:
-      return detail::ShowMouseCursor(*this, lineType_ == XLines ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+      return detail::ShowMouseCursor(*this,
+                                     lineType_ == XLines ? Qt::SizeHorCursor : Qt::SizeVerCursor);
     case AreaMarker:
       return detail::ShowMouseCursor(*this, Qt::SizeVerCursor);
     default:
@@ -304,7 +329,8 @@ bool DualLineCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   if (!IsVisible() || !IsMovable()) return false;
   const Area area = HitTestArea(point);
   if (area == AreaMarker) GetMarker().OnClick(point);
-  if (area == AreaNone && !(GetAction() == ActionMoveToClick && (flags.to_ulong() & kHitPlot) != 0)) return false;
+  if (area == AreaNone && !(GetAction() == ActionMoveToClick && (flags.to_ulong() & kHitPlot) != 0))
+    return false;
   const double p1 = pos1_, p2 = pos2_;
   detail::RunCursorDrag(*this, point, [this, area, p1, p2](CPoint start, CPoint current) {
     OnDrag(area, p1, p2, start, current);
@@ -346,7 +372,8 @@ void DualLineCursor::OnDrag(Area area, double p1, double p2, CPoint start, CPoin
         if (axis.IsLogarithmic()) {
           if (current.x == start.x) break;
           // The band keeps its ratio: both ends scale by the factor the pointer moved.
-          const double f = std::pow(axis.GetLogarithmicBase(), axis.GetResolution() * (current.x - start.x));
+          const double f =
+              std::pow(axis.GetLogarithmicBase(), axis.GetResolution() * (current.x - start.x));
           const double lo = axis.GetPositiveMinimum(), hi = std::max(axis.GetMaximum(), lo);
           pos1_ = std::clamp(p1 * f, lo, hi);
           pos2_ = std::clamp(p2 * f, lo, hi);
@@ -403,13 +430,22 @@ void DualLineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
     CursorTracker& tracker = GetTracker();
     double c = pos1_;
     switch (key) {
-      case kVkLeft: c = tracker.MoveXPos(pos1_, step, false); break;
-      case kVkRight: c = tracker.MoveXPos(pos1_, step, true); break;
+      case kVkLeft:
+        c = tracker.MoveXPos(pos1_, step, false);
+        break;
+      case kVkRight:
+        c = tracker.MoveXPos(pos1_, step, true);
+        break;
       case kVkUp:
-      case kVkAdd: c = tracker.MoveXPos2Ymax(pos1_); break;
+      case kVkAdd:
+        c = tracker.MoveXPos2Ymax(pos1_);
+        break;
       case kVkDown:
-      case kVkSubtract: c = tracker.MoveXPos2Ymin(pos1_); break;
-      default: break;
+      case kVkSubtract:
+        c = tracker.MoveXPos2Ymin(pos1_);
+        break;
+      default:
+        break;
     }
     const double d = c - pos1_;
     if (!(std::fabs(d) > kNoMove)) return;

@@ -12,7 +12,8 @@ namespace Quarn::Chart {
 
 using detail::Inside;
 
-HarmonicCursor::HarmonicCursor(ChartCtrl& chart) : Cursor(chart), pointer_(chart, *this), harmonic_(chart, *this) {}
+HarmonicCursor::HarmonicCursor(ChartCtrl& chart)
+    : Cursor(chart), pointer_(chart, *this), harmonic_(chart, *this) {}
 
 HarmonicCursor::~HarmonicCursor() = default;
 
@@ -44,7 +45,9 @@ bool HarmonicCursor::IsVisibleOnChart() const {
 
 void HarmonicCursor::OnDraw(Canvas& canvas) {
   const AxisCoord& coord = GetCoord();
-  if (!IsVisible() || !coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) return;
+  if (!IsVisible() || !coord.GetHorizontalAxis() || !coord.GetVerticalAxis() ||
+      !coord.GetAxialAxis())
+    return;
   if (IsUsingAxisFormat()) GetFormat().SetPattern(Formatter::Precision);
   const Axis& axis = *coord.GetHorizontalAxis();
   if (Inside(pos_, axis.GetMinimum(), axis.GetMaximum())) {
@@ -70,7 +73,8 @@ HarmonicCursor::Area HarmonicCursor::HitTestArea(CPoint point) const {
       return HitTestSegment(point, CPoint(x, bottom), CPoint(x, top), GetHitTolerance());
     };
     if (onLine(f)) return AreaLine;
-    if (GetLabel().HitTest(detail::MeasuringCanvas(), axis.ValueToScreen(f), GetName(), point)) return AreaLabel;
+    if (GetLabel().HitTest(detail::MeasuringCanvas(), axis.ValueToScreen(f), GetName(), point))
+      return AreaLabel;
     if (f > 0.0 && maximum > 0.0 && maximum > 2.0 * f) {
       for (int k = 2; k <= kHitMultiples && k * f < maximum; ++k) {
         if (onLine(k * f)) return AreaHarmonic;
@@ -82,7 +86,8 @@ HarmonicCursor::Area HarmonicCursor::HitTestArea(CPoint point) const {
 
 bool HarmonicCursor::HitTest(CPoint point) const {
   const Area area = HitTestArea(point);
-  if (GetAction() == ActionMoveToClick) return area == AreaLine || area == AreaLabel || area == AreaHarmonic;
+  if (GetAction() == ActionMoveToClick)
+    return area == AreaLine || area == AreaLabel || area == AreaHarmonic;
   return area != AreaNone;
 }
 
@@ -109,13 +114,15 @@ bool HarmonicCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   if (!IsVisible() || !IsMovable()) return false;
   const Area area = HitTestArea(point);
   if (area == AreaMarker) GetMarker().OnClick(point);
-  if (area == AreaNone && !(GetAction() == ActionMoveToClick && (flags.to_ulong() & kHitPlot) != 0)) return false;
+  if (area == AreaNone && !(GetAction() == ActionMoveToClick && (flags.to_ulong() & kHitPlot) != 0))
+    return false;
   nx_ = 1;
   if (area == AreaHarmonic && pos_ != 0.0) {
     // The nearest multiple; a half rounds up.
     nx_ = static_cast<int>(std::floor(GetCoord().PointX(point) / pos_ + 0.5));
   }
-  detail::RunCursorDrag(*this, point, [this, area](CPoint start, CPoint current) { OnDrag(area, start, current); });
+  detail::RunCursorDrag(
+      *this, point, [this, area](CPoint start, CPoint current) { OnDrag(area, start, current); });
   return true;
 }
 
@@ -139,13 +146,22 @@ void HarmonicCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
   // This cursor answers F13 and F14 beside the arrows, not the numeric-pad plus and minus.
   constexpr unsigned kVkF13 = 0x7C, kVkF14 = 0x7D;
   switch (key) {
-    case kVkLeft: pos_ = tracker.MoveXPos(pos_, step, false); break;
-    case kVkRight: pos_ = tracker.MoveXPos(pos_, step, true); break;
+    case kVkLeft:
+      pos_ = tracker.MoveXPos(pos_, step, false);
+      break;
+    case kVkRight:
+      pos_ = tracker.MoveXPos(pos_, step, true);
+      break;
     case kVkUp:
-    case kVkF13: pos_ = tracker.MoveXPos2Ymax(pos_); break;
+    case kVkF13:
+      pos_ = tracker.MoveXPos2Ymax(pos_);
+      break;
     case kVkDown:
-    case kVkF14: pos_ = tracker.MoveXPos2Ymin(pos_); break;
-    default: break;
+    case kVkF14:
+      pos_ = tracker.MoveXPos2Ymin(pos_);
+      break;
+    default:
+      break;
   }
   detail::ReportCursorMove(*this, false);
 }

@@ -15,7 +15,8 @@ namespace Quarn::Chart {
 
 using detail::Inside;
 
-SideBandCursor::SideBandCursor(ChartCtrl& chart) : Cursor(chart), pointer_(chart, *this), harmonic_(chart, *this) {}
+SideBandCursor::SideBandCursor(ChartCtrl& chart)
+    : Cursor(chart), pointer_(chart, *this), harmonic_(chart, *this) {}
 
 SideBandCursor::~SideBandCursor() = default;
 
@@ -88,13 +89,15 @@ void SideBandCursor::DrawRange(Canvas& canvas) {
     lower = axis.GetMinimum();
     lowerShown = false;
   }
-  const int xl = axis.ValueToScreen(lower), xu = axis.ValueToScreen(upper), xc = axis.ValueToScreen(carrier_);
+  const int xl = axis.ValueToScreen(lower), xu = axis.ValueToScreen(upper),
+            xc = axis.ValueToScreen(carrier_);
   const int top = axis.GetPosAxis() - axis.GetGridLength(), bottom = axis.GetPosAxis();
   if (IsUsingAxisFormat()) GetFormat().SetPattern(Formatter::Precision);
   canvas.Rectangle(CRect(xl, top, xu + 1, bottom), GetBrush());
 
-  const std::wstring text = axis.IsDateTime() ? detail::DurationText(band_)
-                                              : GetFormat().ToValueString(std::fabs(band_), false, false);
+  const std::wstring text = axis.IsDateTime()
+                                ? detail::DurationText(band_)
+                                : GetFormat().ToValueString(std::fabs(band_), false, false);
   const ChartFont& font = GetFont();
   const CSize t = canvas.GetTextExtent(text, font);
   const CSize mc = canvas.GetTextExtent(GetName(), font);
@@ -154,7 +157,8 @@ SideBandCursor::Area SideBandCursor::HitTestArea(CPoint point) const {
   for (const Line& l : lines) {
     if (!Inside(l.value, minimum, maximum)) continue;
     if (onLine(l.value)) return l.line;
-    if (GetLabel().HitTest(detail::MeasuringCanvas(), axis.ValueToScreen(l.value), *l.name, point)) return l.label;
+    if (GetLabel().HitTest(detail::MeasuringCanvas(), axis.ValueToScreen(l.value), *l.name, point))
+      return l.label;
   }
   if (GetMarker().GetRect().PtInRect(point)) return AreaMarker;
   if (CalcUpperSideBandRect().PtInRect(point)) return AreaUpperBand;
@@ -201,7 +205,8 @@ bool SideBandCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   if (!IsVisible() || !IsMovable()) return false;
   const Area area = HitTestArea(point);
   if (area == AreaMarker) GetMarker().OnClick(point);
-  if (area == AreaNone && !(GetAction() == ActionMoveToClick && (flags.to_ulong() & kHitPlot) != 0)) return false;
+  if (area == AreaNone && !(GetAction() == ActionMoveToClick && (flags.to_ulong() & kHitPlot) != 0))
+    return false;
   nx_ = 1;
   if (area == AreaSideBand && band_ != 0.0) {
     // Negative for marks left of the carrier.
@@ -268,13 +273,22 @@ void SideBandCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
   const double m = keyTarget_ == 1 ? GetLowerPos() : keyTarget_ == 2 ? GetUpperPos() : carrier_;
   double c = m;
   switch (key) {
-    case kVkLeft: c = tracker.MoveXPos(m, step, false); break;
-    case kVkRight: c = tracker.MoveXPos(m, step, true); break;
+    case kVkLeft:
+      c = tracker.MoveXPos(m, step, false);
+      break;
+    case kVkRight:
+      c = tracker.MoveXPos(m, step, true);
+      break;
     case kVkUp:
-    case kVkAdd: c = tracker.MoveXPos2Ymax(m); break;
+    case kVkAdd:
+      c = tracker.MoveXPos2Ymax(m);
+      break;
     case kVkDown:
-    case kVkSubtract: c = tracker.MoveXPos2Ymin(m); break;
-    default: break;
+    case kVkSubtract:
+      c = tracker.MoveXPos2Ymin(m);
+      break;
+    default:
+      break;
   }
   double& stored = keyTarget_ == 1 || keyTarget_ == 2 ? band_ : carrier_;
   const double before = stored;
