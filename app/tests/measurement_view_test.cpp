@@ -240,6 +240,7 @@ TEST_F(MeasurementViewTest, StopDuringATransferKeepsTheWindowResponsive) {
   EXPECT_FALSE(view.startButton()->isEnabled());
   EXPECT_FALSE(view.stopButton()->isEnabled());
   EXPECT_EQ(link_.stopRecvCalls, 0) << "the port stays until the thread is out of the link";
+  EXPECT_EQ(link_.cancelRecvCalls, 1) << "reception is cancelled so the transfer ends early";
   release = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view.IsStopping(); }, 5000));
   EXPECT_EQ(link_.stopRecvCalls, 1);

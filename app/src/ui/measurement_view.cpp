@@ -563,10 +563,10 @@ void MeasurementView::OnStart() {
 }
 
 void MeasurementView::OnStop() {
-  // The thread leaves at its next check. A transfer it is in runs to its end first (the link's
-  // port may only be closed once no call uses it), and the window stays responsive meanwhile:
-  // reception goes off as soon as the thread is out.
-  flags_.run = false;
+  // The thread leaves at its next check; a transfer it is in ends at its next block, as reception
+  // is cancelled first. The port may only be closed once no call uses it, so the window stays
+  // responsive meanwhile and reception goes fully off as soon as the thread is out.
+  thread_.RequestStop();
   if (thread_.HasThread() && thread_.IsAlive()) {
     stopping_ = true;
     UpdateMeasurementControls();
