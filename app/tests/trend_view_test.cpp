@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <quarn/chart/axis.h>
+#include <quarn/chart/axis_pan_tool.h>
+#include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/series.h>
 
@@ -59,6 +61,20 @@ TEST_F(TrendViewTest, OpensWithChannelZeroAndAxisXEverywhere) {
   EXPECT_FALSE(view_.stopButton()->isEnabled());
   EXPECT_FALSE(view_.exportButton()->isEnabled());
   EXPECT_TRUE(view_.metricButton()->isChecked());
+}
+
+// Every chart zooms with the mouse wheel and pans; a channel change sets the charts up again
+// without piling up tools.
+TEST_F(TrendViewTest, EveryChartHasTheZoomAndPanTools) {
+  view_.channelCombo(1)->setCurrentIndex(1);
+  for (int i = 0; i < 4; ++i) {
+    Quarn::Chart::ChartCtrl& chart = *view_.chart(i);
+    ASSERT_EQ(chart.GetToolCount(), 2u);
+    auto* zoom = dynamic_cast<Quarn::Chart::AxisZoomTool*>(chart.GetTool(0).get());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->IsMouseWheelEnabled());
+    EXPECT_NE(dynamic_cast<Quarn::Chart::AxisPanTool*>(chart.GetTool(1).get()), nullptr);
+  }
 }
 
 TEST_F(TrendViewTest, SamplesReachTheSeriesAndAChannelChangeEmptiesEveryTrend) {

@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <boost/make_shared.hpp>
 #include <quarn/chart/axis.h>
+#include <quarn/chart/axis_pan_tool.h>
+#include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/legend.h>
 #include <quarn/chart/line_series.h>
@@ -199,6 +202,12 @@ void TrendView::SetUpTrendCharts() {
     chart.GetBottomAxis().SetAutomatic(true);
     chart.GetBottomAxis().SetDateTime(true);
     chart.GetBottomAxis().GetTitle().SetCaption(L"Sec");
+    // Set up again on every channel change: the tools are replaced, not piled up.
+    chart.ClearTool();
+    auto zoom = boost::make_shared<Quarn::Chart::AxisZoomTool>(chart);
+    zoom->SetMouseWheelEnabled(true);
+    chart.AddTool(zoom);
+    chart.AddTool(boost::make_shared<Quarn::Chart::AxisPanTool>(chart));
     chart.GetLegend().SetVisible(false);
     const int c = chosen[i].channel;
     chart.GetLeftAxis().GetTitle().SetCaption(
