@@ -154,6 +154,33 @@ TEST_F(TrendViewTest, LiveDataFromTheThreadAndTheExport) {
   EXPECT_EQ(text.rfind("Date,02/03/2026\r\nTime,Temperature C,", 0), 0u) << text;
 }
 
+// The bottom axis is a date-time axis over the samples' times: drawn, it spans the stored window
+// from the oldest to the newest sample (plus its pixel margins), not some other range of days;
+// also while the window holds a single sample.
+TEST_F(TrendViewTest, TheTimeAxisSpansTheStoredSamples) {
+  view_.show();
+  constexpr double kSecond = 1.0 / 86400.0;
+  for (int count : {1, 10}) {
+    SCOPED_TRACE(count);
+    view_.OnSelectionChanged();  // empties the trends
+    for (int s = 0; s < count; ++s) view_.ShowTrendSample(Texts(20.0 + s, 5 * s));
+    view_.SyncSeries();
+    const double first = view_.buffers().Time(0);
+    const double last = view_.buffers().Time(view_.buffers().Size() - 1);
+    const double span = std::max(last - first, kSecond);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      view_.chart(i)->grab();
+      const auto& bottom = view_.chart(i)->GetBottomAxis();
+      EXPECT_TRUE(bottom.IsDateTime());
+      EXPECT_LE(bottom.GetMinimum(), first + 1e-9);
+      EXPECT_GE(bottom.GetMaximum(), last - 1e-9);
+      EXPECT_LT(bottom.GetMaximum() - bottom.GetMinimum(), 1.2 * span)
+          << std::fixed << bottom.GetMinimum() << " .. " << bottom.GetMaximum() << " for " << first << " .. " << last;
+    }
+  }
+}
+
 TEST_F(TrendViewTest, UpArrowLowersTheActiveChartsMaximum) {
   auto& axis = view_.chart(0)->GetLeftAxis();
   axis.SetMaximum(100.0, false);

@@ -218,6 +218,7 @@ void TrendView::SetUpTrendCharts() {
   }
   pendingNew_ = 0;
   pendingDrop_ = false;
+  timeAxisPinned_ = false;
 }
 
 void TrendView::ResetTrends() {
@@ -346,11 +347,27 @@ void TrendView::SyncSeries() {
       }
     }
     s->EndUpdate();
+    FitTimeAxis(*charts_[i]);
     charts_[i]->Invalidate(true);
   }
+  timeAxisPinned_ = n > 0 && buffers_.Time(n - 1) == buffers_.Time(0);
   pendingNew_ = 0;
   pendingDrop_ = false;
   sinceRedraw_.restart();
+}
+
+void TrendView::FitTimeAxis(ChartCtrl& chart) const {
+  // Samples all at one instant (the first sample of every trend) give the axis no span: left
+  // automatic, it would widen by hundreds of days around that date. It shows one second around
+  // the sample instead, and turns automatic again as soon as the samples span any time.
+  const std::size_t n = buffers_.Size();
+  auto& bottom = chart.GetBottomAxis();
+  if (n > 0 && buffers_.Time(n - 1) == buffers_.Time(0)) {
+    constexpr double kHalfSecond = 0.5 / 86400.0;  // days
+    bottom.SetMinMax(buffers_.Time(0) - kHalfSecond, buffers_.Time(0) + kHalfSecond);
+  } else if (timeAxisPinned_) {
+    bottom.SetAutomatic(true);
+  }
 }
 
 void TrendView::OnExportCsv() {
