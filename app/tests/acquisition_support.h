@@ -55,6 +55,12 @@ class ScriptedLink : public kmx::app::SensorLink {
   int IsConnected(int, bool* connected) override { *connected = true; return KMX_OK; }
   int StartRecv(int) override { receiving = true; return KMX_OK; }
   int IsRecv(int, bool* r) override { *r = receiving; return KMX_OK; }
+  std::atomic<int> cancelRecvCalls{0};
+  int CancelRecv(int) override {
+    ++cancelRecvCalls;
+    receiving = false;
+    return KMX_OK;
+  }
   int CalcTimewaveFFT(int, int) override { ++triggerCalls; return Next(triggerResults, triggerDefault); }
   int GetTimewave(int, float* buffer, int count) override {
     ++timewaveCalls;

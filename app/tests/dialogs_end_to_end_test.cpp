@@ -167,7 +167,11 @@ TEST_F(ConnectedSensor, TrendViewShowsLiveData) {
   view->axisCombo(2)->setCurrentIndex(1);
   view->channelCombo(3)->setCurrentIndex(19);  // kurtosis
   view->startButton()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->buffers().Size() >= 20; }, 10000));
+  // Samples over a second and more, so that the time axis' labels (tenths of a second) differ.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto& b = view->buffers();
+    return b.Size() >= 20 && (b.Time(b.Size() - 1) - b.Time(0)) * 86400.0 >= 1.2;
+  }, 10000));
   QTest::qWait(50);
   EXPECT_GE(view->series(0)->GetSize(), 1u);
   EXPECT_EQ(view->statusEdit()->text(), "Normal");

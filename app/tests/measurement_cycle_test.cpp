@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "acquisition_support.h"
 
@@ -332,12 +335,45 @@ TEST(MeasurementThreadTest, StartsPollsAndStopsCleanly) {
     EXPECT_FALSE(thread.IsAlive());
     EXPECT_FALSE(thread.HasThread());
     EXPECT_FALSE(flags.run);
-    // A second start after a stop.
+    EXPECT_EQ(link.cancelRecvCalls, 1) << "Stop cancels reception of a running thread";
+    // A second start after a stop, with reception on again as the view's Start does.
+    link.StartRecv(0);
     thread.Start({0, 4, 5, true});
     while (link.overallCalls < 5) std::this_thread::yield();
   }  // the destructor stops and joins
   EXPECT_FALSE(flags.run);
   EXPECT_EQ(link.stopRecvCalls, 0) << "reception is the view's to switch off";
+}
+
+// Stop in the middle of a long waveform transfer: reception is cancelled first, so the transfer
+// (which looks at reception after every block) ends early with "not receiving", and the cycle ends
+// without an error, a status text or a half-read block.
+TEST(MeasurementThreadTest, StopCancelsATransferInFlightAndReportsNothing) {
+  ScriptedLink link;
+  AcquisitionFlags flags;
+  RecordingSink sink;
+  std::atomic<bool> inTransfer{false}, cancelledInside{false};
+  link.timewaveResults = {KMX_ERR_NOT_RECEIVING};
+  link.onTimewave = [&] {
+    inTransfer = true;
+    // The link's blocks, each followed by its look at reception; bounded so a fault cannot hang.
+    for (int block = 0; block < 20000 && !cancelledInside; ++block) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      cancelledInside = !link.receiving;
+    }
+  };
+  MeasurementThread thread(link, flags, sink);
+  flags.acquisitionReady = 1;
+  flags.timewaveRequested = 1;
+  thread.Start({0, 4, 5, true});
+  while (!inTransfer) std::this_thread::yield();
+  thread.Stop();
+  EXPECT_TRUE(cancelledInside) << "the transfer ran to its end instead of being cancelled";
+  EXPECT_EQ(link.cancelRecvCalls, 1);
+  EXPECT_EQ(link.stopRecvCalls, 0) << "the port is closed only after the thread has ended";
+  EXPECT_TRUE(sink.errors.empty());
+  EXPECT_TRUE(sink.NonEmptyStatus().empty());
+  EXPECT_TRUE(sink.samples.empty());
 }
 
 TEST(MeasurementThreadTest, AThreadThatEndedByItselfIsNotAlive) {

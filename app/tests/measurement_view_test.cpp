@@ -15,7 +15,10 @@
 #include <atomic>
 #include <thread>
 #include <quarn/chart/axis.h>
+#include <quarn/chart/axis_pan_tool.h>
+#include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
+#include <quarn/chart/line_series.h>
 #include <quarn/chart/series.h>
 #include <tabulon/grid_ctrl.h>
 
@@ -240,6 +243,7 @@ TEST_F(MeasurementViewTest, StopDuringATransferKeepsTheWindowResponsive) {
   EXPECT_FALSE(view.startButton()->isEnabled());
   EXPECT_FALSE(view.stopButton()->isEnabled());
   EXPECT_EQ(link_.stopRecvCalls, 0) << "the port stays until the thread is out of the link";
+  EXPECT_EQ(link_.cancelRecvCalls, 1) << "reception is cancelled so the transfer ends early";
   release = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view.IsStopping(); }, 5000));
   EXPECT_EQ(link_.stopRecvCalls, 1);
@@ -341,6 +345,53 @@ TEST_F(MeasurementViewTest, FormCommands) {
                                               &view.spectrumChart()->GetBottomAxis());
   EXPECT_FALSE(view.autoCheck(MeasurementView::kSpectrumXAuto)->isChecked());
   EXPECT_EQ(view.rangeEdit(MeasurementView::kSpectrumXAuto, true)->text(), "2000");
+}
+
+// Both charts: fast-line series, the zoom tool with the mouse wheel and the pan tool, axis titles;
+// the spectrum's Log checks switch its axes, Set applies them too, and an FFT-type change rebuilds
+// the chart with linear axes again.
+TEST_F(MeasurementViewTest, ChartsCarryToolsTitlesAndLogarithmicSpectrumAxes) {
+  MeasurementView& view = Open();
+  using namespace Quarn::Chart;
+  for (ChartCtrl* chart : {view.timewaveChart(), view.spectrumChart()}) {
+    ASSERT_EQ(chart->GetToolCount(), 2u);
+    auto* zoom = dynamic_cast<AxisZoomTool*>(chart->GetTool(0).get());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->IsMouseWheelEnabled());
+    EXPECT_NE(dynamic_cast<AxisPanTool*>(chart->GetTool(1).get()), nullptr);
+    for (unsigned i = 0; i < chart->GetSeriesCount(); ++i) {
+      EXPECT_NE(dynamic_cast<FastLineSeries*>(chart->GetSeries(i).get()), nullptr);
+    }
+    EXPECT_EQ(chart->GetLeftAxis().GetMinimumOffset(), 5);
+    EXPECT_EQ(chart->GetLeftAxis().GetMaximumOffset(), 5);
+  }
+  EXPECT_EQ(view.timewaveChart()->GetBottomAxis().GetTitle().GetCaption(), L"Sec");
+  EXPECT_EQ(view.timewaveChart()->GetLeftAxis().GetTitle().GetCaption(), L"g");
+  EXPECT_EQ(view.spectrumChart()->GetBottomAxis().GetTitle().GetCaption(), L"Hz");
+  EXPECT_EQ(view.spectrumChart()->GetLeftAxis().GetTitle().GetCaption(), std::wstring(FftUnitTexts[0]));
+
+  Axis& left = view.spectrumChart()->GetLeftAxis();
+  Axis& bottom = view.spectrumChart()->GetBottomAxis();
+  view.logCheck(true)->click();
+  EXPECT_TRUE(left.IsLogarithmic());
+  EXPECT_FALSE(bottom.IsLogarithmic());
+  view.logCheck(true)->click();
+  EXPECT_FALSE(left.IsLogarithmic());
+  // Set takes the Log check of its axis along with the range.
+  view.logCheck(false)->setChecked(true);
+  view.autoCheck(MeasurementView::kSpectrumXAuto)->click();
+  view.rangeEdit(MeasurementView::kSpectrumXAuto, false)->setText("10");
+  view.rangeEdit(MeasurementView::kSpectrumXAuto, true)->setText("1000");
+  view.OnSetRange(MeasurementView::kSpectrumXAuto);
+  EXPECT_TRUE(bottom.IsLogarithmic());
+  EXPECT_DOUBLE_EQ(bottom.GetMinimum(), 10);
+  EXPECT_DOUBLE_EQ(bottom.GetMaximum(), 1000);
+
+  view.fftTypeButton()->click();
+  EXPECT_FALSE(view.logCheck(false)->isChecked());
+  EXPECT_FALSE(view.spectrumChart()->GetBottomAxis().IsLogarithmic());
+  EXPECT_EQ(view.spectrumChart()->GetToolCount(), 2u);
+  EXPECT_EQ(view.spectrumChart()->GetLeftAxis().GetTitle().GetCaption(), std::wstring(FftUnitTexts[1]));
 }
 
 TEST_F(MeasurementViewTest, ExportsReportTheirOutcome) {

@@ -40,6 +40,7 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, IsConnected, (int handle, bool* connected), (override));
   MOCK_METHOD(int, StartRecv, (int handle), (override));
   MOCK_METHOD(int, IsRecv, (int handle, bool* receiving), (override));
+  MOCK_METHOD(int, CancelRecv, (int handle), (override));
   MOCK_METHOD(int, CalcTimewaveFFT, (int handle, int refresh), (override));
   MOCK_METHOD(int, GetTimewave, (int handle, float* buffer, int count), (override));
   MOCK_METHOD(int, GetFFT, (int handle, float* buffer, int count), (override));

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <quarn/chart/axis.h>
+#include <quarn/chart/axis_pan_tool.h>
+#include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/series.h>
 
@@ -59,6 +61,20 @@ TEST_F(TrendViewTest, OpensWithChannelZeroAndAxisXEverywhere) {
   EXPECT_FALSE(view_.stopButton()->isEnabled());
   EXPECT_FALSE(view_.exportButton()->isEnabled());
   EXPECT_TRUE(view_.metricButton()->isChecked());
+}
+
+// Every chart zooms with the mouse wheel and pans; a channel change sets the charts up again
+// without piling up tools.
+TEST_F(TrendViewTest, EveryChartHasTheZoomAndPanTools) {
+  view_.channelCombo(1)->setCurrentIndex(1);
+  for (int i = 0; i < 4; ++i) {
+    Quarn::Chart::ChartCtrl& chart = *view_.chart(i);
+    ASSERT_EQ(chart.GetToolCount(), 2u);
+    auto* zoom = dynamic_cast<Quarn::Chart::AxisZoomTool*>(chart.GetTool(0).get());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->IsMouseWheelEnabled());
+    EXPECT_NE(dynamic_cast<Quarn::Chart::AxisPanTool*>(chart.GetTool(1).get()), nullptr);
+  }
 }
 
 TEST_F(TrendViewTest, SamplesReachTheSeriesAndAChannelChangeEmptiesEveryTrend) {
@@ -136,6 +152,33 @@ TEST_F(TrendViewTest, LiveDataFromTheThreadAndTheExport) {
   EXPECT_EQ(prompt_.messages.back().text, "Export overall data success!");
   const std::string text = kmx::apptest::ReadText((home_.root() / "trend.csv"));
   EXPECT_EQ(text.rfind("Date,02/03/2026\r\nTime,Temperature C,", 0), 0u) << text;
+}
+
+// The bottom axis is a date-time axis over the samples' times: drawn, it spans the stored window
+// from the oldest to the newest sample (plus its pixel margins), not some other range of days;
+// also while the window holds a single sample.
+TEST_F(TrendViewTest, TheTimeAxisSpansTheStoredSamples) {
+  view_.show();
+  constexpr double kSecond = 1.0 / 86400.0;
+  for (int count : {1, 10}) {
+    SCOPED_TRACE(count);
+    view_.OnSelectionChanged();  // empties the trends
+    for (int s = 0; s < count; ++s) view_.ShowTrendSample(Texts(20.0 + s, 5 * s));
+    view_.SyncSeries();
+    const double first = view_.buffers().Time(0);
+    const double last = view_.buffers().Time(view_.buffers().Size() - 1);
+    const double span = std::max(last - first, kSecond);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      view_.chart(i)->grab();
+      const auto& bottom = view_.chart(i)->GetBottomAxis();
+      EXPECT_TRUE(bottom.IsDateTime());
+      EXPECT_LE(bottom.GetMinimum(), first + 1e-9);
+      EXPECT_GE(bottom.GetMaximum(), last - 1e-9);
+      EXPECT_LT(bottom.GetMaximum() - bottom.GetMinimum(), 1.2 * span)
+          << std::fixed << bottom.GetMinimum() << " .. " << bottom.GetMaximum() << " for " << first << " .. " << last;
+    }
+  }
 }
 
 TEST_F(TrendViewTest, UpArrowLowersTheActiveChartsMaximum) {

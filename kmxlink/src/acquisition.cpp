@@ -131,7 +131,7 @@ int Trigger(UartCmdPkt& port, KmxSensorRecord& record) {
 
 // Reads count values of each axis in blocks of kBlockRegisters into the context's staging area
 // (X, then Y, then Z). Progress: total = whole blocks + 1, current = the pass being read. The
-// receiving flag is looked at after every pass, as another thread may clear it.
+// receiving flag is looked at after every block, as another thread may clear it.
 int ReadTriaxial(KmxContext& context, KmxSensorRecord& record, const TriaxialLayout& layout,
                  int count) {
   const int blocks = count / kBlockRegisters;
@@ -150,8 +150,10 @@ int ReadTriaxial(KmxContext& context, KmxSensorRecord& record, const TriaxialLay
       if (rc != KMX_OK) return rc;
       int16_t* into = context.staging.data() + axis * static_cast<std::size_t>(count) + offset;
       for (int k = 0; k < n; ++k) into[k] = static_cast<int16_t>(reply.registers[k]);
+      // Looked at after every block, so a transfer cancelled from another thread ends within
+      // one block's time even on a slow line.
+      if (!record.receiving) return KMX_ERR_NOT_RECEIVING;
     }
-    if (!record.receiving) return KMX_ERR_NOT_RECEIVING;
   }
   return KMX_OK;
 }

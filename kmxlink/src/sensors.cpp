@@ -90,6 +90,15 @@ int kmxStopRecv(int handle) {
   });
 }
 
+// Only the atomic flag is written, so this may run beside a call on another thread; closing the
+// port is left to kmxStopRecv, which must wait until that call is out.
+int kmxCancelRecv(int handle) {
+  return WithRecord(handle, [&](KmxContext&, KmxSensorRecord& record) {
+    record.receiving = false;
+    return KMX_OK;
+  });
+}
+
 int kmxIsRecv(int handle, bool* receiving) {
   return WithRecord(handle, [&](KmxContext&, KmxSensorRecord& record) {
     *receiving = record.receiving.load();

@@ -395,8 +395,8 @@ TEST_F(ConcurrentReaders, ReceptionClearedMidTransfer) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     // kmxStopRecv would also close the port, which only a caller without a call in progress may
-    // do; the flag is what the transfer looks at.
-    Record(h).receiving = false;
+    // do; kmxCancelRecv clears the flag the transfer looks at and nothing else.
+    EXPECT_EQ(kmxCancelRecv(h), KMX_OK);
   });
   std::vector<float> buffer(3 * static_cast<std::size_t>(kmxsim::kWaveformCount), kUntouched);
   const int rc = kmxGetTimewave(h, buffer.data(), kmxsim::kWaveformCount);
@@ -409,6 +409,44 @@ TEST_F(ConcurrentReaders, ReceptionClearedMidTransfer) {
   bool receiving = true;
   kmxIsRecv(h, &receiving);
   EXPECT_FALSE(receiving);
+}
+
+// Cancelled from another thread, a transfer of either kind ends after the block in flight, not at
+// the end of its pass (three blocks) or of the whole transfer, and the port stays open for
+// kmxStopRecv.
+class CancelledTransfer : public Acquisition {
+ protected:
+  // At 38400 baud a block takes about 66 ms: room enough for the other thread to act within it.
+  CancelledTransfer() : Acquisition(Paced()) {}
+  static kmxsim::Options Paced() {
+    kmxsim::Options o = kmxtest::OneSensor();
+    o.sensors[0].baudCode = 11;
+    o.pacing = true;
+    return o;
+  }
+};
+
+TEST_F(CancelledTransfer, EndsAfterTheBlockInFlight) {
+  for (const TriaxialRead* r : {&kWaveform, &kSpectrum}) {
+    SCOPED_TRACE(r->name);
+    const int h = Receiving();
+    // The first block of the second pass is in flight when the flag goes down; a transfer that
+    // looked only at the end of a pass would read two more.
+    constexpr std::size_t kCancelAt = 4;
+    std::thread other([&] {
+      ASSERT_TRUE(sim_.waitForRequests(kCancelAt, std::chrono::seconds(20)));
+      EXPECT_EQ(kmxCancelRecv(h), KMX_OK);
+    });
+    std::vector<float> buffer(3 * static_cast<std::size_t>(r->maxCount), kUntouched);
+    const int rc = r->read(h, buffer.data(), r->maxCount);
+    other.join();
+    EXPECT_EQ(rc, KMX_ERR_NOT_RECEIVING);
+    EXPECT_LE(Requests().size(), kCancelAt + 1);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](float v) { return v == kUntouched; }));
+    EXPECT_TRUE(PortOpen());
+    EXPECT_EQ(kmxStopRecv(h), KMX_OK);
+    EXPECT_EQ(kmxRemoveSensor(h), KMX_OK);
+  }
 }
 
 }  // namespace

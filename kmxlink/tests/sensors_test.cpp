@@ -90,6 +90,10 @@ TEST_F(Sensors, ReceptionSwitchAndProgressReset) {
   EXPECT_EQ(kmxStopRecv(h), KMX_OK);
   EXPECT_EQ(kmxIsRecv(h, &receiving), KMX_OK);
   EXPECT_FALSE(receiving);
+  EXPECT_EQ(kmxStartRecv(h), KMX_OK);
+  EXPECT_EQ(kmxCancelRecv(h), KMX_OK);
+  EXPECT_EQ(kmxIsRecv(h, &receiving), KMX_OK);
+  EXPECT_FALSE(receiving);
 
   auto* record = kmx::link::FindRecord(*kmx::link::Context(), h);
   ASSERT_NE(record, nullptr);
@@ -146,6 +150,7 @@ std::vector<std::pair<std::string, Call>> HandleFunctions() {
       {"kmxConnect", [](int h, Outputs&) { return kmxConnect(h); }},
       {"kmxStartRecv", [](int h, Outputs&) { return kmxStartRecv(h); }},
       {"kmxStopRecv", [](int h, Outputs&) { return kmxStopRecv(h); }},
+      {"kmxCancelRecv", [](int h, Outputs&) { return kmxCancelRecv(h); }},
       {"kmxIsRecv", [](int h, Outputs& o) { return kmxIsRecv(h, &o.b); }},
       {"kmxCalcTimewaveFFT", [](int h, Outputs&) { return kmxCalcTimewaveFFT(h, 1); }},
       {"kmxGetTimewave", [](int h, Outputs& o) { return kmxGetTimewave(h, o.buffer, 2); }},
@@ -220,8 +225,8 @@ TEST_F(Sensors, WithoutContextEveryFunctionReportsItAndWritesNothing) {
   EXPECT_EQ(kmxDisconnect(), KMX_ERR_CONTEXT);
   EXPECT_EQ(kmxIsConnected(h, &connected), KMX_ERR_CONTEXT);
   EXPECT_FALSE(connected);
-  // 25 functions with a handle and these four make all 29.
-  EXPECT_EQ(HandleFunctions().size() + 4, 29u);
+  // 26 functions with a handle and these four make all 30.
+  EXPECT_EQ(HandleFunctions().size() + 4, 30u);
 }
 
 TEST_F(Sensors, DisconnectWithThePortClosedSucceeds) {

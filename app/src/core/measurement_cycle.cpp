@@ -231,6 +231,7 @@ MeasurementThread::~MeasurementThread() { Stop(); }
 
 void MeasurementThread::Start(const AcquisitionSetup& setup, MeasurementCycle::Sleeper sleep) {
   JoinIfEnded();
+  handle_ = setup.handle;
   flags_.run = true;
   alive_ = true;
   thread_ = std::thread([this, setup, sleep = std::move(sleep)] {
@@ -240,8 +241,15 @@ void MeasurementThread::Start(const AcquisitionSetup& setup, MeasurementCycle::S
   });
 }
 
-void MeasurementThread::Stop() {
+void MeasurementThread::RequestStop() {
   flags_.run = false;
+  // Only the flag is touched (the thread may be inside a link call); closing the port is left to
+  // the caller once the thread has ended.
+  if (thread_.joinable() && alive_) link_.CancelRecv(handle_);
+}
+
+void MeasurementThread::Stop() {
+  RequestStop();
   if (thread_.joinable()) thread_.join();
 }
 

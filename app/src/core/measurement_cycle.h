@@ -146,7 +146,12 @@ class MeasurementThread {
 
   // Sets the run flag, then starts the thread.
   void Start(const AcquisitionSetup& setup, MeasurementCycle::Sleeper sleep = {});
-  // Clears the run flag and waits for the thread to end (when one is held).
+  // Asks a running thread to end soon without waiting for it: clears the run flag and, while the
+  // thread is alive, cancels reception so that a waveform or spectrum transfer ends at its next
+  // block instead of running to its end (tens of seconds on a slow line). A cycle ended this way
+  // reports nothing: the link answers "not receiving", which the cycle ignores.
+  void RequestStop();
+  // RequestStop, then waits for the thread to end (when one is held).
   void Stop();
   // Joins a thread that ended by itself.
   void JoinIfEnded();
@@ -159,6 +164,7 @@ class MeasurementThread {
   AcquisitionSink& sink_;
   std::thread thread_;
   std::atomic<bool> alive_{false};
+  int handle_ = 0;  // the sensor of the running thread
 };
 
 }  // namespace kmx::app

@@ -26,6 +26,7 @@ class KmxLink final : public SensorLink {
   int IsConnected(int handle, bool* connected) override { return kmxIsConnected(handle, connected); }
   int StartRecv(int handle) override { return kmxStartRecv(handle); }
   int IsRecv(int handle, bool* receiving) override { return kmxIsRecv(handle, receiving); }
+  int CancelRecv(int handle) override { return kmxCancelRecv(handle); }
   int CalcTimewaveFFT(int handle, int refresh) override { return kmxCalcTimewaveFFT(handle, refresh); }
   int GetTimewave(int handle, float* buffer, int count) override {
     return kmxGetTimewave(handle, buffer, count);

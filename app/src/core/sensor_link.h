@@ -24,6 +24,8 @@ class SensorLink {
   virtual int IsConnected(int handle, bool* connected) = 0;
   virtual int StartRecv(int handle) = 0;
   virtual int IsRecv(int handle, bool* receiving) = 0;
+  // Clears reception only (the port stays open), from another thread while a call runs there.
+  virtual int CancelRecv(int handle) = 0;
   virtual int CalcTimewaveFFT(int handle, int refresh) = 0;
   virtual int GetTimewave(int handle, float* buffer, int count) = 0;
   virtual int GetFFT(int handle, float* buffer, int count) = 0;

@@ -17,11 +17,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <boost/make_shared.hpp>
 #include <kmxlink/kmxlink.h>
 #include <quarn/chart/axis.h>
+#include <quarn/chart/axis_pan_tool.h>
+#include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/chart_message.h>
 #include <quarn/chart/cursor.h>
+#include <quarn/chart/line_series.h>
 #include <quarn/number_format.h>
 #include <tabulon/grid_ctrl.h>
 
@@ -34,7 +38,6 @@
 #include "ui/app_context.h"
 #include "ui/get_data_progress_dlg.h"
 #include "ui/overall_grid.h"
-#include "ui/trace_series.h"
 #include "ui/wait_cursor.h"
 
 namespace kmx::app {
@@ -410,8 +413,7 @@ void MeasurementView::PushValues() {
 
 void MeasurementView::SetUpTimewaveChart() {
   for (int a = 0; a < 3; ++a) {
-    // Hook: the chart library's FastLineSeries takes TraceSeries' place once it exists.
-    auto series = boost::shared_ptr<Quarn::Chart::Series>(new TraceSeries(*timeChart_));
+    auto series = boost::shared_ptr<Quarn::Chart::Series>(new Quarn::Chart::FastLineSeries(*timeChart_));
     series->SetName(std::wstring(AxisNames[a]));
     series->SetVisible(true);
     series->SetShowInLegend(true);
@@ -420,12 +422,23 @@ void MeasurementView::SetUpTimewaveChart() {
     waveSeries_[a] = series;
   }
   // Hook: a LineCursor "C" (position 0, click action 1, marker with values) is added here once
-  // the chart library has line cursors; so are the zoom tool (mouse wheel on) and the pan tool.
-  timeChart_->GetLeftAxis().SetAutomatic(true);
+  // the chart library has line cursors.
+  Quarn::Chart::Axis& left = timeChart_->GetLeftAxis();
+  left.SetMinimumOffset(5);
+  left.SetMaximumOffset(5);
+  left.SetAutomatic(true);
   timeChart_->GetBottomAxis().SetAutomatic(true);
-  timeChart_->GetBottomAxis().SetUnit(L"Sec");
-  timeChart_->GetLeftAxis().SetUnit(std::wstring(GUnitTexts[context_.runtime.UnitSystem == 1]));
+  timeChart_->GetBottomAxis().GetTitle().SetCaption(L"Sec");
+  AddZoomAndPanTools(*timeChart_);
   timeChart_->GetLegend().SetVisible(true);
+  left.GetTitle().SetCaption(std::wstring(GUnitTexts[context_.runtime.UnitSystem == 1]));
+}
+
+void MeasurementView::AddZoomAndPanTools(ChartCtrl& chart) {
+  auto zoom = boost::make_shared<Quarn::Chart::AxisZoomTool>(chart);
+  zoom->SetMouseWheelEnabled(true);
+  chart.AddTool(zoom);
+  chart.AddTool(boost::make_shared<Quarn::Chart::AxisPanTool>(chart));
 }
 
 void MeasurementView::SetUpSpectrumChart() {
@@ -439,7 +452,7 @@ void MeasurementView::SetUpSpectrumChart() {
   axes_[3].maximum->setText(SpectrumEditText(axes_[3].maxValue));
   specChart_->ClearSeries();
   for (int a = 0; a < 3; ++a) {
-    auto series = boost::shared_ptr<Quarn::Chart::Series>(new TraceSeries(*specChart_));
+    auto series = boost::shared_ptr<Quarn::Chart::Series>(new Quarn::Chart::FastLineSeries(*specChart_));
     series->SetName(std::wstring(AxisNames[a]));
     series->SetVisible(true);
     series->SetShowInLegend(true);
@@ -449,14 +462,22 @@ void MeasurementView::SetUpSpectrumChart() {
   }
   specChart_->ClearCursor();
   // Hook: the cursor "C" and the peak cursor "PC" (tracker style 2) are added here once the chart
-  // library has line cursors; the zoom and pan tools likewise (ClearTool, then the two tools).
-  specChart_->ClearTool();
+  // library has line cursors.
   specCursor_->setChecked(true);
   specPeakCursor_->setChecked(true);
-  specChart_->GetLeftAxis().SetAutomatic(true);
-  specChart_->GetBottomAxis().SetAutomatic(true);
-  specChart_->GetBottomAxis().SetUnit(L"Hz");
-  specChart_->GetLeftAxis().SetUnit(std::wstring(FftUnitTexts[fftType_]));
+  specChart_->ClearTool();
+  AddZoomAndPanTools(*specChart_);
+  Quarn::Chart::Axis& left = specChart_->GetLeftAxis();
+  Quarn::Chart::Axis& bottom = specChart_->GetBottomAxis();
+  // The Log checks were just cleared, so are the axes (a rebuild after an FFT-type change).
+  left.SetLogarithmic(false);
+  bottom.SetLogarithmic(false);
+  left.SetMinimumOffset(5);
+  left.SetMaximumOffset(5);
+  left.SetAutomatic(true);
+  bottom.SetAutomatic(true);
+  bottom.GetTitle().SetCaption(L"Hz");
+  left.GetTitle().SetCaption(std::wstring(FftUnitTexts[fftType_]));
   specChart_->Invalidate(true);
 }
 
@@ -563,10 +584,10 @@ void MeasurementView::OnStart() {
 }
 
 void MeasurementView::OnStop() {
-  // The thread leaves at its next check. A transfer it is in runs to its end first (the link's
-  // port may only be closed once no call uses it), and the window stays responsive meanwhile:
-  // reception goes off as soon as the thread is out.
-  flags_.run = false;
+  // The thread leaves at its next check; a transfer it is in ends at its next block, as reception
+  // is cancelled first. The port may only be closed once no call uses it, so the window stays
+  // responsive meanwhile and reception goes fully off as soon as the thread is out.
+  thread_.RequestStop();
   if (thread_.HasThread() && thread_.IsAlive()) {
     stopping_ = true;
     UpdateMeasurementControls();
@@ -709,13 +730,15 @@ void MeasurementView::OnSetRange(int check) {
   Quarn::Chart::Axis& axis = c.horizontal ? chart->GetBottomAxis() : chart->GetLeftAxis();
   if (!c.spectrum) axis.SetAutomatic(false);
   axis.SetMinMax(lo, hi);
-  // Hook: the spectrum axes also take their Log check here once axes can be logarithmic.
+  if (c.spectrum) axis.SetLogarithmic((c.horizontal ? specXLog_ : specYLog_)->isChecked());
   chart->Invalidate(true);
 }
 
-void MeasurementView::OnLogSwitch(bool /*spectrumLeftAxis*/) {
-  // Hook: the axes have no logarithmic scale yet; the checks are kept for when they do (compare
-  // with Axis::IsLogarithmic, then SetLogarithmic and redraw).
+void MeasurementView::OnLogSwitch(bool spectrumLeftAxis) {
+  Quarn::Chart::Axis& axis = spectrumLeftAxis ? specChart_->GetLeftAxis() : specChart_->GetBottomAxis();
+  const bool log = (spectrumLeftAxis ? specYLog_ : specXLog_)->isChecked();
+  if (axis.IsLogarithmic() == log) return;
+  axis.SetLogarithmic(log);
   specChart_->Invalidate(true);
 }
 

@@ -111,6 +111,8 @@ class MeasurementView : public QWidget {
   QLineEdit* periodEdit() const { return period_; }
   QLineEdit* rangeEdit() const { return range_; }
   QCheckBox* autoCheck(int check) const;
+  // The spectrum's "Y Log" (left axis) or "X Log" check.
+  QCheckBox* logCheck(bool leftAxis) const { return leftAxis ? specYLog_ : specXLog_; }
   QLineEdit* rangeEdit(int check, bool maximum) const;
 
  signals:
@@ -126,6 +128,8 @@ class MeasurementView : public QWidget {
   void BuildForm();
   void SetUpTimewaveChart();
   void SetUpSpectrumChart();
+  // The zoom tool (mouse wheel on) and the pan tool of both charts.
+  static void AddZoomAndPanTools(Quarn::Chart::ChartCtrl& chart);
   void PushValues();
   void MirrorAxis(const Quarn::Chart::ChartNotify& notify, bool spectrum);
   bool ExchangeRanges(bool showMessage);

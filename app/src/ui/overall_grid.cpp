@@ -109,14 +109,22 @@ void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
 
 bool ShowOverallValues(CGridCtrl& grid, const OverallTexts& texts, int unitSystem) {
   if (texts.unitSystem != unitSystem) return false;
+  // Reads arrive every few milliseconds on a fast line and mostly repeat the shown texts: a
+  // column is repainted only when one of its texts changed.
   for (int a = 0; a < 3; ++a) {
     const int c = 2 + 3 * a;
+    bool changed = false;
     for (std::size_t k = 0; k < OverallChannelTable.size(); ++k) {
       const int row = OverallRow(OverallChannelTable[k], unitSystem);
       if (row < 0) continue;
-      if (CGridCellBase* value = grid.GetCell(row, c)) value->SetText(texts.values[k][a]);
+      CGridCellBase* value = grid.GetCell(row, c);
+      if (value == nullptr) continue;
+      const wchar_t* shown = value->GetText();
+      if (shown != nullptr && texts.values[k][a] == shown) continue;
+      value->SetText(texts.values[k][a]);
+      changed = true;
     }
-    grid.RedrawColumn(c);
+    if (changed) grid.RedrawColumn(c);
   }
   return true;
 }

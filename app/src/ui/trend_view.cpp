@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <boost/make_shared.hpp>
 #include <quarn/chart/axis.h>
+#include <quarn/chart/axis_pan_tool.h>
+#include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/legend.h>
 #include <quarn/chart/line_series.h>
@@ -199,6 +202,12 @@ void TrendView::SetUpTrendCharts() {
     chart.GetBottomAxis().SetAutomatic(true);
     chart.GetBottomAxis().SetDateTime(true);
     chart.GetBottomAxis().GetTitle().SetCaption(L"Sec");
+    // Set up again on every channel change: the tools are replaced, not piled up.
+    chart.ClearTool();
+    auto zoom = boost::make_shared<Quarn::Chart::AxisZoomTool>(chart);
+    zoom->SetMouseWheelEnabled(true);
+    chart.AddTool(zoom);
+    chart.AddTool(boost::make_shared<Quarn::Chart::AxisPanTool>(chart));
     chart.GetLegend().SetVisible(false);
     const int c = chosen[i].channel;
     chart.GetLeftAxis().GetTitle().SetCaption(
@@ -209,6 +218,7 @@ void TrendView::SetUpTrendCharts() {
   }
   pendingNew_ = 0;
   pendingDrop_ = false;
+  timeAxisPinned_ = false;
 }
 
 void TrendView::ResetTrends() {
@@ -337,11 +347,27 @@ void TrendView::SyncSeries() {
       }
     }
     s->EndUpdate();
+    FitTimeAxis(*charts_[i]);
     charts_[i]->Invalidate(true);
   }
+  timeAxisPinned_ = n > 0 && buffers_.Time(n - 1) == buffers_.Time(0);
   pendingNew_ = 0;
   pendingDrop_ = false;
   sinceRedraw_.restart();
+}
+
+void TrendView::FitTimeAxis(ChartCtrl& chart) const {
+  // Samples all at one instant (the first sample of every trend) give the axis no span: left
+  // automatic, it would widen by hundreds of days around that date. It shows one second around
+  // the sample instead, and turns automatic again as soon as the samples span any time.
+  const std::size_t n = buffers_.Size();
+  auto& bottom = chart.GetBottomAxis();
+  if (n > 0 && buffers_.Time(n - 1) == buffers_.Time(0)) {
+    constexpr double kHalfSecond = 0.5 / 86400.0;  // days
+    bottom.SetMinMax(buffers_.Time(0) - kHalfSecond, buffers_.Time(0) + kHalfSecond);
+  } else if (timeAxisPinned_) {
+    bottom.SetAutomatic(true);
+  }
 }
 
 void TrendView::OnExportCsv() {

@@ -84,6 +84,7 @@ class TrendView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FitTimeAxis(Quarn::Chart::ChartCtrl& chart) const;
   void ScheduleRedraw();
   void ResetTrends();
 
@@ -105,6 +106,7 @@ class TrendView : public QWidget {
   std::vector<double> scratch_;
 
   std::array<Quarn::Chart::ChartCtrl*, kCharts> charts_{};
+  bool timeAxisPinned_ = false;  // the bottom axes show the second around a single instant
   std::array<boost::shared_ptr<Quarn::Chart::Series>, kCharts> series_{};
   std::array<QComboBox*, kCharts> channel_{};
   std::array<QComboBox*, kCharts> axis_{};

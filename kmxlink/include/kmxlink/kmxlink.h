@@ -8,7 +8,7 @@
  *
  * Calls are synchronous and share one serial port and one sensor list, so the caller makes one
  * call at a time. The one exception: while a call runs on one thread, another thread may call
- * kmxGetProgress and kmxIsRecv.
+ * kmxGetProgress, kmxIsRecv and kmxCancelRecv.
  */
 #include <stdint.h>
 #ifndef __cplusplus
@@ -78,6 +78,11 @@ KMXLINK_EXPORT int kmxIsConnected(int handle, bool* connected);
 KMXLINK_EXPORT int kmxStartRecv(int handle);
 KMXLINK_EXPORT int kmxStopRecv(int handle);
 KMXLINK_EXPORT int kmxIsRecv(int handle, bool* receiving);
+/* Clears the receiving flag and nothing else: the port stays as it is. Meant for another thread
+ * while a waveform or spectrum transfer runs, which then ends at its next block with
+ * KMX_ERR_NOT_RECEIVING instead of running to its end; kmxStopRecv follows once that call has
+ * returned. */
+KMXLINK_EXPORT int kmxCancelRecv(int handle);
 
 /* Acquisition. */
 KMXLINK_EXPORT int kmxCalcTimewaveFFT(int handle, int refresh);
