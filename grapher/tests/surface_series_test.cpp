@@ -81,6 +81,18 @@ TEST(SurfaceSeries, RunsBetweenFilledCellsAreInterpolated) {
   Surface::BilinearInterpolate(m);
   EXPECT_EQ(RowOf(m, 1), (std::vector<double>{5, 6, 7}));
 
+  // Columns whose gaps start at different rows and end at the same one.
+  SurfaceSeries::Grid c(5, 2, kEmpty);
+  c(0, 0) = 0;
+  c(4, 0) = 8;
+  c(2, 1) = 10;
+  c(4, 1) = 20;
+  Surface::BilinearInterpolate(c);
+  EXPECT_EQ(RowOf(c, 0), (std::vector<double>{0, kEmpty}));
+  EXPECT_EQ(RowOf(c, 1), (std::vector<double>{2, kEmpty}));
+  EXPECT_EQ(RowOf(c, 2), (std::vector<double>{4, 10}));
+  EXPECT_EQ(RowOf(c, 3), (std::vector<double>{6, 15}));
+
   // Opposite extremes do not overflow between them.
   auto big = Row({-1e308, kEmpty, 1e308});
   Surface::BilinearInterpolate(big);

@@ -185,7 +185,36 @@ void SurfaceSeries::BilinearInterpolate(Grid& grid) {
     }
   };
   for (std::size_t r = 0; r < rows; ++r) fillRuns(cols, [&](std::size_t k) -> double& { return grid(r, k); });
-  for (std::size_t c = 0; c < cols; ++c) fillRuns(rows, [&](std::size_t k) -> double& { return grid(k, c); });
+
+  // Columns, walked row by row so the grid is read and written along its rows: at each filled
+  // cell the gap above it in its column (back to the column's previous filled cell) is filled.
+  // The columns that close a gap at one row are filled together, gap row by gap row.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> prev(cols, kNone);
+  std::vector<std::size_t> closing;
+  for (std::size_t r = 0; r < rows; ++r) {
+    closing.clear();
+    for (std::size_t c = 0; c < cols; ++c) {
+      if (IsEmpty(grid(r, c))) continue;
+      if (prev[c] != kNone && r > prev[c] + 1) closing.push_back(c);
+    }
+    if (!closing.empty()) {
+      // By the previous filled row, smallest first: the columns whose gap covers row j are a prefix.
+      std::stable_sort(closing.begin(), closing.end(), [&](std::size_t a, std::size_t b) { return prev[a] < prev[b]; });
+      std::size_t active = closing.size();
+      for (std::size_t j = r - 1; j > prev[closing.front()]; --j) {
+        while (active > 0 && prev[closing[active - 1]] >= j) --active;
+        for (std::size_t i = 0; i < active; ++i) {
+          const std::size_t c = closing[i];
+          grid(j, c) = Lerp(static_cast<double>(prev[c]), grid(prev[c], c), static_cast<double>(r), grid(r, c),
+                            static_cast<double>(j));
+        }
+      }
+    }
+    for (std::size_t c = 0; c < cols; ++c) {
+      if (!IsEmpty(grid(r, c))) prev[c] = r;
+    }
+  }
 }
 
 void SurfaceSeries::ColorIndices(const Grid& grid, std::vector<unsigned int>& indices) const {
