@@ -1,3 +1,7 @@
+// Also a waterfall of 50 spectra of 6145 lines in 3D view beside the same polygons drawn
+// straight with QPainter (x_painter), and a 512 x 512 colour-mapped surface frame beside
+// QCustomPlot's QCPColorMap on the same data (x_qcp).
+//
 // The live waveform's hot path: three lines of 13,474 and of 1,000,000 points drawn offscreen at
 // 1000 x 400 and 1920 x 1080, full view and a 10 % zoom, by our chart (three fast lines, whole
 // frame with axes), QCustomPlot 2.1 (adaptive sampling on) and Qt Charts 6 (QLineSeries), in one
@@ -31,6 +35,8 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/line_series.h"
+#include "quarn/chart/surface_series.h"
+#include "quarn/chart/waterfall_series.h"
 
 namespace {
 
@@ -220,6 +226,167 @@ void Cases(benchmark::internal::Benchmark* b) {
 // Qt Charts takes seconds per frame at a million points: fewer frames there.
 BENCHMARK(BM_ThreeLines)->Apply(Cases<13474>)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeLines)->Apply(Cases<1000000>)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- Waterfall and surface ----------------------------------------------------------------------
+
+constexpr unsigned int kSpectrumLines = 6145;
+constexpr int kPlanes = 50;
+
+// Spectrum-like planes: a falling floor with a few peaks that drift from plane to plane.
+std::vector<double> Spectrum(int plane, unsigned int n) {
+  std::mt19937 rng(static_cast<unsigned>(plane) + 1);
+  std::exponential_distribution<double> noise(50.0);
+  std::vector<double> y(n);
+  for (unsigned int i = 0; i < n; ++i) {
+    const double f = static_cast<double>(i) / n;
+    y[i] = 0.05 * std::exp(-3 * f) + noise(rng);
+    for (int k = 1; k <= 3; ++k) {
+      const double c = 0.1 * k + 0.002 * plane;
+      y[i] += 0.5 / k * std::exp(-std::pow((f - c) * 400, 2));
+    }
+  }
+  return y;
+}
+
+void BM_Waterfall(benchmark::State& state) {
+  const int width = 1000;
+  const int height = 600;
+  const CRect rect(0, 0, width, height);
+  QWidget window;
+  window.resize(width, height);
+  auto* chart = new ChartCtrl;
+  chart->Create(rect, &window, 7);
+  chart->GetAspect().SetView3D(true);
+  // The series' depth axis is the top one; shown, the chart computes its range from the planes.
+  chart->GetTopDepthAxis().SetVisible(true);
+  auto fall = boost::make_shared<WaterfallSeries>(*chart);
+  chart->AddSeries(fall);
+  std::vector<std::vector<double>> data;
+  for (int p = 0; p < kPlanes; ++p) {
+    data.push_back(Spectrum(p, kSpectrumLines));
+    auto plane = fall->CreatePlane();
+    plane->SetDeltaX(0.8138);
+    plane->GetXValues().SetSize(kSpectrumLines);
+    plane->AssignYValues(data.back());
+    fall->AddPlane(plane);
+  }
+  chart->GetLeftAxis().SetMinMax(0, 0.8);
+  Canvas canvas;
+  canvas.Init(rect);
+  // The peer: the same planes as filled polygons of every line, farthest first, each shifted by
+  // its depth, with QPainter on an image of the same size.
+  QImage image(width, height, QImage::Format_RGB32);
+  const auto peerFrame = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(52, 133, 199)));
+    painter.setBrush(Qt::white);
+    const double plotW = width * 0.7;
+    const double plotH = height * 0.5;
+    QPolygonF poly(static_cast<int>(kSpectrumLines) + 2);
+    for (int p = kPlanes - 1; p >= 0; --p) {
+      const double dx = 0.25 * width * p / kPlanes;
+      const double dy = -0.4 * height * p / kPlanes;
+      const double base = height * 0.9 + dy;
+      poly[0] = QPointF(60 + dx, base);
+      for (unsigned int i = 0; i < kSpectrumLines; ++i) {
+        poly[static_cast<int>(i) + 1] = QPointF(60 + dx + plotW * i / kSpectrumLines, base - plotH * data[p][i] / 0.8);
+      }
+      poly[static_cast<int>(kSpectrumLines) + 1] = QPointF(60 + dx + plotW, base);
+      painter.drawPolygon(poly);
+    }
+  };
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  std::vector<double> tOurs;
+  std::vector<double> tPeer;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    chart->OnDraw(canvas, rect, ChartCtrl::DrawAll);
+    const auto t1 = Clock::now();
+    peerFrame();
+    const auto t2 = Clock::now();
+    tOurs.push_back(seconds(t1 - t0));
+    tPeer.push_back(seconds(t2 - t1));
+    state.SetIterationTime(tOurs.back());
+  }
+  const double mOurs = Median(tOurs);
+  const double mPeer = Median(tPeer);
+  state.counters["ours_ms"] = mOurs * 1e3;
+  state.counters["painter_ms"] = mPeer * 1e3;
+  state.counters["x_painter"] = mPeer > 0 ? mOurs / mPeer : 0;
+}
+BENCHMARK(BM_Waterfall)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A 512 x 512 grid of values (512 planes of 512 values) shown over a plot of about 512 x 512.
+void BM_Surface(benchmark::State& state) {
+  constexpr int kCells = 512;
+  const int width = 640;
+  const int height = 600;
+  const CRect rect(0, 0, width, height);
+  QWidget window;
+  window.resize(width, height);
+  auto* chart = new ChartCtrl;
+  chart->Create(rect, &window, 7);
+  auto surface = boost::make_shared<SurfaceSeries>(*chart);
+  chart->AddSeries(surface);
+  std::vector<double> x(kCells);
+  for (int i = 0; i < kCells; ++i) x[i] = i;
+  std::vector<std::vector<double>> data(kCells, std::vector<double>(kCells));
+  for (int p = 0; p < kCells; ++p) {
+    for (int i = 0; i < kCells; ++i) data[p][i] = std::sin(i * 0.05) * std::cos(p * 0.03) + 0.001 * i;
+    auto plane = surface->CreatePlane();
+    plane->AssignXValues(x);
+    plane->AssignYValues(data[p]);
+    surface->AddPlane(plane);
+  }
+  Canvas canvas;
+  canvas.Init(rect);
+
+  QCustomPlot plot;
+  plot.resize(width, height);
+  auto* map = new QCPColorMap(plot.xAxis, plot.yAxis);
+  map->data()->setSize(kCells, kCells);
+  map->data()->setRange(QCPRange(0, kCells - 1), QCPRange(0, kCells - 1));
+  for (int p = 0; p < kCells; ++p) {
+    for (int i = 0; i < kCells; ++i) map->data()->setCell(i, p, data[p][i]);
+  }
+  map->setGradient(QCPColorGradient::gpJet);
+  map->setInterpolate(true);
+  map->rescaleDataRange();
+  plot.rescaleAxes();
+  QImage image(width, height, QImage::Format_RGB32);
+
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  std::vector<double> tOurs;
+  std::vector<double> tQcp;
+  int frame = 0;
+  for (auto _ : state) {
+    // A new colour scale each frame, so neither side can reuse last frame's image.
+    const double top = 1.6 + 1e-6 * (++frame % 2);
+    const auto t0 = Clock::now();
+    chart->GetTopDepthAxis().SetMinMax(-1, top);
+    chart->OnDraw(canvas, rect, ChartCtrl::DrawAll);
+    const auto t1 = Clock::now();
+    map->setDataRange(QCPRange(-1, top));
+    image.fill(Qt::white);
+    {
+      QCPPainter painter(&image);
+      plot.toPainter(&painter, width, height);
+    }
+    const auto t2 = Clock::now();
+    tOurs.push_back(seconds(t1 - t0));
+    tQcp.push_back(seconds(t2 - t1));
+    state.SetIterationTime(tOurs.back());
+  }
+  const double mOurs = Median(tOurs);
+  const double mQcp = Median(tQcp);
+  state.counters["ours_ms"] = mOurs * 1e3;
+  state.counters["qcp_ms"] = mQcp * 1e3;
+  state.counters["x_qcp"] = mQcp > 0 ? mOurs / mQcp : 0;
+}
+BENCHMARK(BM_Surface)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
