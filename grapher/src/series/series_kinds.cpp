@@ -10,9 +10,5 @@ void CircleSeries::DrawZone(Canvas&) {}
 void CircleSeries::DrawAngleLabel(Canvas&, unsigned, bool) {}
 void CircleSeries::DrawTacho(Canvas&) {}
 PolarSeries::~PolarSeries() = default;
-Series3d::~Series3d() = default;
-PlaneSeries3d::~PlaneSeries3d() = default;
-PlaneSeries3d::Plane::~Plane() = default;
-SurfaceSeries::~SurfaceSeries() = default;
 
 }  // namespace Quarn::Chart
