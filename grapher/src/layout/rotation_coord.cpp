@@ -5,6 +5,14 @@
 
 namespace Quarn::Chart {
 
+double WrapAngle(double degrees) {
+  if (!std::isfinite(degrees)) return 0.0;
+  double r = std::fmod(degrees, 360.0);
+  if (r < 0.0) r += 360.0;
+  // A tiny negative angle plus a turn rounds to 360 itself.
+  return r >= 360.0 ? 0.0 : r;
+}
+
 void RotationCoord::SetZeroAngle(double degrees) { zero_ = std::fmod(degrees + 360.0, 360.0); }
 
 double RotationCoord::NormalizeAngle(double degrees) const {

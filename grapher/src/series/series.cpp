@@ -58,6 +58,11 @@ unsigned int Series::AddXY(double x, double y, const std::wstring& label, COLORR
   return AddLabelAndColor(AddXY(x, y), label, color);
 }
 
+void Series::Remove(int index) {
+  // A negative index names no value (and would wrap to a huge one).
+  if (index >= 0) Remove(static_cast<unsigned int>(index));
+}
+
 void Series::Remove(unsigned int index) {
   CustomSeries::Remove(static_cast<int>(index));
   if (index < labels_.GetSize()) labels_.Remove(index);

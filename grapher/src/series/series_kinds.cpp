@@ -3,7 +3,6 @@
 
 namespace Quarn::Chart {
 
-Line2dSeries::~Line2dSeries() = default;
 CircleSeries::~CircleSeries() = default;
 void CircleSeries::OnMeasureItem(Canvas&, const CRect&, const CRect&) {}
 void CircleSeries::DrawZone(Canvas&) {}

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "quarn/chart/line2d_series.h"
 #include "quarn/chart/series_list.h"
 #include "quarn/math/statistics.h"
 
@@ -149,16 +150,27 @@ int Series::FindExtraX(double x, int& index, int start, int end) const {
   return Find(GetCurExtraXs(), x, index, start, end, true);
 }
 
-bool InterpolationY(const CustomSeries& series, double x, double& y, int start, int end) {
+namespace {
+
+// Where x lies on the series' line: at value k (exact), or on the segment j - 1 .. j at the
+// fraction t. false when x lies outside the values or nothing can be searched.
+struct LinePosition {
+  bool exact = false;
+  int k = 0;
+  int j = 0;
+  double t = 0.0;
+};
+
+bool LocateOnLine(const CustomSeries& series, double x, int start, int end, LinePosition& at) {
   int k = 0;
   const int r = series.FindX(x, k, start, end);
   if (r == FindBelow || r == FindAbove || r == FindInvalid) return false;
-  const ValueList& xs = SearchedXValues(series);
-  const ValueList& ys = series.GetYValues();
+  at.k = k;
   if (r == FindExact) {
-    y = ys[static_cast<unsigned int>(k)];
+    at.exact = true;
     return true;
   }
+  const ValueList& xs = SearchedXValues(series);
   // The nearer point may lie on either side of x: take the segment that brackets x, so that a
   // value read here lies on the drawn line.
   const auto between = [&](int a, int b) {
@@ -175,9 +187,33 @@ bool InterpolationY(const CustomSeries& series, double x, double& y, int start, 
   }
   const double x0 = xs[static_cast<unsigned int>(j - 1)];
   const double x1 = xs[static_cast<unsigned int>(j)];
-  const double y0 = ys[static_cast<unsigned int>(j - 1)];
-  const double y1 = ys[static_cast<unsigned int>(j)];
-  y = x1 == x0 ? y1 : y0 + (y1 - y0) * ((x - x0) / (x1 - x0));
+  at.j = j;
+  // Two equal X values: the later point.
+  at.t = x1 == x0 ? 1.0 : (x - x0) / (x1 - x0);
+  return true;
+}
+
+double ReadOnLine(const ValueList& values, const LinePosition& at) {
+  if (at.exact) return values[static_cast<unsigned int>(at.k)];
+  const double v0 = values[static_cast<unsigned int>(at.j - 1)];
+  const double v1 = values[static_cast<unsigned int>(at.j)];
+  return at.t == 1.0 ? v1 : v0 + (v1 - v0) * at.t;
+}
+
+}  // namespace
+
+bool InterpolationY(const CustomSeries& series, double x, double& y, int start, int end) {
+  LinePosition at;
+  if (!LocateOnLine(series, x, start, end, at)) return false;
+  y = ReadOnLine(series.GetYValues(), at);
+  return true;
+}
+
+bool InterpolationY(const Line2dSeries& series, double x, double& y, double& y2, int start, int end) {
+  LinePosition at;
+  if (!LocateOnLine(series, x, start, end, at)) return false;
+  y = ReadOnLine(series.GetYValues(), at);
+  y2 = ReadOnLine(series.GetY2Values(), at);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_coord.h"
+#include "quarn/chart/rotation_coord.h"
 
 namespace Quarn::Chart {
 
@@ -62,6 +63,9 @@ class GRAPHER_EXPORT Axes : public ChartBase {
   Axis& GetRightAxis() const { return *right_; }
   DepthAxis& GetDepthAxis() const { return *depth_; }
   DepthAxis& GetTopDepthAxis() const { return *topDepth_; }
+  // Zero angle and direction of the polar and orbit plots drawn on these axes.
+  RotationCoord& GetRotationCoord() { return rotation_; }
+  const RotationCoord& GetRotationCoord() const { return rotation_; }
   // The axes the passes visit: top, bottom, left, right, depth, top-depth.
   const std::vector<Axis*>& GetAxisList() const { return all_; }
 
@@ -75,6 +79,7 @@ class GRAPHER_EXPORT Axes : public ChartBase {
   bool visible_ = true;
   Mode mode_ = Rectangular;
   double ratio_ = 0.0;
+  RotationCoord rotation_;
   boost::shared_ptr<LeftAxis> left_;
   boost::shared_ptr<Axis> right_;
   boost::shared_ptr<Axis> top_;

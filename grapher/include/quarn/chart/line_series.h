@@ -3,7 +3,12 @@
 // data, with optional point boxes. FastLineSeries: a line over an evenly spaced X list that draws
 // only the values in the horizontal axis' range, as the minimum and maximum of each pixel column
 // once the data are dense, and can write a cycle caption (number, date and time, speed).
+// TimebasedWaveformSeries and OrbitWaveformSeries cut such a waveform at tacho pulses or into
+// revolutions of a fixed length.
+#include <vector>
+
 #include "quarn/chart/chart_font.h"
+#include "quarn/chart/rotation_coord.h"
 #include "quarn/chart/series.h"
 #include "quarn/chart/series_pointer.h"
 
@@ -84,6 +89,33 @@ class GRAPHER_EXPORT TimebasedWaveformSeries : public FastLineSeries {
  private:
   ValueList rpmIndices_;
   int minGapPixels_ = 10;
+};
+
+// A waveform cut into revolutions of a fixed number of values, each drawn as its own polyline
+// from a small filled square at its first value; revolutions are not joined.
+class GRAPHER_EXPORT OrbitWaveformSeries : public FastLineSeries {
+ public:
+  // The rotation coordinate is not kept.
+  OrbitWaveformSeries(const RotationCoord& coordinate, ChartCtrl& chart);
+  ~OrbitWaveformSeries() override;
+
+  unsigned int GetRevCount() const { return revCount_; }
+  void SetRevCount(unsigned int count) { revCount_ = count; }
+  // Values per revolution.
+  unsigned int GetCycleSize() const { return cycleSize_; }
+  void SetCycleSize(unsigned int size) { cycleSize_ = size; }
+  unsigned int GetStartIndexOfCycle(unsigned int cycle) const { return cycle * cycleSize_; }
+  // Screen points of the values start .. start + count - 1 into points[0 .. count - 1] (points
+  // grows to count when shorter); nothing when the series holds fewer values.
+  void FillCyclePoints(std::vector<CPoint>& points, unsigned int count, int start) const;
+
+  void OnDraw(Canvas& canvas) override;
+
+ private:
+  void DrawStartPointer(Canvas& canvas, CPoint p);
+
+  unsigned int revCount_ = 1;
+  unsigned int cycleSize_ = 512;
 };
 
 }  // namespace Quarn::Chart

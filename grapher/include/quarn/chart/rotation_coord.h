@@ -12,6 +12,10 @@ enum RotationDir : std::int32_t {
   CounterClockwise = 1,
 };
 
+// degrees folded into [0, 360) however many turns away it lies; a non-finite angle counts as 0
+// (it would give no position at all).
+GRAPHER_EXPORT double WrapAngle(double degrees);
+
 class GRAPHER_EXPORT RotationCoord {
  public:
   RotationCoord() = default;

@@ -133,11 +133,14 @@ class GRAPHER_EXPORT Series : public CustomSeries {
   void Clear() override;
   int FindX(double x, int& index, int start, int end) const override;
   int ReverseFindX(double x, int& index, int start, int end) const override;
-  using CustomSeries::Remove;
+  // Hands over to Remove (unsigned int): every series kind removes a value in that one place, so
+  // the lists it keeps beside X and Y (labels, colours, second Y, extra X, Z) stay as long.
+  void Remove(int index) override;
 
   // Visible, has values and has at least one label.
   virtual bool IsLabelVisible() const;
-  // Removes the value, and its label and value colour where there are such.
+  // Removes the value, and its label and value colour where there are such. Kinds with further
+  // lists override this form only.
   virtual void Remove(unsigned int index);
   virtual CPoint ValueToScreen(double x, double y, double z) const;
   virtual CPoint ValueToScreen(unsigned int index) const;

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "quarn/chart/color_map.h"
+#include "quarn/chart/line2d_series.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/surface_series.h"
 
 namespace Quarn::Chart {
-
-class GRAPHER_EXPORT Line2dSeries : public LineSeries {
- public:
-  explicit Line2dSeries(ChartCtrl& chart) : LineSeries(chart) {}
-  ~Line2dSeries() override;
-};
 
 class GRAPHER_EXPORT CircleSeries : public Line2dSeries {
  public:

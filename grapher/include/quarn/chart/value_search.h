@@ -8,6 +8,7 @@
 
 namespace Quarn::Chart {
 
+class Line2dSeries;
 class SeriesList;
 
 // Absolute tolerance of an exact hit: |v - x| at most this counts as equal, whatever x's size.
@@ -28,6 +29,10 @@ GRAPHER_EXPORT int ReverseFind(const ValueList* list, double x, int& index, int 
 // FindX (a series with extra X values searches and interpolates on them). false, and y untouched,
 // when x lies outside the values or nothing can be searched.
 GRAPHER_EXPORT bool InterpolationY(const CustomSeries& series, double x, double& y, int start = 0, int end = -1);
+// The same for a 2D line, which also reads its second Y at x on the same segment; y and y2 are
+// written together or not at all.
+GRAPHER_EXPORT bool InterpolationY(const Line2dSeries& series, double x, double& y, double& y2, int start = 0,
+                                   int end = -1);
 
 // Whether Y[index] is a peak: at least threshold (or, with bothSigns, a trough below it), falling
 // away on both sides. width > 0 looks at most width values to each side, which must fall at least

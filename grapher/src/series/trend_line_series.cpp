@@ -1,0 +1,137 @@
+// TrendLineSeries: values with a time and a speed each, kept in step, drawn against the scale in
+// use and thinned per pixel column.
+#include <algorithm>
+#include <vector>
+
+#include "quarn/chart/axis.h"
+#include "quarn/chart/bar_series.h"
+#include "quarn/chart/canvas.h"
+#include "series/column_thinning.h"
+
+namespace Quarn::Chart {
+
+TrendLineSeries::TrendLineSeries(ChartCtrl& chart) : Series(chart) {
+  GetXValues().SetUnit(L"Sec");
+  GetExtraXs().SetUnit(L"RPM");
+}
+
+TrendLineSeries::~TrendLineSeries() = default;
+
+void TrendLineSeries::SetSize(unsigned int n) {
+  Series::SetSize(n);
+  GetExtraXs().SetSize(n);
+}
+
+unsigned int TrendLineSeries::AddX(double) { return GetXValues().GetSize(); }
+
+unsigned int TrendLineSeries::AddY(double) { return GetYValues().GetSize(); }
+
+unsigned int TrendLineSeries::AddYLast(double) { return GetYValues().GetSize(); }
+
+unsigned int TrendLineSeries::AddXY(double x, double y) {
+  GetExtraXs().Add(0.0);
+  return Series::AddXY(x, y);
+}
+
+unsigned int TrendLineSeries::AddXXY(double x, double x2, double y) {
+  GetExtraXs().Add(x2);
+  return Series::AddXY(x, y);
+}
+
+void TrendLineSeries::SetXXY(unsigned int index, double x, double x2, double y) {
+  if (index >= GetSize() || index >= GetExtraXs().GetSize()) return;
+  SetXY(index, x, y);
+  ValueList& speeds = GetExtraXs();
+  if (!speeds.IsSequence()) speeds.SetAt(index, x2);
+}
+
+void TrendLineSeries::Clear() {
+  GetExtraXs().Clear();
+  Series::Clear();
+}
+
+void TrendLineSeries::Remove(unsigned int index) {
+  GetExtraXs().Remove(index);
+  Series::Remove(index);
+}
+
+void TrendLineSeries::OnDraw(Canvas& canvas) {
+  const auto& hp = GetHorizontalAxis();
+  const auto& vp = GetVerticalAxis();
+  if (!IsVisible() || IsUpdating() || GetSize() == 0 || !hp || !vp) return;
+  if (hp->GetResolution() == 0.0 || vp->GetResolution() == 0.0) return;
+  const int first = GetFirstValueIndex();
+  int last = GetLastValueIndex();
+  if (first < 0 || last < 0) return;
+  // The window comes from the current X values; never read Y past its own count.
+  last = std::min(last, static_cast<int>(GetSize()) - 1);
+  if (last < first) return;
+  const Axis& h = *hp;
+  CRgn clip;
+  CreateClipBox(clip);
+  canvas.OpenClipBox(clip);
+  GetPen().SetARGB(GetARGB());
+
+  const ValueList& xs = *GetCurXValues();
+  const ValueList& ys = GetYValues();
+  const double z = GetZOrder();
+  const std::vector<ARGB>& valueColors = GetValueARGBs();
+  const bool haveColors = valueColors.size() > static_cast<std::size_t>(last);
+  const auto count = static_cast<unsigned int>(last - first + 1);
+  std::vector<CPoint> points;
+  std::vector<ARGB> colors;
+  const auto color = [&](unsigned int i) { return haveColors ? valueColors[i] : 0u; };
+  if (count > 2 && count < 2u * static_cast<unsigned int>(h.GetSize())) {
+    points.reserve(count);
+    colors.reserve(count);
+    for (auto i = static_cast<unsigned int>(first); i <= static_cast<unsigned int>(last); ++i) {
+      points.push_back(ValueToScreen(xs[i], ys[i], z));
+      colors.push_back(color(i));
+    }
+  } else if (count > 2) {
+    points.reserve(count);
+    colors.reserve(count);
+    ColumnThinning thinning(points, colors);
+    for (auto i = static_cast<unsigned int>(first); i <= static_cast<unsigned int>(last); ++i) {
+      thinning.Add(ValueToScreen(xs[i], ys[i], z), color(i));
+    }
+    thinning.Finish(true);
+  } else if (count == 2) {
+    // Cut the segment to the axis range, so that far-away ends keep their precision.
+    const auto a = static_cast<unsigned int>(first);
+    const auto b = static_cast<unsigned int>(last);
+    double x[2] = {xs[a], xs[b]};
+    double y[2] = {ys[a], ys[b]};
+    const double x0 = x[0];
+    const double x1 = x[1];
+    const double y0 = y[0];
+    const double y1 = y[1];
+    const auto at = [&](double m) { return y0 + (y1 - y0) * ((m - x0) / (x1 - x0)); };
+    const int low = x0 <= x1 ? 0 : 1;
+    const double lo = std::min(x0, x1);
+    const double hi = std::max(x0, x1);
+    const double m = h.GetMinimum();
+    const double mx = h.GetMaximum();
+    if (lo < m && m < hi) {
+      x[low] = m;
+      y[low] = at(m);
+    }
+    if (lo < mx && mx < hi) {
+      x[1 - low] = mx;
+      y[1 - low] = at(mx);
+    }
+    points = {ValueToScreen(x[0], y[0], z), ValueToScreen(x[1], y[1], z)};
+    colors = {color(a), color(b)};
+  }
+  if (points.size() >= 2) {
+    if (!IsColorEachPoint()) {
+      canvas.Polyline(points.data(), static_cast<int>(points.size()), GetPen());
+    } else if (haveColors) {
+      canvas.Polyline(points.data(), colors.data(), static_cast<int>(points.size()));
+    }
+    // Colour each point without a colour for every value: no line, as there is no colour to use.
+  }
+  canvas.CloseClipBox();
+}
+
+}  // namespace Quarn::Chart
