@@ -1,12 +1,15 @@
 // CursorMarker: the cursor's value box: X, Y, Z, crossing and order texts, their placement, and
 // in-place editing of the box.
 #include <boost/algorithm/string/predicate.hpp>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 #include "cursors/cursor_support.h"
 #include "quarn/chart/canvas.h"
+#include "quarn/chart/bar_series.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/diagram.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {
@@ -44,6 +47,19 @@ CSize Extent(Canvas& canvas, const std::wstring& text, const ChartFont& font) {
     size.cy += e.cy;
   }
   return size;
+}
+
+// A number with a fixed count of decimals, always with a point whatever the user's locale.
+std::wstring FixedText(double value, int decimals) {
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return std::isnan(value) ? L"nan" : (value < 0 ? L"-inf" : L"inf");
+  return std::wstring(buffer, r.ptr);
+}
+
+// Value i of a list, 0 beyond it.
+double At(const ValueList& list, int index) {
+  return index >= 0 && static_cast<unsigned>(index) < list.GetSize() ? list[static_cast<unsigned>(index)] : 0.0;
 }
 
 }  // namespace
@@ -243,9 +259,7 @@ void CursorMarker::DrawSlantMarker(Canvas& canvas, double x, double z) {
   if (f1 == 0 || f2 == 0) return;
   const double ratio = z == 0.0 ? 0.0 : x / z;
   const double order = static_cast<double>(f2) / f1 * ratio;
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"%0.2lfX", order);
-  const std::wstring text = buffer;
+  const std::wstring text = FixedText(order, 2) + L"X";
   const Axis& vertical = *coord.GetVerticalAxis();
   double zEnd = second.GetMaximum();
   double xEnd = zEnd * ratio;
@@ -276,6 +290,64 @@ void CursorMarker::BeginEditing() {
 void CursorMarker::OnEndEdit(const std::vector<std::wstring>& lines) {
   SetLines(lines);
   GetChart().Invalidate(true);
+}
+
+void CursorMarker::DrawTrendMarker(Canvas& canvas, int index) {
+  const AxisCoord& coord = cursor_->GetCoord();
+  const Axis* horizontal = coord.GetHorizontalAxis().get();
+  if (!IsVisible() || index < 0 || !showValue_ || horizontal == nullptr) return;
+  ChartCtrl& chart = cursor_->GetChart();
+  if (chart.GetDiagramCount() == 0) return;
+  const Diagram& diagram = *chart.GetDiagram(0);
+  const Axis* vertical = coord.GetVerticalAxis().get();
+  const bool axisFormat = cursor_->IsUsingAxisFormat();
+  const Formatter& diagramFormat =
+      axisFormat ? static_cast<const Axis&>(diagram.GetLeftAxis()).GetFormat() : cursor_->GetFormat();
+  const Formatter& ownFormat = axisFormat && vertical != nullptr ? vertical->GetFormat() : cursor_->GetFormat();
+  GetLines().clear();
+  const auto& all = horizontal->GetSeries();
+  double x = 0.0;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const auto* trend = dynamic_cast<const TrendLineSeries*>(all[k]);
+    // A chart series without its diagram counterpart has nothing to show.
+    if (trend == nullptr || !trend->IsVisible() || k >= diagram.GetSeriesCount()) continue;
+    const Series& d = *diagram.GetSeries(static_cast<unsigned>(k));
+    const double ownY = At(trend->GetYValues(), index);
+    const double value = At(d.GetYValues(), index);
+    x = At(*trend->GetCurXValues(), index);
+    if (GetLines().empty()) {
+      // The first series gives the time and speed texts; the box follows the last series' X.
+      x = At(d.GetXValues(), index);
+      const std::wstring extra = FixedText(At(d.GetExtraXs(), index), 0) + L" " + d.GetExtraXs().GetUnit();
+      const std::wstring unit = horizontal->GetUnit();
+      const std::wstring xUnit = d.GetXValues().GetUnit();
+      if (horizontal->IsDateTime() || (unit != L"Sec" && unit != L"Min" && unit != L"Hour")) {
+        double lo = 0.0, hi = 0.0;
+        const bool longRange = SearchMinMaxValue(d.GetXValues(), lo, hi, 0, -1) && hi - lo >= 1.0;
+        const std::wstring date = longRange ? horizontal->GetFormat().ToString(x, L"%Y/%m/%d") : std::wstring();
+        const std::wstring time = horizontal->GetFormat().ToString(x, L"%H:%M:%S");
+        GetLines().push_back(date);
+        GetLines().push_back(time);
+        xLabel_ = date.empty() ? time : date + L" " + time;
+      } else {
+        const int decimals = unit == L"Sec" ? 1 : unit == L"Min" ? 2 : 3;
+        xLabel_ = FixedText(x, decimals) + L" " + xUnit;
+        GetLines().push_back(xLabel_);
+      }
+      extraX_ = extra;
+      GetLines().push_back(extra);
+      yLabels_.clear();
+    }
+    std::wstring text = diagramFormat.ToValueString(value, false, false);
+    if (ownY != 0.0) text += L"\u2220" + ownFormat.ToValueString(ownY, false, false);
+    GetLines().push_back(text);
+    yLabels_.push_back(text);
+  }
+  if (fixed_ || GetLines().empty()) return;
+  if (GetLines().front().empty()) GetLines().erase(GetLines().begin());
+  const std::wstring text = JoinedLines();
+  const CPoint p = CalcPostion(canvas, x, text);
+  Draw(canvas, p.x, p.y, text);
 }
 
 }  // namespace Quarn::Chart

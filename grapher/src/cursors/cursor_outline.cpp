@@ -6,6 +6,7 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/line_cursor.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {
@@ -71,9 +72,23 @@ void CursorOutline::DrawZLine(Canvas& canvas, double z) {
   if (!Prepare()) return;
   const AxisCoord& coord = cursor_->GetCoord();
   const Axis& horizontal = *coord.GetHorizontalAxis();
+  // A line cursor's own depth index: the tracker's position index also follows X drags, where it
+  // is a sample index, not a plane.
+  const auto* line = dynamic_cast<const LineCursor*>(cursor_);
+  const int position = line != nullptr ? line->GetZIndex() : cursor_->GetTracker().GetPosIndex();
   for (Series* s : VisibleSeries(&horizontal)) {
-    // The profile of a plane series comes with the plane series' own outline points.
-    if (detail::IsPlaneSeries(s) || s->GetZOrder() != z) continue;
+    if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
+      // The profile is the plane the cursor's depth index stands on, as the series outlines it.
+      if (planes->GetEndPlaneIndex() < position) continue;
+      const int number = position - planes->GetStartPlaneIndex();
+      if (number >= static_cast<int>(planes->GetPlaneCount())) return;
+      // The cursor's depth is the series' own depth plus the plane's.
+      if (number < 0 || s->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder() != z) continue;
+      const std::vector<CPoint> points = planes->GetZOutlinePoints(position);
+      if (!points.empty()) canvas.Polyline(points, pen_);
+      continue;
+    }
+    if (s->GetZOrder() != z) continue;
     std::vector<CPoint> points;
     const ValueList* xs = s->GetCurXValues();
     const double lo = std::min(horizontal.GetMinimum(), horizontal.GetMaximum());

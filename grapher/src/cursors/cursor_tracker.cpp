@@ -1,6 +1,5 @@
 // CursorTracker: snapping of dragged positions and stepping of key moves over the series of a
-// cursor's axes (free, data points, peaks). 3D plane series are not stepped through here yet:
-// they are passed over.
+// cursor's axes (free, data points, peaks); 3D plane series plane by plane.
 #include "quarn/chart/cursor_tracker.h"
 
 #include <cfloat>
@@ -20,11 +19,14 @@ namespace Quarn::Chart {
 using detail::ClampToAxis;
 using detail::CurX;
 using detail::IsPlaneSeries;
+using detail::NextIndex;
 using detail::VisibleSeries;
 
 namespace {
 // What a step that cannot be made answers inside the tracker; a real position may be negative.
 constexpr double kNoStep = std::numeric_limits<double>::quiet_NaN();
+
+const PlaneSeries3d* AsPlanes(const Series* series) { return dynamic_cast<const PlaneSeries3d*>(series); }
 }  // namespace
 
 CursorTracker::~CursorTracker() = default;
@@ -66,13 +68,14 @@ double CursorTracker::CalcXPos(double x, double y) {
   double result = x;
   auto* line = dynamic_cast<LineCursor*>(cursor_);
   for (Series* s : VisibleSeries(vertical)) {
-    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    if (s->GetSize() == 0) continue;
     unsigned index = static_cast<unsigned>(std::max(posIndex_, 0));
     const double p = InternalCalcXPos(s, x, y, index);
     if (!std::isfinite(p)) continue;  // no peak in this series
     int i = static_cast<int>(index);
     const ValueList* xs = s->GetCurXValues();
-    if (xs != nullptr && xs->IsSequence()) {
+    // A plane series' own X list is empty: the index is the one its plane search left.
+    if (xs != nullptr && xs->IsSequence() && !IsPlaneSeries(s)) {
       int k = 0;
       if (s->FindX(p, k, 0, -1) != FindInvalid) i = k;
     }
@@ -99,7 +102,8 @@ double CursorTracker::CurrentX(double x) const {
 double CursorTracker::InternalCalcXPos(Series* series, double x, double, unsigned& index) const {
   const unsigned size = series->GetSize();
   if (index >= size) index = 0;
-  if (style_ == Free || IsPlaneSeries(series)) return x;
+  if (style_ == Free) return x;
+  if (const PlaneSeries3d* planes = AsPlanes(series)) return PlaneCalcXPos(*planes, x, index);
   const ValueList* xs = series->GetCurXValues();
   if (style_ == DataPoints) {
     int i = 0;
@@ -152,6 +156,57 @@ double CursorTracker::InternalCalcXPos(Series* series, double x, double, unsigne
   return candidate;
 }
 
+double CursorTracker::PlaneCalcXPos(const PlaneSeries3d& series, double x, unsigned& index) const {
+  const Axis* horizontal = cursor_->GetCoord().GetHorizontalAxis().get();
+  auto screen = [horizontal](double v) { return horizontal != nullptr ? horizontal->ValueToScreen(v) : 0; };
+  double result = kNoStep;
+  double best = std::numeric_limits<double>::infinity();
+  if (style_ == DataPoints) {
+    // The nearest value over all planes: a plane that only has values on one side, or none, does
+    // not override a nearer value of an earlier plane.
+    for (unsigned k = 0; k < series.GetPlaneCount(); ++k) {
+      const auto plane = series.GetPlane(k);
+      const ValueList& xs = plane->GetXValues();
+      const int size = static_cast<int>(std::min(plane->GetSize(), xs.GetSize()));
+      int i = 0;
+      if (size == 0 || plane->FindX(x, i, 0, -1) == FindInvalid) continue;
+      i = std::clamp(i, 0, size - 1);
+      for (const int j : {i, std::max(i, 1) - 1}) {
+        const double v = xs[static_cast<unsigned>(j)];
+        if (std::fabs(v - x) < best) {
+          best = std::fabs(v - x);
+          result = v;
+          index = static_cast<unsigned>(j);
+        }
+      }
+    }
+    return std::isfinite(result) ? result : x;
+  }
+  // Peaks: the nearest in pixels over the planes, the forward one on equal distance.
+  double threshold = 0.0, height = 0.0;
+  PeakLimits(false, threshold, height);
+  const int p = screen(x);
+  for (unsigned k = 0; k < series.GetPlaneCount(); ++k) {
+    const auto plane = series.GetPlane(k);
+    const ValueList& xs = plane->GetXValues();
+    const int size = static_cast<int>(std::min(plane->GetSize(), xs.GetSize()));
+    int i0 = 0;
+    if (size == 0 || plane->FindX(x, i0, 0, -1) == FindInvalid) continue;
+    PeakScan scan(*plane, threshold, height, negativePeak_);
+    for (const int i : {scan.Forward(i0 + 1, size - 1), scan.Backward(std::min(i0, size - 1), 1)}) {
+      if (i < 0) continue;
+      const double v = xs[static_cast<unsigned>(i)];
+      const double d = std::abs(screen(v) - p);
+      if (d < best) {
+        best = d;
+        result = v;
+        index = static_cast<unsigned>(i);
+      }
+    }
+  }
+  return result;
+}
+
 double CursorTracker::CalcYPos(double y) {
   if (snap_) {
     unsigned index = 0;
@@ -161,7 +216,7 @@ double CursorTracker::CalcYPos(double y) {
   double best = DBL_MAX;
   double result = y;
   for (Series* s : VisibleSeries(vertical)) {
-    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    if (s->GetSize() == 0) continue;
     unsigned index = 0;
     const double p = InternalCalcYPos(s, y, index);
     const double d = std::fabs(p - y);
@@ -175,15 +230,37 @@ double CursorTracker::CalcYPos(double y) {
   return result;
 }
 
-double CursorTracker::InternalCalcYPos(Series* series, double y, unsigned& index) const {
-  if (style_ == Free || IsPlaneSeries(series)) return y;
-  const ValueList& ys = series->GetYValues();
+namespace {
+// The Y value of a list nearest to y by the value search; false when nothing can be searched.
+bool NearestY(const ValueList& ys, double y, double& value, unsigned& index) {
   int i = 0;
   const int r = Find(ys, y, i, 0, -1);
-  if (r == FindInvalid) return y;
+  if (r == FindInvalid) return false;
   if (r == FindNearest && i > 0 && std::fabs(ys[i - 1] - y) < std::fabs(ys[i] - y)) --i;
   index = static_cast<unsigned>(i);
-  return ys[index];
+  value = ys[index];
+  return true;
+}
+}  // namespace
+
+double CursorTracker::InternalCalcYPos(Series* series, double y, unsigned& index) const {
+  if (style_ == Free) return y;
+  if (const PlaneSeries3d* planes = AsPlanes(series)) {
+    double result = y;
+    double best = std::numeric_limits<double>::infinity();
+    for (unsigned k = 0; k < planes->GetPlaneCount(); ++k) {
+      double v = 0.0;
+      unsigned i = 0;
+      if (NearestY(planes->GetPlane(k)->GetYValues(), y, v, i) && std::fabs(v - y) < best) {
+        best = std::fabs(v - y);
+        result = v;
+        index = i;
+      }
+    }
+    return result;
+  }
+  double v = y;
+  return NearestY(series->GetYValues(), y, v, index) ? v : y;
 }
 
 double CursorTracker::CalcZPos(double z, bool) {
@@ -194,7 +271,7 @@ double CursorTracker::CalcZPos(double z, bool) {
   double result = z;
   auto* line = dynamic_cast<LineCursor*>(cursor_);
   for (Series* s : VisibleSeries(coord.GetAxialAxis().get())) {
-    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    if (s->GetSize() == 0) continue;
     const double p = InternalCalcZPos(s, z, index);
     const double d = std::fabs(p - z);
     if (d < best) {
@@ -212,9 +289,21 @@ double CursorTracker::CalcZPos(double z, bool) {
   return result;
 }
 
-double CursorTracker::InternalCalcZPos(Series* series, double z, unsigned&) const {
+double CursorTracker::InternalCalcZPos(Series* series, double z, unsigned& index) const {
   if (style_ == Free) return z;
-  return series->GetZOrder();
+  const PlaneSeries3d* planes = AsPlanes(series);
+  if (planes == nullptr) return series->GetZOrder();
+  double result = z;
+  double best = std::numeric_limits<double>::infinity();
+  for (unsigned k = 0; k < planes->GetPlaneCount(); ++k) {
+    const double v = series->GetZOrder() + planes->GetPlane(k)->GetZOrder();
+    if (std::fabs(v - z) < best) {
+      best = std::fabs(v - z);
+      result = v;
+      index = k + static_cast<unsigned>(std::max(planes->GetStartPlaneIndex(), 0));
+    }
+  }
+  return result;
 }
 
 // ---- keys ----
@@ -230,7 +319,6 @@ double CursorTracker::MoveXPos(double x, int count, bool forward) {
   double best = DBL_MAX;
   double result = x;
   for (Series* s : VisibleSeries(horizontal)) {
-    if (IsPlaneSeries(s)) continue;
     double c = x;
     for (int n = 0; n < count && std::isfinite(c); ++n) c = InternalMoveXPos(s, c, forward);
     if (!std::isfinite(c)) continue;  // this series cannot step
@@ -245,20 +333,39 @@ double CursorTracker::MoveXPos(double x, int count, bool forward) {
 }
 
 double CursorTracker::InternalMoveXPos(Series* series, double x, bool forward) const {
-  if (style_ == Free || IsPlaneSeries(series)) return x;
-  const int size = static_cast<int>(series->GetSize());
-  int i = 0;
-  const int r = forward ? series->FindX(x, i, 0, -1) : series->ReverseFindX(x, i, 0, -1);
-  if (r == FindInvalid) return kNoStep;
-  if (r == FindExact) i += forward ? 1 : -1;
-  if (style_ == Peaks) {
-    double threshold = 0.0, height = 0.0;
-    PeakLimits(false, threshold, height);
-    PeakScan scan(*series, threshold, height, negativePeak_);
-    i = forward ? scan.Forward(i, size - 1) : scan.Backward(i, 0);
+  if (style_ == Free) return x;
+  if (const PlaneSeries3d* planes = AsPlanes(series)) {
+    // The step in every plane; the smallest move in the direction wins.
+    double result = kNoStep;
+    double best = std::numeric_limits<double>::infinity();
+    for (unsigned k = 0; k < planes->GetPlaneCount(); ++k) {
+      const auto plane = planes->GetPlane(k);
+      const ValueList& xs = plane->GetXValues();
+      int i = NextIndex(*plane, xs, x, forward);
+      if (i >= 0 && style_ == Peaks) i = StepToPeak(*plane, i, forward, true);
+      if (i < 0) continue;
+      const double v = xs[static_cast<unsigned>(i)];
+      const double d = forward ? v - x : x - v;
+      if (d > 0 && d < best) {
+        best = d;
+        result = v;
+      }
+    }
+    return result;
   }
-  if (i < 0 || i >= size) return kNoStep;
+  int i = NextIndex(*series, *series->GetCurXValues(), x, forward);
+  if (i >= 0 && style_ == Peaks) i = StepToPeak(*series, i, forward, false);
+  if (i < 0) return kNoStep;
   return CurX(*series, i);
+}
+
+int CursorTracker::StepToPeak(const CustomSeries& series, int from, bool forward, bool plane) const {
+  if (plane) return detail::PlanePeak(series, from, forward, peakThreshold_, sensitivity_, negativePeak_);
+  double threshold = 0.0, height = 0.0;
+  PeakLimits(false, threshold, height);
+  PeakScan scan(series, threshold, height, negativePeak_);
+  const int size = static_cast<int>(series.GetSize());
+  return forward ? scan.Forward(from, size - 1) : scan.Backward(from, 0);
 }
 
 double CursorTracker::MoveYPos(double y, int, bool forward) const {
@@ -268,15 +375,29 @@ double CursorTracker::MoveYPos(double y, int, bool forward) const {
 
 double CursorTracker::InternalMoveYPos(Series*, double y, bool) const { return y; }
 
-double CursorTracker::MoveZPos(double z, int, bool forward) {
+double CursorTracker::MoveZPos(double z, int count, bool forward) {
   if (snap_) return InternalMoveZPos(snap_.get(), z, forward);
-  // Stepping goes through the planes of plane series, which are not stepped here yet.
-  return z;
+  PlaneSeries3d* planes = detail::DepthPlaneSeries(cursor_->GetCoord());
+  if (planes == nullptr) return z;
+  double c = z;
+  for (int n = 0; n < count; ++n) c = InternalMoveZPos(planes, c, forward);
+  if (!std::isfinite(c)) return z;
+  if (auto* line = dynamic_cast<LineCursor*>(cursor_)) line->SetZIndex(posIndex_);
+  return c;
 }
 
-double CursorTracker::InternalMoveZPos(Series* series, double z, bool) {
+double CursorTracker::InternalMoveZPos(Series* series, double z, bool forward) {
   if (style_ == Free) return z;
-  return series->GetZOrder();
+  const PlaneSeries3d* planes = AsPlanes(series);
+  if (planes == nullptr) return series->GetZOrder();
+  const int start = planes->GetStartPlaneIndex();
+  const int end = std::max(planes->GetEndPlaneIndex(), start);
+  // Forward goes towards the start plane; an index left outside the planes is brought back first.
+  const int current = std::clamp(posIndex_, start, end);
+  posIndex_ = forward ? std::max(current - 1, start) : std::min(current + 1, end);
+  const int number = posIndex_ - start;
+  if (number >= static_cast<int>(planes->GetPlaneCount())) return series->GetZOrder();
+  return series->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder();
 }
 
 double CursorTracker::MoveXPos2Ymax(double x) const { return MoveXPos2Extreme(x, true); }

@@ -8,6 +8,7 @@
 #include <quarn/math/statistics.h>
 
 #include "cursors/cursor_support.h"
+#include "quarn/chart/bar_series.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/diagram.h"
@@ -173,9 +174,18 @@ void LineCursor::OnDraw(Canvas& canvas) {
       }
       GetOutline().DrawXLine(canvas, x);
       if (IsLabelVisible()) GetLabel().Draw(canvas, labelX, GetName());
-      // Trend-line series read their markers by index; every series here is read at x.
-      pointer_.Draw(canvas, x);
-      GetMarker().DrawXMarker(canvas, x);
+      // A trend is read at the cursor's index: its time and speed lists need not be spaced evenly.
+      if (dynamic_cast<const TrendLineSeries*>(all.front()) != nullptr) {
+        if (first->GetCurXValues()->IsSequence()) {
+          pointer_.Draw(canvas, x);
+        } else {
+          pointer_.Draw(canvas, xIndex_);
+        }
+        GetMarker().DrawTrendMarker(canvas, xIndex_);
+      } else {
+        pointer_.Draw(canvas, x);
+        GetMarker().DrawXMarker(canvas, x);
+      }
     }
   }
   if (HasLine(YLine) && vertical != nullptr && yPos_ >= coord.PointMinY() && yPos_ <= coord.PointMaxY()) {
@@ -185,7 +195,7 @@ void LineCursor::OnDraw(Canvas& canvas) {
   }
   if (HasLine(ZLine)) {
     if (view3D) {
-      // Depth lines of 3D views step through the planes of plane series, which come with them.
+      DrawDepthLine(canvas);
     } else if (vertical != nullptr && zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
       const int y = coord.PositionY(zPos_);
       const int length = vertical->IsSecondary() ? -vertical->GetGridLength() : vertical->GetGridLength();
@@ -231,6 +241,29 @@ void LineCursor::OnDraw(Canvas& canvas) {
   } else if (HasLine(XLine) && HasLine(ZLine) && vertical != nullptr) {
     GetMarker().DrawCrossValue(canvas, xPos_, vertical->GetMinimum(), zPos_);
   }
+}
+
+void LineCursor::DrawDepthLine(Canvas& canvas) {
+  AxisCoord& coord = GetCoord();
+  if (!coord.GetAxialAxis()) return;
+  if (const PlaneSeries3d* planes = detail::DepthPlaneSeries(coord); planes != nullptr && planes->GetPlaneCount() > 0) {
+    const int start = planes->GetStartPlaneIndex();
+    const int end = std::max(planes->GetEndPlaneIndex(), start);
+    const int index = std::clamp(zIndex_, start, end);
+    if (index != zIndex_) {
+      zIndex_ = index;
+      GetTracker().SetPosIndex(index);
+    }
+    const int number = index - start;
+    if (number >= static_cast<int>(planes->GetPlaneCount())) return;
+    zPos_ = planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder();
+  }
+  const double z = zPos_;
+  if (z < coord.PointMinZ() || z > coord.PointMaxZ()) return;
+  canvas.Line(coord.Position(coord.PointMinX(), coord.PointMinY(), z),
+              coord.Position(coord.PointMaxX(), coord.PointMinY(), z), GetPen());
+  GetOutline().DrawZLine(canvas, z);
+  GetMarker().DrawZMarker(canvas, z);
 }
 
 // ---- hit areas and mouse shapes ----
@@ -447,7 +480,16 @@ void LineCursor::StepLeftRight(unsigned n, bool right) {
   }
   int largestLast = -1;
   for (Series* s : VisibleSeries(horizontal)) {
-    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    if (s->GetSize() == 0) continue;
+    if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
+      double x = 0.0;
+      int index = 0;
+      if (!StepPlanes(*planes, n, right, false, x, index)) continue;
+      largestLast = std::max(largestLast, index);
+      xPos_ = x;
+      xIndex_ = index;
+      break;
+    }
     const ValueList* xs = s->GetCurXValues();
     const int size = static_cast<int>(std::min(s->GetSize(), xs->GetSize()));
     if (size == 0) continue;
@@ -483,7 +525,19 @@ void LineCursor::StepPeak(bool right) {
   double bestX = xPos_, bestExtra = extraX_;
   int bestIndex = xIndex_;
   for (Series* s : VisibleSeries(horizontal)) {
-    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    if (s->GetSize() == 0) continue;
+    if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
+      double x = 0.0;
+      int index = 0;
+      if (StepPlanes(*planes, 1, right, true, x, index) && std::fabs(xPos_ - x) < best) {
+        best = std::fabs(xPos_ - x);
+        bestX = x;
+        bestIndex = index;
+        bestExtra = extraX_;
+        found = true;
+      }
+      continue;
+    }
     const int size = static_cast<int>(s->GetSize());
     int i = 0;
     const int r = right ? s->FindX(xPos_, i, 0, -1) : s->ReverseFindX(xPos_, i, 0, -1);
@@ -508,6 +562,35 @@ void LineCursor::StepPeak(bool right) {
     xIndex_ = bestIndex;
     extraX_ = bestExtra;
   }
+}
+
+bool LineCursor::StepPlanes(const PlaneSeries3d& series, unsigned n, bool right, bool peaks, double& x,
+                            int& index) const {
+  const CursorTracker& tracker = GetTracker();
+  double best = DBL_MAX;
+  for (unsigned k = 0; k < series.GetPlaneCount(); ++k) {
+    const auto plane = series.GetPlane(k);
+    const ValueList& xs = plane->GetXValues();
+    const int size = static_cast<int>(std::min(plane->GetSize(), xs.GetSize()));
+    int i = detail::NextIndex(*plane, xs, xPos_, right);
+    if (i < 0) continue;
+    if (peaks) {
+      i = detail::PlanePeak(*plane, i, right, tracker.GetPeakThreshold(), tracker.GetSensitivity(),
+                            tracker.GetNegativePeak());
+      if (i < 0) continue;
+    } else {
+      const int more = static_cast<int>(n) - 1;
+      i = right ? std::min(i + more, size - 1) : std::max(i - more, 0);
+    }
+    const double v = xs[static_cast<unsigned>(i)];
+    const double d = right ? v - xPos_ : xPos_ - v;
+    if (d > 0 && d < best) {
+      best = d;
+      x = v;
+      index = i;
+    }
+  }
+  return best != DBL_MAX;
 }
 
 void LineCursor::ToExtreme(bool largest) {
@@ -571,17 +654,26 @@ void LineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
   if ((HasLine(XLine) || HasLine(SlantLine)) && horizontal != nullptr) {
     const int style = GetTracker().GetStyle();
     if (key == kVkEnd || key == kVkHome) {
-      for (Series* s : VisibleSeries(horizontal)) {
-        const ValueList* xs = s->GetCurXValues();
-        const int size = static_cast<int>(std::min(s->GetSize(), xs->GetSize()));
-        if (size == 0 || IsPlaneSeries(s)) continue;
+      auto toEnd = [this, key](const ValueList& xs, int size) {
+        if (size == 0) return;
         if (key == kVkEnd) {
           xIndex_ = size - 1;
-          xPos_ = std::max(xPos_, (*xs)[static_cast<unsigned>(size - 1)]);
+          xPos_ = std::max(xPos_, xs[static_cast<unsigned>(size - 1)]);
         } else {
           xIndex_ = 0;
-          xPos_ = std::min(xPos_, (*xs)[0]);
+          xPos_ = std::min(xPos_, xs[0]);
         }
+      };
+      for (Series* s : VisibleSeries(horizontal)) {
+        if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
+          for (unsigned k = 0; k < planes->GetPlaneCount(); ++k) {
+            const auto plane = planes->GetPlane(k);
+            toEnd(plane->GetXValues(), static_cast<int>(std::min(plane->GetSize(), plane->GetXValues().GetSize())));
+          }
+          continue;
+        }
+        const ValueList* xs = s->GetCurXValues();
+        toEnd(*xs, static_cast<int>(std::min(s->GetSize(), xs->GetSize())));
       }
     } else if (key == kVkLeft || key == kVkRight) {
       StepLeftRight(n, key == kVkRight);
@@ -600,6 +692,8 @@ void LineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
     }
     if (HasLine(ZLine) || HasLine(SlantLine)) {
       const bool inverted = chart.GetDepthAxis().IsInverted();
+      // Depth steps start from this cursor's plane (an X drag leaves a sample index behind).
+      GetTracker().SetPosIndex(zIndex_);
       zPos_ = GetTracker().MoveZPos(zPos_, static_cast<int>(n), forward ? inverted : !inverted);
     }
   }

@@ -98,6 +98,9 @@ class GRAPHER_EXPORT CursorMarker : public TextShape {
   void DrawCrossValue(Canvas& canvas, double x, double second, double third);
   // The order ("1.00X") of a line through the origin of an X-over-Z plot.
   void DrawSlantMarker(Canvas& canvas, double x, double z);
+  // The time (or date and time), the speed and each trend-line series' value at a data index,
+  // the values read from the matching series of the chart's first diagram.
+  void DrawTrendMarker(Canvas& canvas, int index);
 
   // Remembers where the box was grabbed, so that a drag keeps the grab point under the pointer.
   void OnClick(CPoint point) { yOffset_ = point.y - GetTop(); }

@@ -9,6 +9,8 @@
 namespace Quarn::Chart {
 
 class Cursor;
+class CustomSeries;
+class PlaneSeries3d;
 class Series;
 
 class GRAPHER_EXPORT CursorTracker : public ChartBase {
@@ -69,6 +71,11 @@ class GRAPHER_EXPORT CursorTracker : public ChartBase {
   double InternalMoveYPos(Series* series, double y, bool forward) const;
   double InternalMoveZPos(Series* series, double z, bool forward);
   double MoveXPos2Extreme(double x, bool largest) const;
+  // Snapping over the planes of a plane series: the nearest value or peak of any plane.
+  double PlaneCalcXPos(const PlaneSeries3d& series, double x, unsigned& index) const;
+  // The first peak from an index on in a direction, or -1. Planes are tested against the plain
+  // threshold within the sensitivity's width; other series with the decibel rule.
+  int StepToPeak(const CustomSeries& series, int from, bool forward, bool plane) const;
   // The owning line cursor's X position (x for other kinds).
   double CurrentX(double x) const;
 

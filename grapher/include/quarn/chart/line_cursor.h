@@ -9,6 +9,8 @@
 
 namespace Quarn::Chart {
 
+class PlaneSeries3d;
+
 class GRAPHER_EXPORT LineCursor : public Cursor {
  public:
   // The parts HitTestArea reports, in the order they are tested.
@@ -82,6 +84,11 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
  private:
   void StepLeftRight(unsigned repeat, bool right);
   void StepPeak(bool right);
+  // One key step through the planes of a plane series: the nearest X beyond the position over
+  // all planes (n values on, or the next peak); false when no plane can step.
+  bool StepPlanes(const PlaneSeries3d& series, unsigned repeat, bool right, bool peaks, double& x, int& index) const;
+  // The depth line of a 3D view, on the plane of the Z index when the depth axis has planes.
+  void DrawDepthLine(Canvas& canvas);
   void ToExtreme(bool largest);
   void ToLowestPeak();
 
