@@ -259,6 +259,8 @@ class Dispatch : public testing::Test {
     series = boost::shared_ptr<probes::ProbeSeries>(new probes::ProbeSeries(chart, counts));
     chart.AddSeries(series);
     cursor = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart, CRect(100, 50, 110, 150)));
+    // Values along the bottom instead of a label row above the plot: the layout stays the chart's own.
+    cursor->GetMarker().SetFixedPosition(true);
     chart.AddCursor(cursor);
     placed.Layout();
   }

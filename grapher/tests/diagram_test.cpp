@@ -113,6 +113,8 @@ TEST(Diagram, LayersPaintBackgroundWallsAndCursors) {
   Diagram diagram(chart);
   diagram.GetAxes().SetVisible(false);  // the whole cell is the plot
   auto cursor = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart));
+  // Values along the bottom instead of a label row above the plot: the cell is the whole plot.
+  cursor->GetMarker().SetFixedPosition(true);
   diagram.AddCursor(cursor);
   Canvas canvas;
   canvas.InitRecording(CRect(0, 0, 400, 300), Tall);

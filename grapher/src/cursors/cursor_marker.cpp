@@ -1,0 +1,281 @@
+// CursorMarker: the cursor's value box: X, Y, Z, crossing and order texts, their placement, and
+// in-place editing of the box.
+#include <boost/algorithm/string/predicate.hpp>
+#include <cstdio>
+
+#include "cursors/cursor_support.h"
+#include "quarn/chart/canvas.h"
+#include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/cursor.h"
+#include "quarn/chart/value_search.h"
+
+namespace Quarn::Chart {
+
+using detail::IsPlaneSeries;
+using detail::VisibleSeries;
+
+CursorMarker::CursorMarker(ChartCtrl& chart, Cursor& cursor) : TextShape(chart), cursor_(&cursor) {
+  SetVisible(false);
+  SetTransparent(true);
+  GetBrush().SetColor(0xE0FFFF, 50);
+}
+
+CursorMarker::~CursorMarker() = default;
+
+namespace {
+
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+  std::vector<std::wstring> lines(1);
+  for (wchar_t c : text) {
+    if (c == L'\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+CSize Extent(Canvas& canvas, const std::wstring& text, const ChartFont& font) {
+  CSize size;
+  for (const auto& line : SplitLines(text)) {
+    const CSize e = canvas.GetTextExtent(line, font);
+    size.cx = std::max(size.cx, e.cx);
+    size.cy += e.cy;
+  }
+  return size;
+}
+
+}  // namespace
+
+std::wstring CursorMarker::JoinedLines() const {
+  std::wstring text;
+  for (const auto& line : GetLines()) {
+    if (!text.empty()) text += L'\n';
+    text += line;
+  }
+  return text;
+}
+
+void CursorMarker::Draw(Canvas& canvas, int x, int y, const std::wstring& text) {
+  if (!IsVisible()) return;
+  const CSize e = Extent(canvas, text, GetFont());
+  const Axis* vertical = cursor_->GetCoord().GetVerticalAxis().get();
+  if (vertical == nullptr || y > vertical->GetStartPosition()) SetTop(y);
+  const int top = GetTop();
+  SetLeft(x);
+  SetWidth(e.cx + 4);
+  SetHeight(e.cy + 4);
+  canvas.Rectangle(GetRect(), GetPen(), GetBrush());
+  canvas.Text(CRect(x + 2, top + 2, x + GetWidth(), top + GetHeight()), Canvas::AlignLeft, SplitLines(text),
+              GetFont());
+}
+
+CPoint CursorMarker::CalcPostion(Canvas& canvas, double x, const std::wstring& text) const {
+  const AxisCoord& coord = cursor_->GetCoord();
+  const CSize e = Extent(canvas, text, GetFont());
+  const int px = coord.PositionX(x);
+  CPoint p;
+  switch (position_) {
+    case BelowCentred:
+    case BelowCentredRight:
+    case AboveCentred:
+    case AboveCentredRight: p.x = px - e.cx / 2; break;
+    default: p.x = px > (coord.PositionMaxX() + coord.PositionMinX()) / 2 ? px - (e.cx + 4) : px; break;
+  }
+  switch (position_) {
+    case BelowCentred:
+    case BelowCentredRight: p.y = coord.PositionMinY() + 4; break;
+    case Middle: p.y = coord.PositionCenterY(); break;
+    case AboveCentred:
+    case AboveCentredRight: p.y = coord.PositionMaxY() - 4; break;
+    default: p.y = std::max(GetTop(), coord.PositionMaxY()); break;  // the dragged top, inside the plot
+  }
+  return p;
+}
+
+const Formatter& CursorMarker::YFormatter() const {
+  const Axis* vertical = cursor_->GetCoord().GetVerticalAxis().get();
+  if (cursor_->IsUsingAxisFormat() && vertical != nullptr) return vertical->GetFormat();
+  return cursor_->GetFormat();
+}
+
+void CursorMarker::AddValue(const Formatter& format, double y) {
+  const std::wstring text = format.ToValueString(y, false, false);
+  yLabels_.push_back(text);
+  GetLines().push_back(text);
+}
+
+void CursorMarker::DrawXMarker(Canvas& canvas, double x) {
+  const Axis* horizontal = cursor_->GetCoord().GetHorizontalAxis().get();
+  if (!IsVisible() || !showValue_ || horizontal == nullptr) return;
+  GetLines().clear();
+  yLabels_.clear();
+  const auto style = horizontal->GetMaximum() - horizontal->GetMinimum() >= 1 ? Formatter::DateTime : Formatter::Time;
+  xLabel_ = horizontal->GetFormat().ToString(x, horizontal->IsDateTime(), false, style, true);
+  GetLines().push_back(xLabel_);
+  extraX_.clear();
+  if (!hideYValues_) {
+    const Formatter& format = YFormatter();
+    for (Series* s : VisibleSeries(horizontal)) {
+      if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+      double y = 0.0;
+      if (InterpolationY(*s, x, y, -1, -1)) AddValue(format, y);
+    }
+  }
+  if (fixed_) return;
+  const std::wstring text = JoinedLines();
+  const CPoint p = CalcPostion(canvas, x, text);
+  Draw(canvas, p.x, p.y, text);
+}
+
+void CursorMarker::DrawXMarker(Canvas& canvas, int index) {
+  const Axis* horizontal = cursor_->GetCoord().GetHorizontalAxis().get();
+  if (!IsVisible() || !showValue_ || horizontal == nullptr || index < 0) return;
+  GetLines().clear();
+  yLabels_.clear();
+  const auto& all = horizontal->GetSeries();
+  double x = 0.0;
+  if (all.size() == 1 && static_cast<unsigned>(index) < all[0]->GetCurXValues()->GetSize()) {
+    x = detail::CurX(*all[0], index);
+  }
+  const auto style = horizontal->GetMaximum() - horizontal->GetMinimum() >= 1 ? Formatter::DateTime : Formatter::Time;
+  xLabel_ = horizontal->GetFormat().ToString(x, horizontal->IsDateTime(), false, style, true);
+  GetLines().push_back(xLabel_);
+  extraX_.clear();
+  if (!hideYValues_) {
+    const Formatter& format = YFormatter();
+    for (Series* s : VisibleSeries(horizontal)) {
+      if (s->GetSize() == 0 || IsPlaneSeries(s) || s->GetSize() <= static_cast<unsigned>(index)) continue;
+      AddValue(format, s->GetY(static_cast<unsigned>(index)));
+    }
+  }
+  if (fixed_) return;
+  const std::wstring text = JoinedLines();
+  const CPoint p = CalcPostion(canvas, x, text);
+  Draw(canvas, p.x, p.y, text);
+}
+
+void CursorMarker::DrawYMarker(Canvas& canvas, double y) {
+  const AxisCoord& coord = cursor_->GetCoord();
+  if (!IsVisible() || !coord.GetVerticalAxis() || !coord.GetHorizontalAxis()) return;
+  const std::wstring text = YFormatter().ToValueString(y, false, false);
+  const CSize e = Extent(canvas, text, GetFont());
+  int left = 0;
+  switch (position_) {
+    case BelowCentred:
+    case AboveCentred: left = coord.PositionMinX() - (e.cx + 6); break;
+    case BelowCentredRight:
+    case AboveCentredRight: left = coord.PositionMaxX() + 6; break;
+    case Middle: left = coord.PositionCenterX(); break;
+    default: left = coord.PositionMinX() + 6; break;
+  }
+  Draw(canvas, left, coord.PositionY(y) - e.cy / 2, text);
+}
+
+void CursorMarker::DrawZMarker(Canvas& canvas, double z) {
+  const AxisCoord& coord = cursor_->GetCoord();
+  const DepthAxis* axial = coord.GetAxialAxis().get();
+  if (!IsVisible() || axial == nullptr || !coord.GetVerticalAxis() || !coord.GetHorizontalAxis()) return;
+  const std::wstring text =
+      axial->IsDateTime()
+          ? axial->GetFormat().ToDateTimeString(
+                z, axial->GetMaximum() - axial->GetMinimum() > 1 ? Formatter::Date : Formatter::Time)
+          : axial->GetFormat().ToValueString(z, false, false);
+  const bool left = position_ == BelowCentred || position_ == AboveCentred;
+  const CPoint base(left ? coord.PositionMinX() : coord.PositionMaxX(), coord.PositionMinY());
+  const CPoint offset = axial->ValueToOffset(z);
+  Draw(canvas, base.x + offset.x, base.y + offset.y, text);
+}
+
+void CursorMarker::DrawCrossValue(Canvas& canvas, double x, double second, double third) {
+  const AxisCoord& coord = cursor_->GetCoord();
+  const Axis* horizontal = coord.GetHorizontalAxis().get();
+  if (!IsVisible() || !showValue_ || horizontal == nullptr || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) {
+    return;
+  }
+  // The cursor's own formatter, whatever the axis-format flag says.
+  const Formatter& format = cursor_->GetFormat();
+  std::vector<std::wstring> texts;
+  for (Series* s : VisibleSeries(horizontal)) {
+    double y = 0.0;
+    if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
+      for (unsigned i = 0; i < planes->GetPlaneCount(); ++i) {
+        const auto plane = planes->GetPlane(i);
+        if (plane->GetZOrder() == third && InterpolationY(*plane, x, y, -1, -1)) {
+          texts.push_back(format.ToValueString(y, false, false));
+        }
+      }
+    } else if (InterpolationY(*s, x, y, -1, -1)) {
+      texts.push_back(format.ToValueString(y, false, false));
+    }
+  }
+  if (texts.empty()) return;
+  std::wstring text;
+  for (const auto& t : texts) text += (text.empty() ? L"" : L"\n") + t;
+  const CSize e = Extent(canvas, text, GetFont());
+  const CPoint p =
+      GetChart().GetAspect().IsView3D() ? coord.Position(x, second, third) : coord.Position(x, third, second);
+  Draw(canvas, p.x + 2, p.y - e.cy - 8, text);
+}
+
+namespace {
+// Cycles per unit: rotational speed in "rpm" counts 60 to the "Hz".
+int UnitFactor(const std::wstring& unit) {
+  if (boost::algorithm::iequals(unit, L"rpm")) return 60;
+  if (boost::algorithm::iequals(unit, L"Hz")) return 1;
+  return 0;
+}
+}  // namespace
+
+void CursorMarker::DrawSlantMarker(Canvas& canvas, double x, double z) {
+  ChartCtrl& chart = GetChart();
+  const AxisCoord& coord = cursor_->GetCoord();
+  if (!IsVisible() || !showValue_ || !coord.GetVerticalAxis() || !coord.GetHorizontalAxis() ||
+      !coord.GetAxialAxis()) {
+    return;
+  }
+  const bool view3D = chart.GetAspect().IsView3D();
+  const Axis& bottom = chart.GetBottomAxis();
+  const Axis& second = view3D ? static_cast<const Axis&>(*coord.GetAxialAxis()) : chart.GetRightAxis();
+  const int f1 = UnitFactor(bottom.GetUnit());
+  const int f2 = UnitFactor(second.GetUnit());
+  if (f1 == 0 || f2 == 0) return;
+  const double ratio = z == 0.0 ? 0.0 : x / z;
+  const double order = static_cast<double>(f2) / f1 * ratio;
+  wchar_t buffer[64];
+  std::swprintf(buffer, 64, L"%0.2lfX", order);
+  const std::wstring text = buffer;
+  const Axis& vertical = *coord.GetVerticalAxis();
+  double zEnd = second.GetMaximum();
+  double xEnd = zEnd * ratio;
+  double y = vertical.GetMaximum();
+  bool atTop = true;
+  if (ratio != 0.0 && xEnd > bottom.GetMaximum()) {
+    xEnd = bottom.GetMaximum();
+    zEnd = xEnd / ratio;
+    y = vertical.GetMinimum();
+    atTop = false;
+  }
+  if (ratio == 0.0) xEnd = bottom.GetMinimum();
+  const CPoint p = view3D ? coord.Position(xEnd, y, zEnd) : CPoint(coord.PositionX(xEnd), coord.PositionY(zEnd));
+  const CSize e = Extent(canvas, text, GetFont());
+  if (atTop) {
+    Draw(canvas, p.x - e.cx / 2, p.y - e.cy - 6, text);
+  } else {
+    Draw(canvas, bottom.IsInverted() ? p.x - (e.cx + 6) : p.x, p.y - e.cy / 2, text);
+  }
+}
+
+void CursorMarker::BeginEditing() {
+  auto* editor = new CursorMarkerInPlaceEdit(GetChart(), GetFont(), editor_,
+                                             [this](const std::vector<std::wstring>& lines) { OnEndEdit(lines); });
+  editor->Begin(GetRect(), GetLines());
+}
+
+void CursorMarker::OnEndEdit(const std::vector<std::wstring>& lines) {
+  SetLines(lines);
+  GetChart().Invalidate(true);
+}
+
+}  // namespace Quarn::Chart

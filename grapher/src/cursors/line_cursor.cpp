@@ -1,0 +1,706 @@
+// LineCursor: drawing, hit areas, mouse shapes, clicks and drags, keys and linked moves of the
+// line cursor (X, Y, depth and slant lines).
+#include "quarn/chart/line_cursor.h"
+
+#include <cfloat>
+#include <cmath>
+#include <utility>
+#include <quarn/math/statistics.h>
+
+#include "cursors/cursor_support.h"
+#include "quarn/chart/canvas.h"
+#include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/diagram.h"
+#include "quarn/chart/dragger.h"
+#include "quarn/chart/peak_scan.h"
+#include "quarn/chart/tool.h"
+#include "quarn/chart/value_search.h"
+
+namespace Quarn::Chart {
+
+using detail::CurX;
+using detail::IsPlaneSeries;
+using detail::VisibleSeries;
+
+LineCursor::LineCursor(ChartCtrl& chart) : Cursor(chart), pointer_(chart, *this) {}
+LineCursor::~LineCursor() = default;
+
+void LineCursor::Notify() { GetChart().SendCursorNotifyMessage(NM_CHART_CURSOR_MOVED, this); }
+
+// ---- positions ----
+
+void LineCursor::SetXIndex(int index) {
+  if (index < 0) return;
+  for (Series* s : VisibleSeries(GetCoord().GetHorizontalAxis().get())) {
+    const ValueList* xs = s->GetCurXValues();
+    if (s->GetSize() == 0 || xs->GetSize() <= static_cast<unsigned>(index)) continue;
+    xIndex_ = index;
+    xPos_ = (*xs)[static_cast<unsigned>(index)];
+    last_ = xs->GetSize() == static_cast<unsigned>(index) + 1;
+    return;
+  }
+}
+
+void LineCursor::SetYIndex(int index) {
+  if (index < 0) return;
+  yIndex_ = index;
+  for (Series* s : VisibleSeries(GetCoord().GetHorizontalAxis().get())) {
+    if (s->GetSize() <= static_cast<unsigned>(index)) continue;
+    yPos_ = s->GetY(static_cast<unsigned>(index));
+    last_ = s->GetSize() == static_cast<unsigned>(index) + 1;
+    return;
+  }
+}
+
+void LineCursor::SetZIndex(int index) {
+  if (index < 0) return;
+  zIndex_ = index;
+  for (Series* s : VisibleSeries(GetCoord().GetHorizontalAxis().get())) {
+    const auto* planes = dynamic_cast<const PlaneSeries3d*>(s);
+    if (planes == nullptr || planes->GetPlaneCount() <= static_cast<unsigned>(index)) continue;
+    zPos_ = planes->GetPlane(static_cast<unsigned>(index))->GetZOrder();
+    return;
+  }
+}
+
+bool LineCursor::IsVisibleOnChart() const {
+  const AxisCoord& coord = GetCoord();
+  return IsVisible() && coord.GetHorizontalAxis() && xPos_ >= coord.PointMinX() && xPos_ <= coord.PointMaxX();
+}
+
+void LineCursor::OptimalPosition() {
+  const Axis* horizontal = GetCoord().GetHorizontalAxis().get();
+  if (!IsVisible() || horizontal == nullptr || horizontal->GetSeries().empty()) return;
+  bool any = false;
+  double lo = DBL_MAX;
+  double hi = -DBL_MAX;
+  for (Series* s : VisibleSeries(horizontal)) {
+    lo = std::min(lo, s->GetMinXValue());
+    hi = std::max(hi, s->GetMaxXValue());
+    any = true;
+  }
+  if (!any) return;
+  if (xPos_ < lo) {
+    xPos_ = lo;
+    Notify();
+  }
+  if (xPos_ > hi) {
+    xPos_ = hi;
+    Notify();
+  }
+}
+
+void LineCursor::OnSync(const Cursor& other) {
+  const auto* line = dynamic_cast<const LineCursor*>(&other);
+  if (line == nullptr) return;
+  xPos_ = line->xPos_;
+  yPos_ = line->yPos_;
+  zPos_ = line->zPos_;
+  xIndex_ = line->xIndex_;
+  yIndex_ = line->yIndex_;
+  zIndex_ = line->zIndex_;
+  // Linked cursors take the colour of the one that moved.
+  SetARGB(other.GetARGB());
+}
+
+void LineCursor::MoveToPeakMaximum() {
+  if (!IsVisible() || !IsMovable() || !HasLine(XLine)) return;
+  xPos_ = GetTracker().MoveXPos2Ymax(xPos_);
+  Notify();
+  GetChart().Invalidate(false);
+}
+
+// ---- drawing ----
+
+int LineCursor::ThresholdY() const {
+  const Axis& vertical = *GetCoord().GetVerticalAxis();
+  double v = GetTracker().GetPeakThreshold();
+  if (vertical.IsDecibels() && v > 0) v = 20.0 * std::log10(v);
+  return vertical.ValueToScreen(v);
+}
+
+bool LineCursor::ShowsThreshold() const {
+  // The chart's active cursor now, not the flag of the last paint: a click must not find a line
+  // that the next paint takes away.
+  ChartCtrl& chart = GetChart();
+  return !chart.GetAspect().IsView3D() && chart.GetActiveCursor().get() == this && GetTracker().GetStyle() == CursorTracker::Peaks &&
+         GetCoord().GetVerticalAxis() && GetCoord().GetHorizontalAxis();
+}
+
+void LineCursor::OnDraw(Canvas& canvas) {
+  if (!IsVisible()) return;
+  OptimalPosition();
+  AxisCoord& coord = GetCoord();
+  const Axis* horizontal = coord.GetHorizontalAxis().get();
+  const Axis* vertical = coord.GetVerticalAxis().get();
+  const bool view3D = GetChart().GetAspect().IsView3D();
+  const double x = xPos_;
+  if (HasLine(XLine) && horizontal != nullptr && vertical != nullptr && coord.GetAxialAxis()) {
+    if (horizontal->GetSeries().empty()) return;
+    const auto& all = horizontal->GetSeries();
+    const Series* first = nullptr;
+    for (const Series* s : all) {
+      if (s->GetSize() > 0) {
+        first = s;
+        break;
+      }
+    }
+    if (first != nullptr && x >= coord.PointMinX() && x <= coord.PointMaxX()) {
+      if (IsUsingAxisFormat()) GetFormat().SetPattern(Formatter::Precision);
+      int labelX = coord.PositionX(x);
+      if (view3D) {
+        const CPoint a = coord.Position(x, coord.PointMinY(), coord.PointMinZ());
+        const CPoint b = coord.Position(x, coord.PointMinY(), coord.PointMaxZ());
+        canvas.Line(a, b, GetPen());
+        labelX = b.x;
+      } else {
+        canvas.Line(labelX, vertical->GetPosMinimum(), labelX, vertical->GetPosMaximum() - 1, GetPen());
+      }
+      if (ShowsThreshold()) {
+        const int y = ThresholdY();
+        const int right = horizontal->GetPosMaximum();
+        canvas.OpenClipBox(CRect(horizontal->GetPosMinimum(), vertical->GetPosMaximum(), right + 1,
+                                 vertical->GetPosMinimum() + 1));
+        const ChartPen::Style style = GetPen().GetStyle();
+        GetPen().SetStyle(ChartPen::ShortDash);
+        canvas.Line(horizontal->GetPosMinimum(), y, right, y, GetPen());
+        GetPen().SetStyle(style);
+        canvas.CloseClipBox();
+        const int size = GetMarkSize();
+        const int h = 2 * size / 3;
+        const CPoint mark[3] = {CPoint(right, y), CPoint(right + size, y - h), CPoint(right + size, y + h)};
+        canvas.Polygon(mark, 3, GetBrush());
+      }
+      GetOutline().DrawXLine(canvas, x);
+      if (IsLabelVisible()) GetLabel().Draw(canvas, labelX, GetName());
+      // Trend-line series read their markers by index; every series here is read at x.
+      pointer_.Draw(canvas, x);
+      GetMarker().DrawXMarker(canvas, x);
+    }
+  }
+  if (HasLine(YLine) && vertical != nullptr && yPos_ >= coord.PointMinY() && yPos_ <= coord.PointMaxY()) {
+    const int y = coord.PositionY(yPos_);
+    canvas.Line(vertical->GetPosAxis(), y, vertical->GetPosAxis() + vertical->GetGridLength(), y, GetPen());
+    GetMarker().DrawYMarker(canvas, yPos_);
+  }
+  if (HasLine(ZLine)) {
+    if (view3D) {
+      // Depth lines of 3D views step through the planes of plane series, which come with them.
+    } else if (vertical != nullptr && zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
+      const int y = coord.PositionY(zPos_);
+      const int length = vertical->IsSecondary() ? -vertical->GetGridLength() : vertical->GetGridLength();
+      canvas.Line(vertical->GetPosAxis(), y, vertical->GetPosAxis() + length, y, GetPen());
+      GetMarker().DrawYMarker(canvas, zPos_);
+    }
+  }
+  if (HasLine(SlantLine) && zPos_ > 0 && horizontal != nullptr) {
+    const double r = xPos_ / zPos_;
+    if (view3D) {
+      if (!coord.GetAxialAxis() || vertical == nullptr) return;
+      if (zPos_ >= coord.PointMinZ() && zPos_ <= coord.PointMaxZ()) {
+        double x1 = r * coord.PointMinZ(), z1 = coord.PointMinZ();
+        double x2 = r * coord.PointMaxZ(), z2 = coord.PointMaxZ();
+        auto fit = [&](double& px, double& pz) {
+          if (px < horizontal->GetMinimum()) px = horizontal->GetMinimum(), pz = px / r;
+          if (px > horizontal->GetMaximum()) px = horizontal->GetMaximum(), pz = px / r;
+        };
+        fit(x1, z1);
+        fit(x2, z2);
+        canvas.Line(coord.Position(x1, coord.PointMinY(), z1), coord.Position(x2, coord.PointMinY(), z2), GetPen());
+        GetOutline().DrawSlantLine(canvas, xPos_, zPos_);
+        GetMarker().DrawSlantMarker(canvas, xPos_, zPos_);
+      }
+    } else {
+      if (vertical == nullptr) return;
+      if (zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
+        double x1 = r * coord.PointMinY(), z1 = coord.PointMinY();
+        double x2 = r * coord.PointMaxY(), z2 = coord.PointMaxY();
+        auto fit = [&](double& px, double& pz) {
+          if (px < horizontal->GetMinimum()) px = horizontal->GetMinimum(), pz = px / r;
+          if (px > horizontal->GetMaximum()) px = horizontal->GetMaximum(), pz = px / r;
+        };
+        fit(x1, z1);
+        fit(x2, z2);
+        canvas.Line(coord.PositionX(x1), coord.PositionY(z1), coord.PositionX(x2), coord.PositionY(z2), GetPen());
+        GetMarker().DrawSlantMarker(canvas, xPos_, zPos_);
+      }
+    }
+  }
+  if (HasLine(XLine) && HasLine(YLine) && coord.GetAxialAxis()) {
+    GetMarker().DrawCrossValue(canvas, xPos_, yPos_, coord.GetAxialAxis()->GetMinimum());
+  } else if (HasLine(XLine) && HasLine(ZLine) && vertical != nullptr) {
+    GetMarker().DrawCrossValue(canvas, xPos_, vertical->GetMinimum(), zPos_);
+  }
+}
+
+// ---- hit areas and mouse shapes ----
+
+namespace {
+// A surface that only measures text, for hit tests outside painting.
+Canvas& MeasuringCanvas() {
+  static Canvas canvas;
+  if (!canvas.IsInitialized()) canvas.InitRecording(CRect(0, 0, 1, 1));
+  return canvas;
+}
+}  // namespace
+
+LineCursor::Area LineCursor::HitTestArea(CPoint point) const {
+  const AxisCoord& coord = GetCoord();
+  const Axis* horizontal = coord.GetHorizontalAxis().get();
+  const Axis* vertical = coord.GetVerticalAxis().get();
+  if (!IsVisible() || horizontal == nullptr || vertical == nullptr) return AreaNone;
+  const bool view3D = GetChart().GetAspect().IsView3D();
+  const int tolerance = GetHitTolerance();
+  if (HasLine(XLine)) {
+    const int x = coord.PositionX(xPos_);
+    if (xPos_ >= coord.PointMinX() && xPos_ <= coord.PointMaxX()) {
+      if (view3D) {
+        if (const DepthAxis* depth = coord.GetAxialAxis().get()) {
+          const CPoint d = depth->ValueToOffset(depth->IsInverted() ? coord.PointMinZ() : coord.PointMaxZ());
+          const int y0 = vertical->GetPosMinimum();
+          if (HitTestSegment(point, CPoint(x, y0), CPoint(x + d.x, y0 + d.y), tolerance)) return AreaXLine;
+        }
+      } else {
+        if (HitTestSegment(point, CPoint(x, vertical->GetPosMinimum()), CPoint(x, vertical->GetPosMaximum() - 1),
+                           tolerance)) {
+          return AreaXLine;
+        }
+        // Only where it is drawn: a hidden threshold must not take clicks meant for the cursor.
+        if (ShowsThreshold()) {
+          const int y = ThresholdY();
+          if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y - 1),
+                             CPoint(horizontal->GetPosMaximum() + GetMarkSize(), y + 1), tolerance)) {
+            return AreaThreshold;
+          }
+        }
+      }
+    }
+    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), x, GetName(), point)) return AreaLabel;
+  }
+  if (HasLine(YLine) && yPos_ >= coord.PointMinY() && yPos_ <= coord.PointMaxY()) {
+    const int y = coord.PositionY(yPos_);
+    if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y), CPoint(horizontal->GetPosMaximum(), y),
+                       tolerance)) {
+      return AreaYLine;
+    }
+  }
+  if (HasLine(ZLine)) {
+    if (view3D) {
+      if (coord.GetAxialAxis() && zPos_ >= coord.PointMinZ() && zPos_ <= coord.PointMaxZ() &&
+          HitTestSegment(point, coord.Position(coord.PointMinX(), coord.PointMinY(), zPos_),
+                         coord.Position(coord.PointMaxX(), coord.PointMinY(), zPos_), tolerance)) {
+        return AreaZLine;
+      }
+    } else if (zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
+      const int y = coord.PositionY(zPos_);
+      if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y), CPoint(horizontal->GetPosMaximum(), y),
+                         tolerance)) {
+        return AreaZLine;
+      }
+    }
+  }
+  if (HasLine(SlantLine) && zPos_ != 0 && coord.GetAxialAxis()) {
+    const double r = xPos_ / zPos_;
+    if (view3D) {
+      if (xPos_ >= coord.PointMinX() && xPos_ <= coord.PointMaxX() && zPos_ >= coord.PointMinZ() &&
+          zPos_ <= coord.PointMaxZ() &&
+          HitTestSegment(point, coord.Position(r * coord.PointMinZ(), coord.PointMinY(), coord.PointMinZ()),
+                         coord.Position(r * coord.PointMaxZ(), coord.PointMinY(), coord.PointMaxZ()), tolerance)) {
+        return AreaSlantLine;
+      }
+    } else if (zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY() &&
+               HitTestSegment(point, coord.Position(r * coord.PointMinY(), coord.PointMinY(), coord.PointMinZ()),
+                              coord.Position(r * coord.PointMaxY(), coord.PointMaxY(), coord.PointMinZ()),
+                              tolerance)) {
+      return AreaSlantLine;
+    }
+  }
+  // A hidden box keeps the rectangle it had when last drawn: it must not be grabbed.
+  const CursorMarker& marker = GetMarker();
+  if (marker.IsVisible() && !marker.IsFixedPostion() && marker.GetRect().PtInRect(point)) return AreaMarker;
+  return AreaNone;
+}
+
+bool LineCursor::OnSetCursor(CPoint point, HitFlags flags) {
+  if (!IsVisible() || !IsMovable()) return false;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  switch (HitTestArea(point)) {
+    case AreaXLine: shape = Qt::SizeHorCursor; break;
+    case AreaLabel: shape = Qt::SizeAllCursor; break;
+    case AreaSlantLine: shape = Qt::SizeFDiagCursor; break;
+    case AreaThreshold:
+    case AreaYLine:
+    case AreaZLine:
+    case AreaMarker: shape = Qt::SizeVerCursor; break;
+    case AreaNone:
+      if (!HasHit(flags, kHitPlot) && !HasHit(flags, kHitDiagram)) return false;
+      shape = Qt::CrossCursor;
+      break;
+  }
+  GetChart().setCursor(shape);
+  return true;
+}
+
+// ---- clicks and drags ----
+
+bool LineCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
+  if (!IsVisible() || !IsMovable()) return false;
+  const Area area = HitTestArea(point);
+  if (area == AreaMarker) GetMarker().OnClick(point);
+  if (area == AreaNone) {
+    ChartCtrl& chart = GetChart();
+    if (GetAction() != ActionMoveToClick) return false;
+    if (chart.IsPenOrTouchInput() && Tool::gestureType_ != 0) return false;
+    if (!HasHit(flags, kHitPlot) && !HasHit(flags, kHitDiagram)) return false;
+  }
+  const double x0 = xPos_, y0 = yPos_, z0 = zPos_;
+  ChartCtrl& chart = GetChart();
+  auto step = [this, area, x0, y0, z0](CPoint start, CPoint current) { OnDrag(area, x0, y0, z0, start, current); };
+  // A chart that is not on screen gets no mouse input to end a drag with: the click alone moves.
+  if (!chart.IsWindow() || !chart.isVisible()) {
+    step(point, point);
+    return true;
+  }
+  Dragger(chart).StartDragging(point, step, false);
+  return true;
+}
+
+void LineCursor::OnDrag(Area area, double, double, double, CPoint, CPoint current) {
+  if (!IsVisible() || !IsMovable()) return;
+  ChartCtrl& chart = GetChart();
+  AxisCoord& coord = GetCoord();
+  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) return;
+  const bool view3D = chart.GetAspect().IsView3D();
+  CursorTracker& tracker = GetTracker();
+  const double depth = view3D ? coord.PointZ(current) : coord.PointY(current);
+  if (GetAction() == ActionMoveToClick && area != AreaLabel && area != AreaThreshold) {
+    if (HasLine(XLine) || HasLine(SlantLine)) {
+      if (area == AreaMarker) {
+        CursorMarker& marker = GetMarker();
+        const Axis& left = GetDiagram() != nullptr ? static_cast<const Axis&>(GetDiagram()->GetLeftAxis())
+                                                   : static_cast<const Axis&>(chart.GetLeftAxis());
+        int top = current.y - marker.GetYOffset();
+        // The box may not be dragged below the plot.
+        if (top + marker.GetHeight() > left.GetPosMinimum()) top = left.GetPosMinimum() - marker.GetHeight();
+        marker.SetTop(top);
+        chart.Invalidate(false);
+        return;
+      }
+      tracker.SetPosIndex(xIndex_);
+      xPos_ = tracker.CalcXPos(coord.PointX(current), coord.PointY(current));
+    }
+    if (HasLine(YLine)) yPos_ = tracker.CalcYPos(coord.PointY(current));
+    if (HasLine(ZLine) || HasLine(SlantLine)) zPos_ = tracker.CalcZPos(depth, false);
+  } else {
+    switch (area) {
+      case AreaXLine:
+      case AreaSlantLine:
+      case AreaLabel:
+      case AreaMarker: xPos_ = tracker.CalcXPos(coord.PointX(current), coord.PointY(current)); break;
+      case AreaYLine: yPos_ = tracker.CalcYPos(coord.PointY(current)); break;
+      case AreaZLine: zPos_ = tracker.CalcZPos(depth, false); break;
+      case AreaThreshold: {
+        const double y = coord.PointY(current);
+        tracker.SetPeakThreshold(coord.GetVerticalAxis()->IsDecibels() ? std::pow(10.0, y * 0.05) : y);
+        break;
+      }
+      case AreaNone: break;
+    }
+  }
+  Sync();
+  Notify();
+  chart.Invalidate(false);
+}
+
+// ---- keys ----
+
+namespace {
+
+struct PeakLimits {
+  double threshold;
+  double height;
+};
+
+// The key steps' threshold: on a decibel axis in decibels (a threshold that is not positive
+// counts as `floor` dB), else the linear threshold with a tenth of its size as height.
+PeakLimits KeyPeakLimits(const LineCursor& cursor, double floorDb) {
+  const double t = cursor.GetTracker().GetPeakThreshold();
+  const Axis* vertical = cursor.GetCoord().GetVerticalAxis().get();
+  if (vertical != nullptr && vertical->IsDecibels()) return {t > 0 ? 20.0 * std::log10(t) : floorDb, 1.0};
+  return {t, std::fabs(t) * 0.1};
+}
+
+double ExtraXAt(const Series& s, int index) {
+  const ValueList& extra = s.GetExtraXs();
+  return index >= 0 && static_cast<unsigned>(index) < extra.GetSize() ? extra[static_cast<unsigned>(index)] : 0.0;
+}
+
+}  // namespace
+
+void LineCursor::StepLeftRight(unsigned n, bool right) {
+  const Axis* horizontal = GetCoord().GetHorizontalAxis().get();
+  const int style = GetTracker().GetStyle();
+  if (style == CursorTracker::Free) return;
+  if (style == CursorTracker::Peaks) {
+    StepPeak(right);
+    return;
+  }
+  int largestLast = -1;
+  for (Series* s : VisibleSeries(horizontal)) {
+    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    const ValueList* xs = s->GetCurXValues();
+    const int size = static_cast<int>(std::min(s->GetSize(), xs->GetSize()));
+    if (size == 0) continue;
+    largestLast = std::max(largestLast, size - 1);
+    if (xs->IsSequence()) {
+      int i = 0;
+      if (Find(*xs, xPos_, i, 0, -1) == FindInvalid) continue;
+      const int step = static_cast<int>(n);
+      i = right ? std::min(i + step, size - 1) : (i < step ? 0 : i - step);
+      xIndex_ = i;
+      xPos_ = (*xs)[static_cast<unsigned>(i)];
+    } else {
+      if (right ? xIndex_ + 1 < size : xIndex_ > 0) xIndex_ += right ? 1 : -1;
+      xIndex_ = std::clamp(xIndex_, 0, size - 1);
+      xPos_ = (*xs)[static_cast<unsigned>(xIndex_)];
+      if (s->GetExtraXs().GetSize() > 0) extraX_ = ExtraXAt(*s, xIndex_);
+    }
+    break;  // the first series that can step decides
+  }
+  if (!GetChart().GetAspect().IsView3D()) {
+    if (xIndex_ < 0) xIndex_ = 0;
+    if (right && largestLast >= 0 && xIndex_ > largestLast) xIndex_ = largestLast;
+  }
+}
+
+void LineCursor::StepPeak(bool right) {
+  const Axis* horizontal = GetCoord().GetHorizontalAxis().get();
+  const PeakLimits limits = KeyPeakLimits(*this, 20.0 * std::log10(0.001));
+  const double lo = std::min(horizontal->GetMinimum(), horizontal->GetMaximum());
+  const double hi = std::max(horizontal->GetMinimum(), horizontal->GetMaximum());
+  double best = DBL_MAX;
+  bool found = false;
+  double bestX = xPos_, bestExtra = extraX_;
+  int bestIndex = xIndex_;
+  for (Series* s : VisibleSeries(horizontal)) {
+    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    const int size = static_cast<int>(s->GetSize());
+    int i = 0;
+    const int r = right ? s->FindX(xPos_, i, 0, -1) : s->ReverseFindX(xPos_, i, 0, -1);
+    if (r == FindInvalid) continue;
+    if (r == FindExact) i += right ? 1 : -1;
+    PeakScan scan(*s, limits.threshold, limits.height, GetTracker().GetNegativePeak());
+    const int peak = right ? scan.Forward(i, size - 1) : scan.Backward(i, 0);
+    if (peak < 0) continue;
+    const double x = CurX(*s, peak);
+    if (x < lo || x > hi) continue;
+    if (std::fabs(xPos_ - x) < best) {
+      best = std::fabs(xPos_ - x);
+      bestX = x;
+      bestIndex = peak;
+      bestExtra = ExtraXAt(*s, peak);
+      found = true;
+    }
+  }
+  // Without a peak in that direction the cursor stays where it is.
+  if (found && bestX != xPos_) {
+    xPos_ = bestX;
+    xIndex_ = bestIndex;
+    extraX_ = bestExtra;
+  }
+}
+
+void LineCursor::ToExtreme(bool largest) {
+  const Axis* horizontal = GetCoord().GetHorizontalAxis().get();
+  double best = largest ? -DBL_MAX : DBL_MAX;
+  for (Series* s : VisibleSeries(horizontal)) {
+    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    const ValueList& ys = s->GetYValues();
+    const ValueList* xs = s->GetCurXValues();
+    const int size = static_cast<int>(ys.GetSize());
+    if (size == 0) continue;
+    int start = 0, end = size - 1;
+    if (largest && xs->IsSequence() && xs->GetDeltaValue() != 0.0) {
+      // Only the part in view.
+      const double x0 = xs->GetStartValue(), dx = xs->GetDeltaValue();
+      const double first = std::floor((horizontal->GetMinimum() - x0) / dx);
+      const double last = std::floor((horizontal->GetMaximum() - x0) / dx + 0.9999);
+      start = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(size)));
+      end = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(size - 1)));
+      if (start > end) continue;
+    }
+    const double* data = ys.GetData();
+    if (data == nullptr) continue;
+    int index = 0;
+    const unsigned n = static_cast<unsigned>(end - start + 1);
+    const double m = largest ? Math::MaxIndex(data + start, n, index) : Math::MinIndex(data + start, n, index);
+    if (largest ? m > best : m < best) {
+      best = m;
+      xIndex_ = start + index;
+      xPos_ = xs->GetAt(static_cast<unsigned>(xIndex_));
+      extraX_ = ExtraXAt(*s, xIndex_);
+    }
+  }
+}
+
+void LineCursor::ToLowestPeak() {
+  const PeakLimits limits = KeyPeakLimits(*this, -60.0);
+  double best = DBL_MAX;
+  for (Series* s : VisibleSeries(GetCoord().GetHorizontalAxis().get())) {
+    if (s->GetSize() == 0 || IsPlaneSeries(s)) continue;
+    PeakScan scan(*s, limits.threshold, limits.height, GetTracker().GetNegativePeak());
+    const int size = static_cast<int>(s->GetSize());
+    for (int i = scan.Forward(0, size - 1); i >= 0; i = scan.Forward(i + 1, size - 1)) {
+      const double y = s->GetY(static_cast<unsigned>(i));
+      if (y < best) {
+        best = y;
+        xIndex_ = i;
+        xPos_ = CurX(*s, i);
+      }
+    }
+  }
+}
+
+void LineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
+  if (!IsVisible() || !IsMovable()) return;
+  ChartCtrl& chart = GetChart();
+  const unsigned n = std::max(repeat, 1u);
+  const Axis* horizontal = GetCoord().GetHorizontalAxis().get();
+  const bool up = key == kVkUp || key == 0x7C;
+  const bool down = key == kVkDown || key == 0x7D;
+  if ((HasLine(XLine) || HasLine(SlantLine)) && horizontal != nullptr) {
+    const int style = GetTracker().GetStyle();
+    if (key == kVkEnd || key == kVkHome) {
+      for (Series* s : VisibleSeries(horizontal)) {
+        const ValueList* xs = s->GetCurXValues();
+        const int size = static_cast<int>(std::min(s->GetSize(), xs->GetSize()));
+        if (size == 0 || IsPlaneSeries(s)) continue;
+        if (key == kVkEnd) {
+          xIndex_ = size - 1;
+          xPos_ = std::max(xPos_, (*xs)[static_cast<unsigned>(size - 1)]);
+        } else {
+          xIndex_ = 0;
+          xPos_ = std::min(xPos_, (*xs)[0]);
+        }
+      }
+    } else if (key == kVkLeft || key == kVkRight) {
+      StepLeftRight(n, key == kVkRight);
+    } else if (up) {
+      ToExtreme(true);
+    } else if (down) {
+      if (style == CursorTracker::DataPoints) ToExtreme(false);
+      if (style == CursorTracker::Peaks) ToLowestPeak();
+    }
+  }
+  if (key == kVkUp || key == kVkDown) {
+    const bool forward = key == kVkUp;
+    if (HasLine(YLine) && !chart.GetAspect().IsView3D()) {
+      const bool inverted = chart.GetLeftAxis().IsInverted();
+      yPos_ = GetTracker().MoveYPos(yPos_, static_cast<int>(n), forward ? inverted : !inverted);
+    }
+    if (HasLine(ZLine) || HasLine(SlantLine)) {
+      const bool inverted = chart.GetDepthAxis().IsInverted();
+      zPos_ = GetTracker().MoveZPos(zPos_, static_cast<int>(n), forward ? inverted : !inverted);
+    }
+  }
+  Sync();
+  Notify();
+  chart.InvalidateCursor();
+}
+
+// ---- gap-line cursor ----
+
+namespace {
+std::vector<Series*> LineSeriesOf(ChartCtrl& chart) {
+  std::vector<Series*> out;
+  for (unsigned i = 0; i < chart.GetSeriesCount(); ++i) {
+    Series* s = chart.GetSeries(i).get();
+    if (s != nullptr && s->IsVisible() && dynamic_cast<LineSeries*>(s) != nullptr) out.push_back(s);
+  }
+  return out;
+}
+}  // namespace
+
+GapLineCursor::~GapLineCursor() = default;
+
+int GapLineCursor::GetMaxIndex() const {
+  int result = INT_MAX;
+  for (Series* s : LineSeriesOf(GetChart())) result = std::min(result, static_cast<int>(s->GetSize()) - 1);
+  return result;
+}
+
+void GapLineCursor::OnDraw(Canvas& canvas) {
+  if (!IsVisible()) return;
+  OptimalPosition();
+  AxisCoord& coord = GetCoord();
+  const Axis* horizontal = coord.GetHorizontalAxis().get();
+  const Axis* vertical = coord.GetVerticalAxis().get();
+  if (horizontal == nullptr || vertical == nullptr) return;
+  bool reposition = false;
+  int index = GetXIndex();
+  if (GetMaxIndex() < index) {
+    index = std::max(GetMaxIndex(), 0);
+    reposition = true;
+    SetXIndexOnly(index);
+  }
+  canvas.OpenClipBox(CRect(horizontal->GetPosMinimum(), vertical->GetPosMaximum(), horizontal->GetPosMaximum() + 1,
+                           vertical->GetPosMinimum() + 1));
+  bool notified = false;
+  for (Series* s : LineSeriesOf(GetChart())) {
+    const auto i = static_cast<unsigned>(index);
+    if (reposition) {
+      SetXPos(std::as_const(*s).GetXValues()[i]);
+      if (!notified) Notify();
+      notified = true;
+    }
+    const double x = s->GetXValues().GetAt(i);
+    if (x < coord.PointMinX() || x > coord.PointMaxX()) continue;
+    if (IsUsingAxisFormat()) GetFormat().SetPattern(Formatter::Precision);
+    const int px = coord.PositionX(x);
+    canvas.Line(px, vertical->GetPosMinimum(), px, vertical->GetPosMaximum() - 1, GetPen());
+    GetOutline().DrawXLine(canvas, x);
+    if (IsLabelVisible()) GetLabel().Draw(canvas, px, GetName());
+    GetPointer().Draw(canvas, x);
+    GetMarker().DrawXMarker(canvas, x);
+  }
+  canvas.CloseClipBox();
+}
+
+LineCursor::Area GapLineCursor::HitTestArea(CPoint point) const {
+  if (!IsVisible()) return AreaNone;
+  const AxisCoord& coord = GetCoord();
+  const Axis* vertical = coord.GetVerticalAxis().get();
+  if (!coord.GetHorizontalAxis() || vertical == nullptr) return AreaNone;
+  const int index = GetXIndex();
+  for (Series* s : LineSeriesOf(GetChart())) {
+    if (s->GetXValues().GetSize() == 0 || index >= static_cast<int>(s->GetSize())) return AreaNone;
+    const double x = s->GetXValues().GetAt(static_cast<unsigned>(index));
+    if (!HasLine(XLine) || x < coord.PointMinX() || x > coord.PointMaxX()) continue;
+    const int px = coord.PositionX(x);
+    if (HitTestSegment(point, CPoint(px, vertical->GetPosMinimum()), CPoint(px, vertical->GetPosMaximum() - 1),
+                       GetHitTolerance())) {
+      return AreaXLine;
+    }
+    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), px, GetName(), point)) return AreaLabel;
+  }
+  return AreaNone;
+}
+
+void GapLineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
+  if (!IsVisible() || !IsMovable()) return;
+  ChartCtrl& chart = GetChart();
+  const int n = static_cast<int>(std::max(repeat, 1u));
+  bool data = false;
+  for (unsigned i = 0; i < chart.GetSeriesCount(); ++i) {
+    const auto& s = chart.GetSeries(i);
+    if (s && s->IsVisible() && s->GetSize() > 0) data = true;
+  }
+  int index = GetXIndex();
+  if (data && key == kVkLeft) index = std::max(0, index - n);
+  if (data && key == kVkRight) index = static_cast<int>(std::min<long long>(GetMaxIndex(), 1LL * index + n));
+  SetXIndex(index);
+  Notify();
+  chart.InvalidateCursor();
+}
+
+}  // namespace Quarn::Chart
