@@ -18,6 +18,8 @@
 #include <quarn/chart/axis_pan_tool.h>
 #include <quarn/chart/axis_zoom_tool.h>
 #include <quarn/chart/chart_ctrl.h>
+#include <quarn/chart/cursor_tracker.h>
+#include <quarn/chart/line_cursor.h>
 #include <quarn/chart/line_series.h>
 #include <quarn/chart/series.h>
 #include <tabulon/grid_ctrl.h>
@@ -164,6 +166,93 @@ TEST_F(MeasurementViewTest, ArrowKeysScaleTheFocusedChartAndNeverReachIt) {
   QTest::keyClick(view.spectrumChart(), Qt::Key_Up);
   EXPECT_DOUBLE_EQ(view.spectrumChart()->GetLeftAxis().GetMaximum(), 9.5);
   EXPECT_DOUBLE_EQ(left.GetMaximum(), 4.5125);
+}
+
+// The line cursors: "C" on both charts and the peak cursor "PC" on the spectrum, set up as the
+// form needs them; Left and Right reach only the focused chart's active cursor, once; the checks
+// show and hide them and pick the spectrum's active cursor; an FFT-type change brings both back.
+TEST_F(MeasurementViewTest, LineCursorsStepOnTheFocusedChartOnlyAndFollowTheirChecks) {
+  using namespace Quarn::Chart;
+  MeasurementView& view = Open();
+  auto line = [](const boost::shared_ptr<Cursor>& c) { return dynamic_cast<LineCursor*>(c.get()); };
+  ASSERT_EQ(view.timewaveChart()->GetCursorCount(), 1u);
+  ASSERT_EQ(view.spectrumChart()->GetCursorCount(), 2u);
+  EXPECT_EQ(view.timewaveChart()->GetCursor(0), view.timewaveCursor());
+  EXPECT_EQ(view.spectrumChart()->GetCursor(0), view.spectrumCursor());
+  EXPECT_EQ(view.spectrumChart()->GetCursor(1), view.peakCursor());
+  for (const auto& [cursor, name] : {std::pair{view.timewaveCursor(), L"C"}, std::pair{view.spectrumCursor(), L"C"},
+                                     std::pair{view.peakCursor(), L"PC"}}) {
+    ASSERT_NE(line(cursor), nullptr);
+    EXPECT_EQ(cursor->GetName(), name);
+    EXPECT_DOUBLE_EQ(line(cursor)->GetXPos(), 0.0);
+    EXPECT_EQ(cursor->GetAction(), Cursor::ActionMoveToClick);
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_TRUE(cursor->GetMarker().IsVisible());
+    EXPECT_TRUE(cursor->GetMarker().IsShowValue());
+  }
+  EXPECT_EQ(view.peakCursor()->GetTracker().GetStyle(), CursorTracker::Peaks);
+  EXPECT_NE(view.spectrumCursor()->GetTracker().GetStyle(), CursorTracker::Peaks);
+  EXPECT_EQ(view.spectrumChart()->GetActiveCursor(), view.peakCursor());
+  for (int check : {1019, 1028, 1029}) EXPECT_TRUE(view.cursorCheck(check)->isChecked());
+
+  // Both charts filled as a Measure fills them: peaks of the spectrum at lines 40 and 90.
+  auto fill = [](const std::array<boost::shared_ptr<Series>, 3>& series, double step, std::vector<double> y) {
+    for (const auto& s : series) {
+      s->SetSize(static_cast<unsigned>(y.size()));
+      s->GetXValues().SetSequence(true);
+      s->GetXValues().SetStartValue(0.0);
+      s->GetXValues().SetDeltaValue(step);
+      s->GetYValues().AssignValue(y);
+    }
+  };
+  std::vector<double> spectrum(200, 0.002);
+  spectrum[40] = 1.0;
+  spectrum[90] = 0.5;
+  fill(view.spectrumSeries(), 0.8, spectrum);
+  std::vector<double> wave(100);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::sin(0.3 * static_cast<double>(i));
+  fill(view.timewaveSeries(), 0.001, wave);
+  for (ChartCtrl* chart : {view.timewaveChart(), view.spectrumChart()}) {
+    chart->Invalidate(true);
+    chart->grab();  // lays out the automatic axes
+  }
+
+  QTest::mouseClick(view.spectrumChart(), Qt::LeftButton, {}, QPoint(2, 2));
+  ASSERT_EQ(view.focusedChart(), view.spectrumChart());
+  QTest::keyClick(view.spectrumChart(), Qt::Key_Right);
+  EXPECT_EQ(line(view.peakCursor())->GetXIndex(), 40) << "one step, to the next peak";
+  EXPECT_DOUBLE_EQ(line(view.peakCursor())->GetXPos(), 40 * 0.8);
+  QTest::keyClick(view.spectrumChart(), Qt::Key_Right);
+  EXPECT_EQ(line(view.peakCursor())->GetXIndex(), 90);
+  EXPECT_DOUBLE_EQ(line(view.spectrumCursor())->GetXPos(), 0.0);
+  EXPECT_DOUBLE_EQ(line(view.timewaveCursor())->GetXPos(), 0.0) << "the time-wave chart is not focused";
+
+  QTest::mouseClick(view.timewaveChart(), Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::keyClick(view.timewaveChart(), Qt::Key_Right);
+  QTest::keyClick(view.timewaveChart(), Qt::Key_Right);
+  QTest::keyClick(view.timewaveChart(), Qt::Key_Left);
+  EXPECT_EQ(line(view.timewaveCursor())->GetXIndex(), 1);
+  EXPECT_EQ(line(view.peakCursor())->GetXIndex(), 90);
+
+  // Hiding: each check hides its cursor; the spectrum's active cursor follows the last check.
+  view.cursorCheck(1019)->click();
+  EXPECT_FALSE(view.timewaveCursor()->IsVisible());
+  view.cursorCheck(1029)->click();
+  EXPECT_FALSE(view.peakCursor()->IsVisible());
+  EXPECT_EQ(view.spectrumChart()->GetActiveCursor(), view.spectrumCursor());
+  view.cursorCheck(1028)->click();
+  EXPECT_FALSE(view.spectrumCursor()->IsVisible());
+  EXPECT_EQ(view.spectrumChart()->GetActiveCursor(), view.peakCursor()) << "even while hidden";
+  view.cursorCheck(1019)->click();
+  EXPECT_TRUE(view.timewaveCursor()->IsVisible());
+
+  view.fftTypeButton()->click();
+  ASSERT_EQ(view.spectrumChart()->GetCursorCount(), 2u);
+  EXPECT_TRUE(view.spectrumCursor()->IsVisible());
+  EXPECT_TRUE(view.peakCursor()->IsVisible());
+  EXPECT_TRUE(view.cursorCheck(1028)->isChecked());
+  EXPECT_TRUE(view.cursorCheck(1029)->isChecked());
+  EXPECT_EQ(view.spectrumChart()->GetActiveCursor(), view.peakCursor());
 }
 
 TEST_F(MeasurementViewTest, AUnitSwitchDuringAReadDropsTheOldSystemsValues) {

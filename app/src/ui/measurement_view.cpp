@@ -25,6 +25,8 @@
 #include <quarn/chart/chart_ctrl.h>
 #include <quarn/chart/chart_message.h>
 #include <quarn/chart/cursor.h>
+#include <quarn/chart/cursor_tracker.h>
+#include <quarn/chart/line_cursor.h>
 #include <quarn/chart/line_series.h>
 #include <quarn/number_format.h>
 #include <tabulon/grid_ctrl.h>
@@ -136,6 +138,10 @@ MeasurementView::AxisControls& MeasurementView::Controls(int check) {
 
 QCheckBox* MeasurementView::autoCheck(int check) const {
   return const_cast<MeasurementView*>(this)->Controls(check).autoScale;
+}
+
+QCheckBox* MeasurementView::cursorCheck(int check) const {
+  return check == 1019 ? waveCursor_ : check == 1028 ? specCursor_ : specPeakCursor_;
 }
 
 QLineEdit* MeasurementView::rangeEdit(int check, bool maximum) const {
@@ -421,8 +427,9 @@ void MeasurementView::SetUpTimewaveChart() {
     timeChart_->AddSeries(series);
     waveSeries_[a] = series;
   }
-  // Hook: a LineCursor "C" (position 0, click action 1, marker with values) is added here once
-  // the chart library has line cursors.
+  waveCursorObj_ = NewLineCursor(*timeChart_, L"C");
+  timeChart_->AddCursor(waveCursorObj_);
+  waveCursor_->setChecked(true);
   Quarn::Chart::Axis& left = timeChart_->GetLeftAxis();
   left.SetMinimumOffset(5);
   left.SetMaximumOffset(5);
@@ -432,6 +439,18 @@ void MeasurementView::SetUpTimewaveChart() {
   AddZoomAndPanTools(*timeChart_);
   timeChart_->GetLegend().SetVisible(true);
   left.GetTitle().SetCaption(std::wstring(GUnitTexts[context_.runtime.UnitSystem == 1]));
+}
+
+boost::shared_ptr<Quarn::Chart::Cursor> MeasurementView::NewLineCursor(ChartCtrl& chart, const wchar_t* name) {
+  auto cursor = boost::make_shared<Quarn::Chart::LineCursor>(chart);
+  cursor->SetName(name);
+  cursor->SetXPos(0.0);
+  // A click in the plot moves the cursor there.
+  cursor->SetAction(Quarn::Chart::Cursor::ActionMoveToClick);
+  cursor->GetMarker().SetVisible(true);
+  cursor->GetMarker().SetShowValue(true);
+  cursor->SetVisible(true);
+  return cursor;
 }
 
 void MeasurementView::AddZoomAndPanTools(ChartCtrl& chart) {
@@ -461,9 +480,13 @@ void MeasurementView::SetUpSpectrumChart() {
     specSeries_[a] = series;
   }
   specChart_->ClearCursor();
-  // Hook: the cursor "C" and the peak cursor "PC" (tracker style 2) are added here once the chart
-  // library has line cursors.
+  specCursorObj_ = NewLineCursor(*specChart_, L"C");
+  specChart_->AddCursor(specCursorObj_);
   specCursor_->setChecked(true);
+  // Added last, so the peak cursor is the active one the arrow keys step from peak to peak.
+  peakCursorObj_ = NewLineCursor(*specChart_, L"PC");
+  peakCursorObj_->GetTracker().SetStyle(Quarn::Chart::CursorTracker::Peaks);
+  specChart_->AddCursor(peakCursorObj_);
   specPeakCursor_->setChecked(true);
   specChart_->ClearTool();
   AddZoomAndPanTools(*specChart_);
@@ -743,8 +766,8 @@ void MeasurementView::OnLogSwitch(bool spectrumLeftAxis) {
 }
 
 void MeasurementView::OnCursorCheck(int check) {
-  // Hook: shows or hides the line cursors and picks the spectrum's active cursor once the chart
-  // library has line cursors; until then the cursor members stay empty.
+  // The spectrum's active cursor (the one the Left and Right keys move) follows the check just
+  // clicked, even when the cursor it names is hidden.
   auto apply = [](const boost::shared_ptr<Quarn::Chart::Cursor>& cursor, bool visible) {
     if (cursor && cursor->IsVisible() != visible) cursor->SetVisible(visible);
   };

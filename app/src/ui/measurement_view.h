@@ -93,6 +93,11 @@ class MeasurementView : public QWidget {
   Quarn::Chart::ChartCtrl* focusedChart() const { return focused_; }
   const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& timewaveSeries() const { return waveSeries_; }
   const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& spectrumSeries() const { return specSeries_; }
+  // The time wave's cursor "C", the spectrum's "C" and its peak cursor "PC".
+  const boost::shared_ptr<Quarn::Chart::Cursor>& timewaveCursor() const { return waveCursorObj_; }
+  const boost::shared_ptr<Quarn::Chart::Cursor>& spectrumCursor() const { return specCursorObj_; }
+  const boost::shared_ptr<Quarn::Chart::Cursor>& peakCursor() const { return peakCursorObj_; }
+  QCheckBox* cursorCheck(int check) const;  // 1019, 1028 or 1029
   // The acquisition's messages posted and not yet handled, and the refreshes handled.
   long long queuedMessages() const { return sink_.posted() - handled_; }
   int refreshesHandled() const { return refreshesHandled_; }
@@ -130,6 +135,8 @@ class MeasurementView : public QWidget {
   void SetUpSpectrumChart();
   // The zoom tool (mouse wheel on) and the pan tool of both charts.
   static void AddZoomAndPanTools(Quarn::Chart::ChartCtrl& chart);
+  // A line cursor at X 0 that a click in the plot moves, with its value marker shown.
+  static boost::shared_ptr<Quarn::Chart::Cursor> NewLineCursor(Quarn::Chart::ChartCtrl& chart, const wchar_t* name);
   void PushValues();
   void MirrorAxis(const Quarn::Chart::ChartNotify& notify, bool spectrum);
   bool ExchangeRanges(bool showMessage);
