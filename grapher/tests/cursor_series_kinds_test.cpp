@@ -9,6 +9,7 @@
 #include "quarn/chart/bar_series.h"
 #include "quarn/chart/canvas_record.h"
 #include "quarn/chart/diagram.h"
+#include "quarn/chart/dual_line_cursor.h"
 #include "quarn/chart/line_cursor.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/series3d.h"
@@ -153,6 +154,28 @@ TEST(PlaneSeries, DepthKeysStepPlaneByPlaneWithinTheStartAndEndPlanes) {
   cursor.GetTracker().CalcXPos(9.0, 0.0);
   cursor.OnKeyDown(kVkDown, 1, 0);
   EXPECT_EQ(cursor.GetZIndex(), 1);
+}
+
+TEST(PlaneSeries, DualZLinesTakeTheirPlanesFromTheTrackerAndStepTogether) {
+  PlaneChart c;
+  auto dual = boost::make_shared<DualLineCursor>(*c.chart);
+  dual->SetLineType(DualLineCursor::ZLines);
+  c.chart->AddCursor(dual);
+  CursorTracker& tracker = dual->GetTracker();
+  tracker.SetStyle(CursorTracker::DataPoints);
+  // Snapping names the plane of the line being placed.
+  EXPECT_DOUBLE_EQ(tracker.CalcZPos(0.1, false), 0.0);
+  EXPECT_DOUBLE_EQ(tracker.CalcZPos(1.1, true), 1.0);
+  EXPECT_EQ(dual->GetIndex1(), 0);
+  EXPECT_EQ(dual->GetIndex2(), 1);
+  // A depth step moves both lines and keeps their distance; at the last plane both stop.
+  tracker.SetPosIndex(dual->GetIndex1());
+  tracker.MoveZPos(0.0, 1, false);
+  EXPECT_EQ(dual->GetIndex1(), 1);
+  EXPECT_EQ(dual->GetIndex2(), 2);
+  tracker.MoveZPos(1.0, 1, false);
+  EXPECT_EQ(dual->GetIndex1(), 1);
+  EXPECT_EQ(dual->GetIndex2(), 2);
 }
 
 TEST(PlaneSeries, DepthLineAndProfileAreDrawnOnTheCursorsPlane) {

@@ -2,6 +2,7 @@
 // cursor's axes (free, data points, peaks); 3D plane series plane by plane.
 #include "quarn/chart/cursor_tracker.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "cursors/cursor_support.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/dual_line_cursor.h"
 #include "quarn/chart/line_cursor.h"
 #include "quarn/chart/peak_scan.h"
 #include "quarn/chart/value_search.h"
@@ -263,19 +265,27 @@ double CursorTracker::InternalCalcYPos(Series* series, double y, unsigned& index
   return NearestY(series->GetYValues(), y, v, index) ? v : y;
 }
 
-double CursorTracker::CalcZPos(double z, bool) {
+double CursorTracker::CalcZPos(double z, bool second) {
   unsigned index = 0;
   if (snap_) return InternalCalcZPos(snap_.get(), z, index);
   const AxisCoord& coord = cursor_->GetCoord();
   double best = DBL_MAX;
   double result = z;
   auto* line = dynamic_cast<LineCursor*>(cursor_);
+  auto* dual = dynamic_cast<DualLineCursor*>(cursor_);
   for (Series* s : VisibleSeries(coord.GetAxialAxis().get())) {
     if (s->GetSize() == 0) continue;
     const double p = InternalCalcZPos(s, z, index);
     const double d = std::fabs(p - z);
     if (d < best) {
       if (line != nullptr) line->SetZIndex(static_cast<int>(index));
+      if (dual != nullptr) {
+        if (second) {
+          dual->SetIndex2(static_cast<int>(index));
+        } else {
+          dual->SetIndex1(static_cast<int>(index));
+        }
+      }
       posIndex_ = static_cast<int>(index);
       result = p;
       best = d;
@@ -383,6 +393,15 @@ double CursorTracker::MoveZPos(double z, int count, bool forward) {
   for (int n = 0; n < count; ++n) c = InternalMoveZPos(planes, c, forward);
   if (!std::isfinite(c)) return z;
   if (auto* line = dynamic_cast<LineCursor*>(cursor_)) line->SetZIndex(posIndex_);
+  if (auto* dual = dynamic_cast<DualLineCursor*>(cursor_)) {
+    // Both lines move together: the second keeps its distance to the first, and when it would
+    // leave the planes both stop at the last plane it may stand on.
+    const int k = dual->GetIndex2() - dual->GetIndex1();
+    const int second = std::clamp(posIndex_ + k, planes->GetStartPlaneIndex(), planes->GetEndPlaneIndex());
+    posIndex_ = second - k;
+    dual->SetIndex1(posIndex_);
+    dual->SetIndex2(second);
+  }
   return c;
 }
 

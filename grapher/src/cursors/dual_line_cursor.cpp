@@ -21,13 +21,9 @@ using detail::kNoMove;
 
 namespace {
 
-// Planes are numbered from the series' first plane.
-int StartPlane(const PlaneSeries3d&) {
-  return 0;
-}
-int EndPlane(const PlaneSeries3d& series) {
-  return static_cast<int>(series.GetPlaneCount()) - 1;
-}
+// The plane numbers a cursor may stand on.
+int StartPlane(const PlaneSeries3d& series) { return series.GetStartPlaneIndex(); }
+int EndPlane(const PlaneSeries3d& series) { return series.GetEndPlaneIndex(); }
 
 Series* FirstSeries(const Axis& axis) {
   const auto& list = axis.GetSeries();
