@@ -17,6 +17,8 @@
 #include "quarn/chart/chart_ctrl.h"
 
 using namespace Quarn::Chart;
+using grapher_test::PointsOf;
+using grapher_test::CallsOf;
 
 namespace {
 
@@ -24,20 +26,6 @@ constexpr int kLeft = 50;
 constexpr int kRight = 450;
 constexpr int kTop = 50;
 constexpr int kBottom = 350;
-
-std::vector<CPoint> PointsOf(const DrawCall& call) {
-  std::vector<CPoint> points;
-  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
-  return points;
-}
-
-std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
-  std::vector<DrawCall> out;
-  for (const auto& c : calls) {
-    if (c.op == op) out.push_back(c);
-  }
-  return out;
-}
 
 std::vector<int> Rect(const DrawCall& call) { return {call.args.begin(), call.args.begin() + 4}; }
 
@@ -162,7 +150,7 @@ TEST_F(BarTest, BarsRunFromTheOriginToTheirValue) {
   const auto calls = Draw(*s);
   EXPECT_EQ(calls.front().op, "OpenClipBox");
   EXPECT_EQ(calls.back().op, "CloseClipBox");
-  const auto bars = Only(calls, "Rectangle");
+  const auto bars = CallsOf(calls, "Rectangle");
   ASSERT_EQ(bars.size(), 3u);
   // 70 percent of one X unit at 100 pixels per unit: 70 pixels, from P.x - 35 to P.x + 36.
   EXPECT_EQ(Rect(bars[0]), (std::vector<int>{X(1) - 35, Y(5), X(1) + 36, Y(0) + 1}));
@@ -178,11 +166,11 @@ TEST_F(BarTest, WithoutTheOriginBarsStandOnTheAxisBottom) {
   auto s = Add<BarSeries>();
   s->SetUseYOrigin(false);
   s->AddXY(1.0, 5.0);
-  auto bars = Only(Draw(*s), "Rectangle");
+  auto bars = CallsOf(Draw(*s), "Rectangle");
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(Rect(bars[0])[3], Y(-10) + 1 + 1);  // one pixel out, then the bottom row included
   chart.GetLeftAxis().SetInverted(true);
-  bars = Only(Draw(*s), "Rectangle");
+  bars = CallsOf(Draw(*s), "Rectangle");
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(Rect(bars[0])[1], Y(-10) - 1);
 }
@@ -191,7 +179,7 @@ TEST_F(BarTest, FullWidthBarsTouch) {
   auto s = Add<BarSeries>();
   s->SetBarWidthPercent(100);
   for (double x : {0.5, 1.5, 3.0}) s->AddXY(x, 2.0);
-  const auto bars = Only(Draw(*s), "Rectangle");
+  const auto bars = CallsOf(Draw(*s), "Rectangle");
   ASSERT_EQ(bars.size(), 3u);
   EXPECT_EQ(Rect(bars[0])[0], X(0.0));
   EXPECT_EQ(Rect(bars[0])[2], Rect(bars[1])[0]);
@@ -204,8 +192,8 @@ TEST_F(BarTest, NarrowBarsAreLinesAndUnfilledBarsOutlines) {
   s->AddXY(1.0, 5.0);
   s->SetBarWidthPercent(1);  // w = 1 pixel: left = P.x, right = P.x + 2, a line of width 2
   auto calls = Draw(*s);
-  ASSERT_TRUE(Only(calls, "Rectangle").empty());
-  auto lines = Only(calls, "Line");
+  ASSERT_TRUE(CallsOf(calls, "Rectangle").empty());
+  auto lines = CallsOf(calls, "Line");
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_TRUE(lines[0].pen);
   EXPECT_EQ(lines[0].pen->width, 2.0f);
@@ -214,8 +202,8 @@ TEST_F(BarTest, NarrowBarsAreLinesAndUnfilledBarsOutlines) {
   s->SetBarWidthPercent(70);
   s->SetFillRectangle(false);
   calls = Draw(*s);
-  ASSERT_TRUE(Only(calls, "Rectangle").empty());
-  const auto outline = Only(calls, "Polyline");
+  ASSERT_TRUE(CallsOf(calls, "Rectangle").empty());
+  const auto outline = CallsOf(calls, "Polyline");
   ASSERT_EQ(outline.size(), 1u);
   const int l = X(1) - 35;
   const int r = X(1) + 36;
@@ -228,7 +216,7 @@ TEST_F(BarTest, GradientBarsStartInTheValueColour) {
   s->SetColorEachPoint(true);
   s->AddXY(1.0, 5.0, L"", RGB(255, 0, 0));
   s->GetBrush().GetGradient().SetVisible(true);
-  const auto bars = Only(Draw(*s), "Rectangle");
+  const auto bars = CallsOf(Draw(*s), "Rectangle");
   ASSERT_EQ(bars.size(), 1u);
   ASSERT_TRUE(bars[0].brush);
   EXPECT_TRUE(bars[0].brush->gradient);
@@ -243,14 +231,14 @@ TEST_F(BarTest, MarksSitAtThePlotTopAndSkipZeros) {
   s->AddXY(1.0, 5.0);
   s->AddXY(2.0, 0.0);
   s->GetMarks().SetVisible(true);
-  auto texts = Only(Draw(*s), "Text");
+  auto texts = CallsOf(Draw(*s), "Text");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, s->GetFormat().ToValueString(5.0, false, false));
   ASSERT_TRUE(texts[0].font);
   EXPECT_EQ(texts[0].font->weight, 700);
   EXPECT_EQ(texts[0].args[1], kTop);  // the box top: the plot top
   s->GetMarks().SetShowZero(true);
-  EXPECT_EQ(Only(Draw(*s), "Text").size(), 2u);
+  EXPECT_EQ(CallsOf(Draw(*s), "Text").size(), 2u);
 }
 
 TEST_F(BarTest, NothingIsDrawnWithoutResolutionOrValues) {
@@ -330,12 +318,12 @@ TEST_F(BarTest, TrendIsDrawnAgainstTheScaleInUse) {
   s->AddXXY(10, 1500, 1.0);
   s->AddXXY(20, 1200, 2.0);
   s->AddXXY(30, 1800, 3.0);
-  auto lines = Only(Draw(*s), "Polyline");
+  auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(PointsOf(lines[0]), (std::vector<CPoint>{{X(10), Y(1)}, {X(20), Y(2)}, {X(30), Y(3)}}));
   s->SetUseExtraX(true);
   EXPECT_EQ(s->GetMinXValue(), 1200.0);
-  lines = Only(Draw(*s), "Polyline");
+  lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(PointsOf(lines[0]), (std::vector<CPoint>{{X(1500), Y(1)}, {X(1200), Y(2)}, {X(1800), Y(3)}}));
 }
@@ -347,7 +335,7 @@ TEST_F(BarTest, LongTrendIsThinnedPerColumn) {
   auto s = Add<TrendLineSeries>();
   for (int i = 0; i < 4000; ++i) s->AddXXY(i * 0.1, 0.0, (i % 3 == 1) ? 5.0 : (i % 3 == 2) ? -5.0 : 0.0);
   // The last column (399.0 .. 399.9) opens with a 0 and then meets both 5 and -5.
-  const auto lines = Only(Draw(*s), "Polyline");
+  const auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   const auto points = PointsOf(lines[0]);
   EXPECT_LE(points.size(), 3u * 401u);
@@ -364,18 +352,18 @@ TEST_F(BarTest, TrendColoursEachValueOrDrawsNothingWithoutColours) {
   for (int i = 0; i < 3; ++i) s->AddXXY(i, 0.0, i);
   // The trend's adds bring no colours of their own.
   s->GetValueARGBs().assign(3, 0xFF00FF00u);
-  auto lines = Only(Draw(*s), "Polyline");
+  auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].colors, (std::vector<std::uint32_t>(3, 0xFF00FF00u)));
   s->GetValueARGBs().resize(2);
-  EXPECT_TRUE(Only(Draw(*s), "Polyline").empty());
+  EXPECT_TRUE(CallsOf(Draw(*s), "Polyline").empty());
 }
 
 TEST_F(BarTest, TwoValueTrendIsCutToTheAxis) {
   auto s = Add<TrendLineSeries>();
   s->AddXXY(-1000, 0, -10);
   s->AddXXY(1000, 0, 10);
-  const auto lines = Only(Draw(*s), "Polyline");
+  const auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(PointsOf(lines[0]), (std::vector<CPoint>{{X(0), Y(0)}, {X(4), Y(0.04)}}));
 }

@@ -16,6 +16,7 @@
 #include "support/chart_test_support.h"
 
 using namespace Quarn::Chart;
+using grapher_test::PointsOf;
 using grapher_test::FixedTextMeasure;
 
 namespace {
@@ -26,12 +27,6 @@ CanvasRecord DrawCursors(probes::PlacedChart& c) {
   canvas.InitRecording(c.chart->GetClientRect(), FixedTextMeasure);
   c.chart->GetCursorList().OnDraw(canvas);
   return *canvas.GetRecord();
-}
-
-std::vector<CPoint> PointsOf(const DrawCall& call) {
-  std::vector<CPoint> points;
-  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
-  return points;
 }
 
 // ---- stepping over series on different grids ----

@@ -20,6 +20,8 @@
 #include "quarn/chart/value_search.h"
 
 using namespace Quarn::Chart;
+using grapher_test::PointsOf;
+using grapher_test::CallsOf;
 
 namespace {
 
@@ -27,20 +29,6 @@ constexpr int kLeft = 50;
 constexpr int kRight = 450;
 constexpr int kTop = 50;
 constexpr int kBottom = 350;
-
-std::vector<CPoint> PointsOf(const DrawCall& call) {
-  std::vector<CPoint> points;
-  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
-  return points;
-}
-
-std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
-  std::vector<DrawCall> out;
-  for (const auto& c : calls) {
-    if (c.op == op) out.push_back(c);
-  }
-  return out;
-}
 
 class Line2dTest : public testing::Test {
  protected:
@@ -209,7 +197,7 @@ TEST_F(Line2dTest, DrawsThePolylineMarksAndPointers) {
   const std::vector<DrawCall> calls = Draw(*s);
   EXPECT_EQ(calls.front().op, "OpenClipBox");
   EXPECT_EQ(calls.back().op, "CloseClipBox");
-  const auto lines = Only(calls, "Polyline");
+  const auto lines = CallsOf(calls, "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   std::vector<CPoint> expected;
   for (int i = 0; i < 5; ++i) expected.push_back(Screen(i - 2.0, 2.0 * i - 4.0));
@@ -218,11 +206,11 @@ TEST_F(Line2dTest, DrawsThePolylineMarksAndPointers) {
   EXPECT_EQ(lines[0].pen->argb, 0xFF123456u);
   // Each mark writes its value's Y: values 1 and 3.
   std::vector<std::wstring> marks;
-  for (const auto& t : Only(calls, "Text")) marks.push_back(t.text);
+  for (const auto& t : CallsOf(calls, "Text")) marks.push_back(t.text);
   EXPECT_EQ(marks, (std::vector<std::wstring>{s->GetFormat().ToValueString(-1.0, false, false),
                                               s->GetFormat().ToValueString(1.0, false, false)}));
   // Two mark boxes and five pointer boxes, the pointers around the 2D points.
-  const auto boxes = Only(calls, "Rectangle");
+  const auto boxes = CallsOf(calls, "Rectangle");
   ASSERT_EQ(boxes.size(), 7u);
   EXPECT_EQ(boxes[2].args[0], expected[0].x - 3);
   EXPECT_EQ(boxes[2].args[1], expected[0].y - 3);
@@ -232,11 +220,11 @@ TEST_F(Line2dTest, ColourEachPointWithTooFewColoursFallsBackToThePen) {
   auto s = Add<Line2dSeries>();
   for (int i = 0; i < 3; ++i) s->AddXY(i, i, i, L"", RGB(0, 0, 255));
   s->SetColorEachPoint(true);
-  auto lines = Only(Draw(*s), "Polyline");
+  auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].colors, (std::vector<std::uint32_t>{0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}));
   s->GetValueARGBs().resize(2);
-  lines = Only(Draw(*s), "Polyline");
+  lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].colors.empty());
   EXPECT_TRUE(lines[0].pen.has_value());
@@ -250,12 +238,12 @@ TEST_F(Line2dTest, ShortListsReadZeroWhereTheyEnd) {
   s->AssignXValues(std::vector<double>{7});
   s->GetXValueMarks().SetVisible(true);
   s->GetXValueMarks().SetMarkCount(5);
-  const auto line = Only(Draw(*s), "Polyline");
+  const auto line = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(line.size(), 1u);
   EXPECT_EQ(PointsOf(line[0]).back(), Screen(5, 0));
   auto plain = Add<Line2dSeries>();
   plain->AssignYValues(std::vector<double>{1, 2, 3});
-  EXPECT_EQ(PointsOf(Only(Draw(*plain), "Polyline").at(0)).back(), Screen(3, 0));
+  EXPECT_EQ(PointsOf(CallsOf(Draw(*plain), "Polyline").at(0)).back(), Screen(3, 0));
 }
 
 // --- Orbit -------------------------------------------------------------------------------------
@@ -269,14 +257,14 @@ TEST_F(Line2dTest, OrbitDrawsOnlyFullRevolutionsAndItsCaption) {
   s->SetRevCount(2);
   s->SetCycleInfo(3, 45000.5, 1499.96);
   const std::vector<DrawCall> calls = Draw(*s);
-  const auto lines = Only(calls, "Polyline");
+  const auto lines = CallsOf(calls, "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   const std::vector<CPoint> points = PointsOf(lines[0]);
   ASSERT_EQ(points.size(), 512u);
   EXPECT_EQ(points[0], Screen(5.0, 0.0));
   // The start mark (a brush fill around the first point), then the caption below the clip.
   std::vector<DrawCall> marks;
-  for (const auto& c : Only(calls, "Rectangle")) {
+  for (const auto& c : CallsOf(calls, "Rectangle")) {
     if (!c.pen && c.brush && c.brush->argb == s->GetARGB()) marks.push_back(c);
   }
   ASSERT_EQ(marks.size(), 1u);
@@ -304,7 +292,7 @@ TEST_F(Line2dTest, OrbitWithoutACycleOrResolutionDrawsNothing) {
   EXPECT_TRUE(Draw(*s).empty());
   s->SetCycleSize(20);  // more than the values: the caption only
   s->SetRevCount(0xFFFFFFFFu);
-  EXPECT_TRUE(Only(Draw(*s), "Polyline").empty());
+  EXPECT_TRUE(CallsOf(Draw(*s), "Polyline").empty());
 }
 
 TEST_F(Line2dTest, OrbitRangeIsCentredOnZero) {
@@ -333,7 +321,7 @@ TEST_F(Line2dTest, OrbitIsMirroredWhileTheAxesTurnTheOtherWay) {
   s->SetCycleSize(3);
   for (int i = 0; i < 3; ++i) s->AddXY(i, 1.0 + i, 2.0, L"", 0u);
   TurnAxesTheOtherWay(*s);
-  const auto lines = Only(Draw(*s), "Polyline");
+  const auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(s->GetDirScale(), -1.0);
   EXPECT_EQ(PointsOf(lines[0]), (std::vector<CPoint>{Screen(-1, 2), Screen(-2, 2), Screen(-3, 2)}));
@@ -352,11 +340,11 @@ TEST_F(Line2dTest, CenterlineIsMirroredWhileTheAxesTurnTheOtherWay) {
   s->AddXY(1.0, 4.0, 3.0, L"", 0u);
   EXPECT_EQ(s->GetMinXValue(), 2.0);
   EXPECT_EQ(s->GetMaxXValue(), 4.0);
-  EXPECT_EQ(PointsOf(Only(Draw(*s), "Polyline").at(0)), (std::vector<CPoint>{Screen(2, 1), Screen(4, 3)}));
+  EXPECT_EQ(PointsOf(CallsOf(Draw(*s), "Polyline").at(0)), (std::vector<CPoint>{Screen(2, 1), Screen(4, 3)}));
   TurnAxesTheOtherWay(*s);
   EXPECT_EQ(s->GetMinXValue(), -4.0);
   EXPECT_EQ(s->GetMaxXValue(), -2.0);
-  EXPECT_EQ(PointsOf(Only(Draw(*s), "Polyline").at(0)), (std::vector<CPoint>{Screen(-2, 1), Screen(-4, 3)}));
+  EXPECT_EQ(PointsOf(CallsOf(Draw(*s), "Polyline").at(0)), (std::vector<CPoint>{Screen(-2, 1), Screen(-4, 3)}));
 }
 
 struct MarkCase {
@@ -382,13 +370,13 @@ TEST_F(Line2dTest, XValueMarksSpreadOverTheValues) {
     marks.SetColor(RGB(0, 128, 0));
     const std::vector<DrawCall> calls = Draw(*s);
     std::vector<unsigned int> marked;
-    for (const auto& t : Only(calls, "Text")) {
+    for (const auto& t : CallsOf(calls, "Text")) {
       if (!t.text.empty() && t.font && t.font->argb == 0xFF008000u) {
         marked.push_back(static_cast<unsigned int>(std::lround(std::stod(t.text) - 100.0)));
       }
     }
     EXPECT_EQ(marked, c.marked) << c.values << " values, " << c.markCount << " marks";
-    const auto squares = Only(calls, "Rectangle");
+    const auto squares = CallsOf(calls, "Rectangle");
     ASSERT_GE(squares.size(), c.marked.size());
     if (!c.marked.empty()) {
       const CPoint p = Screen(0.05 * c.marked[0], 0.0);
@@ -452,13 +440,13 @@ TEST_F(Line2dTest, AngleTagIsFilledInItsColourAndWritten) {
   label.SetColor(RGB(255, 0, 0));
   const std::vector<DrawCall> calls = Draw(*s);
   std::vector<DrawCall> fills;
-  for (const auto& c : Only(calls, "Rectangle")) {
+  for (const auto& c : CallsOf(calls, "Rectangle")) {
     if (!c.pen) fills.push_back(c);
   }
   ASSERT_EQ(fills.size(), 2u);  // both tags, the first one without text
   ASSERT_TRUE(fills[1].brush);
   EXPECT_EQ(fills[1].brush->argb, 0xFFFF0000u);
-  const auto texts = Only(calls, "Text");
+  const auto texts = CallsOf(calls, "Text");
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back().text, L"X 45");
   ASSERT_TRUE(texts.back().font);
@@ -478,11 +466,11 @@ TEST_F(Line2dTest, OrbitWaveformDrawsItsFullRevolutions) {
   s->SetRevCount(3);
   EXPECT_EQ(s->GetStartIndexOfCycle(2), 1024u);
   const std::vector<DrawCall> calls = Draw(*s);
-  const auto lines = Only(calls, "Polyline");
+  const auto lines = CallsOf(calls, "Polyline");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(PointsOf(lines[1]).front(), Screen(512, 0));
   EXPECT_EQ(PointsOf(lines[1]).back(), Screen(1023, 0));
-  EXPECT_EQ(Only(calls, "Rectangle").size(), 2u);
+  EXPECT_EQ(CallsOf(calls, "Rectangle").size(), 2u);
   s->SetCycleSize(0);
   EXPECT_TRUE(Draw(*s).empty());
 }

@@ -19,6 +19,7 @@
 #include "series/color_convert.h"
 
 using namespace Quarn::Chart;
+using grapher_test::PointsOf;
 
 namespace {
 
@@ -26,12 +27,6 @@ constexpr int kLeft = 50;
 constexpr int kRight = 450;
 constexpr int kTop = 50;
 constexpr int kBottom = 350;
-
-std::vector<CPoint> PointsOf(const DrawCall& call) {
-  std::vector<CPoint> points;
-  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
-  return points;
-}
 
 class LineDraw : public testing::Test {
  protected:

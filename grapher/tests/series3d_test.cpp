@@ -16,14 +16,9 @@
 #include "quarn/chart/waterfall_series.h"
 
 using namespace Quarn::Chart;
+using grapher_test::PointsOf;
 
 namespace {
-
-std::vector<CPoint> PointsOf(const DrawCall& call) {
-  std::vector<CPoint> points;
-  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
-  return points;
-}
 
 // A Series3d with nothing to draw.
 struct Points3d : Series3d {

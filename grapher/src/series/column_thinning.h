@@ -1,5 +1,7 @@
 #pragma once
-// Pixel-column thinning of long lines, shared by the line and trend-line series.
+// Pixel-column thinning of long lines and the cut of a two-point line to the axis range, shared by
+// the line and trend-line series.
+#include <algorithm>
 #include <vector>
 
 #include "quarn/chart/geometry.h"
@@ -84,5 +86,26 @@ class ColumnThinning {
   bool hiLast_ = false;
 };
 
+
+// A two-point line cut to the horizontal range [minimum, maximum]: an end beyond it moves onto the
+// range's edge along the segment, so that far-away ends keep their precision once mapped.
+inline void ClipSegmentToRange(double (&x)[2], double (&y)[2], double minimum, double maximum) {
+  const double x0 = x[0];
+  const double x1 = x[1];
+  const double y0 = y[0];
+  const double y1 = y[1];
+  const auto at = [&](double m) { return y0 + (y1 - y0) * ((m - x0) / (x1 - x0)); };
+  const int low = x0 <= x1 ? 0 : 1;
+  const double lo = std::min(x0, x1);
+  const double hi = std::max(x0, x1);
+  if (lo < minimum && minimum < hi) {
+    x[low] = minimum;
+    y[low] = at(minimum);
+  }
+  if (lo < maximum && maximum < hi) {
+    x[1 - low] = maximum;
+    y[1 - low] = at(maximum);
+  }
+}
 
 }  // namespace Quarn::Chart

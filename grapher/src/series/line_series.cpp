@@ -262,24 +262,7 @@ void LineSeries::OnDraw(Canvas& canvas) {
     // Cut the segment to the axis range, so that far-away ends keep their precision.
     double x[2] = {xs[0], xs[1]};
     double y[2] = {ys[0], ys[1]};
-    const double x0 = x[0];
-    const double x1 = x[1];
-    const double y0 = y[0];
-    const double y1 = y[1];
-    const auto at = [&](double m) { return y0 + (y1 - y0) * ((m - x0) / (x1 - x0)); };
-    const int low = x0 <= x1 ? 0 : 1;
-    const double lo = std::min(x0, x1);
-    const double hi = std::max(x0, x1);
-    const double m = h.GetMinimum();
-    const double mx = h.GetMaximum();
-    if (lo < m && m < hi) {
-      x[low] = m;
-      y[low] = at(m);
-    }
-    if (lo < mx && mx < hi) {
-      x[1 - low] = mx;
-      y[1 - low] = at(mx);
-    }
+    ClipSegmentToRange(x, y, h.GetMinimum(), h.GetMaximum());
     points = {ValueToScreen(x[0], y[0], z), ValueToScreen(x[1], y[1], z)};
     if (haveColors) colors = {valueColors[0], valueColors[1]};
   }

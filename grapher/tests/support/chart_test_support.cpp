@@ -94,4 +94,18 @@ testing::AssertionResult MatchesGolden(const QImage& image, const std::string& n
                                      << stem.toStdString() << ".actual.png and .diff.png";
 }
 
+std::vector<Quarn::Chart::CPoint> PointsOf(const Quarn::Chart::DrawCall& call) {
+  std::vector<Quarn::Chart::CPoint> points;
+  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
+  return points;
+}
+
+std::vector<Quarn::Chart::DrawCall> CallsOf(const std::vector<Quarn::Chart::DrawCall>& calls, const std::string& op) {
+  std::vector<Quarn::Chart::DrawCall> out;
+  for (const auto& c : calls) {
+    if (c.op == op) out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace grapher_test

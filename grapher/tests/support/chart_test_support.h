@@ -3,6 +3,7 @@
 #pragma once
 
 #include <quarn/chart/canvas.h>
+#include <quarn/chart/canvas_record.h>
 #include <quarn/chart/chart_font.h>
 #include <quarn/chart/geometry.h>
 
@@ -11,6 +12,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace grapher_test {
 
@@ -36,5 +38,11 @@ struct GoldenTolerance {
 // the image as the new golden instead. On a mismatch the image and a difference picture (red
 // where pixels differ) are written to the build's test_output folder.
 testing::AssertionResult MatchesGolden(const QImage& image, const std::string& name, GoldenTolerance tolerance = {});
+
+// The points of a recorded polyline or polygon call (its arguments taken in pairs).
+std::vector<Quarn::Chart::CPoint> PointsOf(const Quarn::Chart::DrawCall& call);
+
+// The recorded calls of one operation, in their order.
+std::vector<Quarn::Chart::DrawCall> CallsOf(const std::vector<Quarn::Chart::DrawCall>& calls, const std::string& op);
 
 }  // namespace grapher_test
