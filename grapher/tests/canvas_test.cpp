@@ -21,6 +21,9 @@
 
 #include <deque>
 #include <list>
+#include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -516,6 +519,133 @@ TEST(RecordingCanvas, LogsAShortDrawingSequence) {
   EXPECT_EQ(layer.GetRecord()->Calls().size(), 1u);
   canvas.GetRecord()->Clear();
   EXPECT_TRUE(canvas.GetRecord()->Calls().empty());
+}
+
+
+// ---- Dense lines drawn as pixel columns ------------------------------------------------------
+
+// The pixels of one colour, as a set of (x, y).
+std::set<std::pair<int, int>> PixelsOf(const Canvas& canvas, COLORREF color) {
+  std::set<std::pair<int, int>> pixels;
+  const CRect r = canvas.GetRect();
+  for (int y = 0; y < r.Height(); ++y) {
+    for (int x = 0; x < r.Width(); ++x) {
+      if (PixelAt(canvas, x, y) == color) pixels.emplace(x, y);
+    }
+  }
+  return pixels;
+}
+
+// Whether the pixels form one piece, neighbours counted across corners too.
+bool Connected(const std::set<std::pair<int, int>>& pixels) {
+  if (pixels.empty()) return true;
+  std::set<std::pair<int, int>> seen{*pixels.begin()};
+  std::vector<std::pair<int, int>> todo{*pixels.begin()};
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const std::pair<int, int> n{x + dx, y + dy};
+        if (pixels.count(n) && seen.insert(n).second) todo.push_back(n);
+      }
+    }
+  }
+  return seen.size() == pixels.size();
+}
+
+// A dense trace as the column path makes it: each column's two ends, entered at the end nearer
+// the previous column's last point.
+std::vector<CPoint> RandomColumns(std::mt19937& rng, int x0, int columns, int step, int low, int high) {
+  std::uniform_int_distribution<int> y(low, high);
+  std::vector<CPoint> points;
+  for (int c = 0; c < columns; ++c) {
+    int a = y(rng);
+    int b = rng() % 4 == 0 ? a : y(rng);
+    if (!points.empty() && std::abs(points.back().y - b) < std::abs(points.back().y - a)) std::swap(a, b);
+    points.emplace_back(x0 + c * step, a);
+    points.emplace_back(x0 + c * step, b);
+  }
+  return points;
+}
+
+// Every column shows exactly the span of its run and of the halves of the steps to its
+// neighbours; the trace is one piece through all of its points; nothing lands outside the clip.
+TEST_F(CanvasPixels, ColumnLineFillsEachColumnsRunAndStaysConnected) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 200; ++trial) {
+    const bool clipped = trial % 3 == 0;
+    const int step = trial % 2 == 0 ? 1 : -1;
+    const int x0 = step > 0 ? 2 : 37;
+    // Unclipped traces stay on the surface, so that they are one piece there.
+    const std::vector<CPoint> points = clipped ? RandomColumns(rng, x0, 30, step, -5, 35) : RandomColumns(rng, x0, 30, step, 0, 29);
+    canvas.Clear(kWhite);
+    if (clipped) canvas.OpenClipBox(5, 4, 30, 24);
+    canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), pen);
+    if (clipped) canvas.CloseClipBox();
+    const auto drawn = PixelsOf(canvas, kRed);
+    ASSERT_EQ(drawn.size() + CountPixels(canvas, kWhite), 40u * 30u) << "trial " << trial;
+
+    // Per column, the rows the points and the half steps reach.
+    std::map<int, std::pair<int, int>> reach;
+    const auto cover = [&](int x, int y) {
+      auto [it, added] = reach.emplace(x, std::pair{y, y});
+      it->second.first = std::min(it->second.first, y);
+      it->second.second = std::max(it->second.second, y);
+    };
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const CPoint a = points[i];
+      const CPoint b = points[i + 1];
+      cover(a.x, a.y);
+      cover(b.x, b.y);
+      if (a.x != b.x) {
+        const int rows = std::abs(b.y - a.y);
+        const int dir = b.y >= a.y ? 1 : -1;
+        cover(a.x, a.y + dir * (rows / 2));
+        if (rows > 0) cover(b.x, a.y + dir * (rows / 2 + 1));
+      }
+    }
+    const CRect box = clipped ? CRect(5, 4, 30, 24) : CRect(0, 0, 40, 30);
+    for (const auto& [x, span] : reach) {
+      for (int y = 0; y < 30; ++y) {
+        const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+        const bool expected = inside && y >= span.first && y <= span.second;
+        EXPECT_EQ(drawn.count({x, y}) == 1, expected) << "trial " << trial << " at " << x << "," << y;
+      }
+    }
+    for (const auto& [x, y] : drawn) EXPECT_TRUE(reach.count(x)) << "trial " << trial << " column " << x;
+    if (!clipped) {
+      EXPECT_TRUE(Connected(drawn)) << "trial " << trial;
+    }
+  }
+}
+
+// A step over more than one column is an ordinary line, and a pen the pixels cannot take as it is
+// (see-through, dashed, wide) draws the same points as a polyline.
+TEST_F(CanvasPixels, ColumnLineDrawsOtherPensAndLongStepsAsLines) {
+  const std::vector<CPoint> points{{2, 5}, {2, 20}, {9, 12}, {9, 3}, {10, 25}, {10, 25}};
+  canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), pen);
+  // The long step passes through the columns between.
+  for (int x = 3; x <= 8; ++x) {
+    int red = 0;
+    for (int y = 0; y < 30; ++y) red += PixelAt(canvas, x, y) == kRed;
+    EXPECT_GE(red, 1) << x;
+  }
+  ChartPen seeThrough(DetachedChart(), kRed);
+  seeThrough.SetTransparency(50);
+  ChartPen wide(DetachedChart(), kRed);
+  wide.SetWidth(3);
+  for (const ChartPen* p : {&seeThrough, &wide}) {
+    Canvas columns;
+    columns.Init(CRect(0, 0, 40, 30));
+    columns.Clear(kWhite);
+    columns.ColumnPolyline(points.data(), static_cast<int>(points.size()), *p);
+    Canvas line;
+    line.Init(CRect(0, 0, 40, 30));
+    line.Clear(kWhite);
+    line.Polyline(points.data(), static_cast<int>(points.size()), *p);
+    EXPECT_EQ(*columns.GetImage(), *line.GetImage());
+  }
 }
 
 }  // namespace

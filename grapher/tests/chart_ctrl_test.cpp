@@ -22,7 +22,10 @@ namespace {
 
 struct LevelCase {
   int level;
-  int background, axes, series, top, afterDraw;
+  // The background passes run with a full redraw, or once, at the first repaint from the axes
+  // down after it (a full redraw paints the background onto the series layer only); the layout
+  // runs with a full redraw only.
+  int background, axes, series, top, afterDraw, layout;
 };
 
 class DrawLevels : public testing::TestWithParam<LevelCase> {};
@@ -47,23 +50,30 @@ TEST_P(DrawLevels, RunTheirPasses) {
   EXPECT_EQ(counts["series"], c.series);
   EXPECT_EQ(counts["afterSeries"], c.series);
   EXPECT_EQ(counts["top"], c.top);
-  EXPECT_EQ(counts["clip"], c.background);  // the layout runs with the full redraw only
+  EXPECT_EQ(counts["clip"], c.layout);
   const std::vector<int> codes = log.Codes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), NM_CHART_BEFORE_SERIES), c.series);
   ASSERT_FALSE(log.entries.empty());
   EXPECT_EQ(log.entries.back().code, NM_CHART_AFTER_DRAW);
   EXPECT_EQ(log.entries.back().object, &target);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), NM_CHART_AFTER_DRAW), c.afterDraw);
+
+  // The background layer, once drawn, serves every later repaint below a full redraw.
+  if (c.level < 8) {
+    counts.clear();
+    chart.OnDraw(target, chart.GetClientRect(), c.level);
+    EXPECT_EQ(counts["background"], 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ChartCtrl, DrawLevels,
     testing::Values(
-        // level, background, axes, series, top, after-draw notifications
-        LevelCase{8, 1, 1, 1, 1, 1}, LevelCase{9, 1, 1, 1, 1, 1}, LevelCase{7, 0, 1, 1, 1, 1},
-        LevelCase{6, 0, 1, 1, 1, 1}, LevelCase{5, 0, 0, 1, 1, 1}, LevelCase{4, 0, 0, 1, 1, 1},
-        LevelCase{3, 0, 0, 0, 1, 1}, LevelCase{2, 0, 1, 0, 1, 1}, LevelCase{1, 0, 0, 0, 1, 1},
-        LevelCase{0, 0, 0, 0, 1, 1}, LevelCase{-1, 0, 0, 0, 0, 1}, LevelCase{-5, 0, 0, 0, 0, 1}));
+        // level, background, axes, series, top, after-draw notifications, layout
+        LevelCase{8, 1, 1, 1, 1, 1, 1}, LevelCase{9, 1, 1, 1, 1, 1, 1}, LevelCase{7, 1, 1, 1, 1, 1, 0},
+        LevelCase{6, 1, 1, 1, 1, 1, 0}, LevelCase{5, 0, 0, 1, 1, 1, 0}, LevelCase{4, 0, 0, 1, 1, 1, 0},
+        LevelCase{3, 0, 0, 0, 1, 1, 0}, LevelCase{2, 1, 1, 0, 1, 1, 0}, LevelCase{1, 0, 0, 0, 1, 1, 0},
+        LevelCase{0, 0, 0, 0, 1, 1, 0}, LevelCase{-1, 0, 0, 0, 0, 1, 0}, LevelCase{-5, 0, 0, 0, 0, 1, 0}));
 
 TEST(ChartCtrl, UpdatingChartDrawsAndSendsNothing) {
   probes::PlacedChart placed;

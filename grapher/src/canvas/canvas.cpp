@@ -82,6 +82,9 @@ void Canvas::Polyline(const std::vector<CPoint>& points, const ChartPen& pen) {
 void Canvas::Polyline(const CPoint* points, int count, const ChartPen& pen) {
   if (impl_ && points && count > 0) impl_->Polyline(points, count, pen);
 }
+void Canvas::ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) {
+  if (impl_ && points && count > 0) impl_->ColumnPolyline(points, count, pen);
+}
 void Canvas::Polyline(const CPoint* points, const ARGB* argb, int count) {
   if (impl_ && points && argb && count > 0) impl_->Polyline(points, argb, count);
 }

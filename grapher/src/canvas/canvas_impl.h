@@ -39,6 +39,8 @@ class CanvasImpl {
   virtual void Point(int x, int y, const ChartPen& pen) = 0;
   virtual void Polyline(const CPoint* points, int count, const ChartPen& pen) = 0;
   virtual void Polyline(const CPoint* points, const ARGB* argb, int count) = 0;
+  // A record of drawing calls keeps it as the polyline it is.
+  virtual void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) { Polyline(points, count, pen); }
   // Fill (when brush is given), then outline (when pen is given).
   virtual void Polygon(const CPoint* points, int count, const ChartPen* pen, const ChartBrush* brush) = 0;
   virtual void Rectangle(const CRect& rect, const ChartPen* pen, const ChartBrush* brush) = 0;

@@ -73,6 +73,48 @@ bool IsAxisAlignedRectangle(const CPoint* points, int count) {
   return true;
 }
 
+// How far the pixels of a stroke can reach from the line it follows: half the pen's width, as
+// much again for a mitred corner or a square cap, and a pixel for rounding.
+int Reach(const QPen& pen) {
+  if (pen.style() == Qt::NoPen) return 0;
+  return static_cast<int>(std::ceil(std::max(1.0, pen.widthF()))) + 2;
+}
+
+// The points' bounding box, widened by margin on every side.
+QRegion Around(const CPoint* points, int count, int margin) {
+  if (count <= 0) return QRegion();
+  int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x);
+    right = std::max(right, points[i].x);
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  // Far-away points (a line cut by the clip) are held to a range the region's ints can take.
+  const auto hold = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24)); };
+  return QRegion(QRect(QPoint(hold(1LL * left - margin), hold(1LL * top - margin)),
+                       QPoint(hold(1LL * right + margin), hold(1LL * bottom + margin))));
+}
+QRegion Around(std::initializer_list<CPoint> points, int margin) {
+  return Around(points.begin(), static_cast<int>(points.size()), margin);
+}
+
+// Where a line of text drawn from its cell's top-left corner (x, y) can put pixels: its cell with
+// a line's height to spare around it (overhanging glyphs), or, turned, the disc its turn sweeps.
+QRegion TextBox(int x, int y, int width, int lineHeight, int angle) {
+  const int h = std::max(1, lineHeight);
+  if (angle % 360 == 0) return QRegion(x - h, y - h, std::max(0, width) + 2 * h, 3 * h);
+  const int reach = std::max(0, width) + 2 * h;
+  return QRegion(x - reach, y - reach, 2 * reach, 2 * reach);
+}
+
+// The ring of pixels a frame stroked on r's edges can reach.
+QRegion Frame(const QRect& r, int reach) {
+  const QRegion outer(r.normalized().adjusted(-reach, -reach, reach, reach));
+  const QRect inner = r.normalized().adjusted(reach, reach, -reach, -reach);
+  return inner.isValid() ? outer.subtracted(QRegion(inner)) : outer;
+}
+
 // Constant alpha a transparent polygon fill is blended with: truncate(255 - T x 2.55).
 int BlendAlpha(const ChartBrush& brush) {
   return std::clamp(static_cast<int>(255.0 - brush.GetTransparency() * 2.55), 0, 255);
@@ -102,7 +144,7 @@ class RasterCanvas final : public CanvasImpl {
     // The black of a new surface is painted only when something reads or partly covers it: a full
     // frame starts each layer with a block copy or an opaque panel over all of it, and a fill
     // that is painted over at once costs as much as the copy.
-    blackPending_ = true;
+    SetPending(qRgb(0, 0, 0));
     return true;
   }
   CRect GetRect() const override { return rect_; }
@@ -111,8 +153,7 @@ class RasterCanvas final : public CanvasImpl {
 
   void Present() override {
     if (!target_ || image_.isNull()) return;
-    End();
-    SettleBlack();
+    Flush();
     QPainter painter(target_);
     painter.drawImage(QPoint(rect_.left, rect_.top), image_);
   }
@@ -132,6 +173,11 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Clear(COLORREF color) override {
+    if (image_.isNull()) return;
+    if (!clip_) {
+      SetPending(Opaque(color).rgb());
+      return;
+    }
     if (QPainter* p = P()) p->fillRect(QRect(0, 0, image_.width(), image_.height()), Opaque(color));
   }
 
@@ -139,15 +185,13 @@ class RasterCanvas final : public CanvasImpl {
     if (!wnd || image_.isNull()) return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
-    End();
-    SettleBlack();
+    Flush();
     clipboard->setImage(image_.copy(0, 0, wnd->width(), wnd->height()));
     return true;
   }
 
   const QImage* Image() override {
-    End();
-    SettleBlack();
+    Flush();
     return &image_;
   }
 
@@ -156,11 +200,11 @@ class RasterCanvas final : public CanvasImpl {
   void Line(CPoint a, CPoint b, COLORREF color) override { DrawLine(a, b, ThinPen(Opaque(color))); }
 
   void Point(int x, int y, const ChartPen& pen) override {
-    if (QPainter* p = P()) p->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(WithAlpha(pen.GetARGB(), 255)));
+    if (QPainter* p = P(QRegion(x, y, 1, 1))) p->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(WithAlpha(pen.GetARGB(), 255)));
   }
 
   void Polyline(const CPoint* points, int count, const ChartPen& pen) override {
-    QPainter* p = P();
+    QPainter* p = P(Around(points, count, Reach(pen.CreatePenp())));
     if (!p) return;
     // A single point makes no line.
     if (count < 2) return;
@@ -169,8 +213,60 @@ class RasterCanvas final : public CanvasImpl {
     p->drawPolyline(ToPolygon(points, count));
   }
 
+  // A thin opaque line goes straight into the pixels instead of through the painter's line
+  // stepping: each column's run, and each step to the neighbouring column as two half runs (the
+  // rows nearer the start in the start's column). Steps over more than one column are drawn as
+  // lines.
+  void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) override {
+    if (image_.isNull() || count < 2) return;
+    const QPen qpen = pen.CreatePenp();
+    const bool plain = qpen.style() == Qt::SolidLine && qpen.brush().style() == Qt::SolidPattern &&
+                       qpen.color().alpha() == 255 && (qpen.widthF() == 0.0 || qpen.widthF() == 1.0) &&
+                       image_.format() == QImage::Format_RGB32 && (!clip_ || clip_->rectCount() <= 1);
+    if (!plain) {
+      Polyline(points, count, pen);
+      return;
+    }
+    QPainter* p = P(Around(points, count, Reach(qpen)));
+    if (!p) return;
+    QRect box = Whole();
+    if (clip_) box &= clip_->boundingRect();
+    std::vector<QLine> joins;
+    joins.reserve(static_cast<std::size_t>(count) / 2 + 1);
+    runs_.clear();
+    const auto run = [&](int x, int y0, int y1) {
+      if (x < box.left() || x > box.right()) return;
+      const int top = std::max(std::min(y0, y1), box.top());
+      const int bottom = std::min(std::max(y0, y1), box.bottom());
+      if (top <= bottom) runs_.push_back({x, top, bottom});
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+      const CPoint a = points[i];
+      const CPoint b = points[i + 1];
+      if (a.x == b.x) {
+        run(a.x, a.y, b.y);
+      } else if (std::abs(b.x - a.x) == 1) {
+        // A step to the next column: its first half of the rows in this column, the rest in the
+        // next, each ending on the neighbour's run.
+        const long long rows = std::llabs(1LL * b.y - a.y);
+        const int dir = b.y >= a.y ? 1 : -1;
+        const auto middle = static_cast<int>(std::clamp<long long>(a.y + dir * (rows / 2), INT_MIN, INT_MAX));
+        run(a.x, a.y, middle);
+        if (rows > 0) run(b.x, middle + dir, b.y);
+        else run(b.x, b.y, b.y);
+      } else {
+        joins.emplace_back(a.x, a.y, b.x, b.y);
+      }
+    }
+    FillRuns(qpen.color().rgb());
+    if (joins.empty()) return;
+    p->setPen(qpen);
+    p->setBrush(Qt::NoBrush);
+    p->drawLines(joins.data(), static_cast<int>(joins.size()));
+  }
+
   void Polyline(const CPoint* points, const ARGB* argb, int count) override {
-    QPainter* p = P();
+    QPainter* p = P(Around(points, count, 3));
     if (!p) return;
     QPen pen = ThinPen(QColor::fromRgba(argb[0]));
     p->setPen(pen);
@@ -186,32 +282,33 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Polygon(const CPoint* points, int count, const ChartPen* pen, const ChartBrush* brush) override {
-    QPainter* p = P();
-    if (!p) return;
+    if (image_.isNull()) return;
     const QPolygon polygon = ToPolygon(points, count);
     if (brush && brush->IsVisible()) {
-      p->setPen(Qt::NoPen);
       if (!brush->IsTransparent()) {
         const QRect box = polygon.boundingRect();
         if (IsAxisAlignedRectangle(points, count)) {
           // The plot's walls: a fill of the pixels whose centres lie inside, as the polygon
           // rasteriser would do, at the speed of a rectangle.
-          p->fillRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1), brush->CreateBrushp());
-        } else {
+          FillRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1), brush->CreateBrushp());
+        } else if (QPainter* p = P(Around(points, count, 1))) {
+          p->setPen(Qt::NoPen);
           p->setBrush(brush->CreateBrushp());
           p->drawPolygon(polygon, Qt::OddEvenFill);
         }
-      } else {
+      } else if (QPainter* p = P(Around(points, count, 1))) {
         // The pattern brush, blended over the canvas with one constant alpha inside the polygon.
         QBrush blended = brush->CreateBrush();
         QColor color = blended.color();
         color.setAlpha(BlendAlpha(*brush));
         blended.setColor(color);
+        p->setPen(Qt::NoPen);
         p->setBrush(blended);
         p->drawPolygon(polygon, Qt::WindingFill);
       }
     }
-    if (pen) {
+    if (!pen) return;
+    if (QPainter* p = P(Around(points, count, Reach(pen->CreatePenp())))) {
       p->setPen(pen->CreatePenp());
       p->setBrush(Qt::NoBrush);
       p->drawPolygon(polygon);
@@ -220,28 +317,24 @@ class RasterCanvas final : public CanvasImpl {
 
   void Rectangle(const CRect& r, const ChartPen* pen, const ChartBrush* brush) override {
     if (image_.isNull()) return;
-    if (brush && blackPending_ && !clip_ && !brush->IsGradientVisible() && brush->CreateBrushp().isOpaque() &&
-        r.left <= 0 && r.top <= 0 && r.right >= image_.width() && r.bottom >= image_.height()) {
-      blackPending_ = false;  // every pixel is painted over
-    }
-    QPainter* p = P();
-    if (!p) return;
     if (brush) {
       if (brush->IsGradientVisible()) {
         GradientRect(r, brush->GetGradient());
       } else if (r.Width() > 0 && r.Height() > 0) {
-        p->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush->CreateBrushp());
+        FillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush->CreateBrushp());
       }
     }
-    if (pen) {
-      p->setPen(pen->CreatePenp());
+    if (!pen) return;
+    const QPen qpen = pen->CreatePenp();
+    if (QPainter* p = P(Frame(QRect(r.left, r.top, r.Width(), r.Height()), Reach(qpen)))) {
+      p->setPen(qpen);
       p->setBrush(Qt::NoBrush);
       p->drawRect(QRectF(r.left, r.top, r.Width(), r.Height()));
     }
   }
 
   void Ellipse(const CRect& r, const ChartPen* pen, const ChartBrush* brush) override {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(QRect(r.left, r.top, r.Width(), r.Height()).normalized().adjusted(-8, -8, 8, 8)));
     if (!p) return;
     const QRectF box(r.left, r.top, r.Width(), r.Height());
     if (brush) {
@@ -259,7 +352,7 @@ class RasterCanvas final : public CanvasImpl {
   void Arc(const CRect&, CPoint, CPoint, const ChartPen&) override {}
 
   void Fill(int x, int y, int width, int height, COLORREF color) override {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(QRect(x, y, width, height).normalized().adjusted(-1, -1, 1, 1)));
     if (!p) return;
     CRect r(x, y, x + width, y + height);
     r.NormalizeRect();
@@ -268,7 +361,7 @@ class RasterCanvas final : public CanvasImpl {
 
   void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending, const COLORREF* colors,
                     int count) override {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(QRect(x, y, width, height).normalized().adjusted(-1, -1, 1, 1)));
     if (!p) return;
     const int length = horizontal ? width : height;
     if (length < 1) return;
@@ -332,15 +425,19 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Text(int x, int y, const std::wstring& text, const ChartFont* font, COLORREF color) override {
-    QPainter* p = P();
-    if (!p) return;
+    if (image_.isNull()) return;
     const QFont qfont = font ? font->CreateFontW() : QGuiApplication::font();
     const QColor qcolor = font ? QColor::fromRgb(WithAlpha(font->GetARGB(), 255)) : Opaque(color);
-    DrawLineOfText(*p, x, y, QString::fromStdWString(text), qfont, qcolor, font ? font->GetAngle() : 0);
+    const QString line = QString::fromStdWString(text);
+    const int angle = font ? font->GetAngle() : 0;
+    QPainter* p = P(TextBox(x, y, TextWidth(qfont, line), LineHeight(qfont), angle));
+    if (!p) return;
+    DrawLineOfText(*p, x, y, line, qfont, qcolor, angle);
   }
 
   void Text(const CRect& r, int align, const std::wstring& text, const ChartFont* font, COLORREF color) override {
-    QPainter* p = P();
+    // The text is clipped to its rectangle.
+    QPainter* p = P(QRegion(QRect(r.left, r.top, r.Width(), r.Height()).normalized()));
     if (!p) return;
     const QFont qfont = font ? font->CreateFontW() : QGuiApplication::font();
     const QColor qcolor = font ? QColor::fromRgb(WithAlpha(font->GetARGB(), 255)) : Opaque(color);
@@ -361,18 +458,31 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void TextLines(const CRect& r, int align, const std::vector<std::wstring>& lines, const ChartFont& font) override {
-    QPainter* p = P();
-    if (!p) return;
+    if (image_.isNull()) return;
     const QFont& qfont = font.CreateFontW();
     const QColor qcolor = QColor::fromRgb(WithAlpha(font.GetARGB(), 255));
+    struct Placed {
+      int x;
+      int y;
+      CSize size;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(lines.size());
+    QRegion touched;
     int y = r.top + 1;
     for (const std::wstring& line : lines) {
       const CSize size = MeasureText(qfont, line);
       const int x = align == Canvas::AlignCenter  ? r.left + (r.Width() - size.cx) / 2
                     : align == Canvas::AlignRight ? r.right - size.cx - 2
                                                   : r.left + 2;
-      DrawLineOfText(*p, x, y, QString::fromStdWString(line), qfont, qcolor, font.GetAngle());
+      placed.push_back({x, y, size});
+      touched += TextBox(x, y, size.cx, size.cy, font.GetAngle());
       y += size.cy;
+    }
+    QPainter* p = P(touched);
+    if (!p) return;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      DrawLineOfText(*p, placed[i].x, placed[i].y, QString::fromStdWString(lines[i]), qfont, qcolor, font.GetAngle());
     }
   }
 
@@ -383,7 +493,7 @@ class RasterCanvas final : public CanvasImpl {
   // Check boxes and radio buttons are drawn in fixed colours (the classic sunken look), so that
   // pictures of a chart do not change with the desktop's theme.
   void CheckBox(int x, int y, int w, int h, bool checked) override {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(x - 4, y - 4, w + 8, h + 8));
     if (!p || w <= 0 || h <= 0) return;
     p->fillRect(QRect(x, y, w, h), Qt::white);
     // Sunken edge: two frames, dark above and left, light below and right.
@@ -411,7 +521,7 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Radio(int x, int y, int w, int h, bool checked) override {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(x - 2, y - 2, w + 4, h + 4));
     if (!p || w <= 0 || h <= 0) return;
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);
@@ -428,7 +538,7 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Output(int x, int y, int w, int h, const unsigned char* pixels) override {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(x, y, w, h));
     if (!p || !pixels || w <= 0 || h <= 0 || w > INT_MAX / 4) return;
     // Rows are stored last row first; the fourth byte of a pixel is not used.
     const QImage source(pixels, w, h, w * 4, QImage::Format_RGB32);
@@ -446,10 +556,18 @@ class RasterCanvas final : public CanvasImpl {
   }
 
  private:
-  QPainter* P() {
+  QRect Whole() const { return QRect(0, 0, image_.width(), image_.height()); }
+
+  // The painter, for a drawing anywhere on the surface.
+  QPainter* P() { return P(QRegion(Whole())); }
+
+  // The painter, for a drawing that stays within touched: a colour still pending is painted
+  // there first.
+  QPainter* P(const QRegion& touched) {
     if (image_.isNull()) return nullptr;
+    Settle(touched);
     if (!painter_) {
-      SettleBlack();
+      Own();
       painter_ = std::make_unique<QPainter>(&image_);
       painter_->setRenderHint(QPainter::Antialiasing, false);
       painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -459,26 +577,176 @@ class RasterCanvas final : public CanvasImpl {
     return painter_.get();
   }
 
-  void End() { painter_.reset(); }
-
-  void SettleBlack() {
-    if (!blackPending_) return;
-    blackPending_ = false;
-    image_.fill(Qt::black);
+  // Paints what waits and ends painting, before the pixels are read.
+  void Flush() {
+    if (!image_.isNull()) Settle(QRegion(Whole()));
+    End();
   }
 
-  // A block copy of a surface of the same size and format onto all of this one, with no clip:
-  // rows copied as they are (what drawImage in Source mode would do, without the painter).
-  bool CopyWhole(const QImage& source, const CRect& at) {
-    if (clip_ || at.left != 0 || at.top != 0 || source.size() != image_.size() ||
-        source.format() != image_.format() || source.bytesPerLine() != image_.bytesPerLine()) {
-      return false;
-    }
+  void End() { painter_.reset(); }
+
+  // A fill of the whole surface (a new layer's black, the panel) is not painted at once: its
+  // colour waits over the area nothing has drawn on since. A drawing paints it first where it
+  // goes, and an opaque fill takes its own rectangle out of the area, so that the panel and the
+  // plot's walls over most of it write each pixel once.
+  void SetPending(QRgb color) {
     End();
-    blackPending_ = false;
+    pending_ = Pending{color, QRegion(Whole())};
+  }
+
+  bool WhollyPending() const { return pending_ && pending_->area == QRegion(Whole()); }
+
+  // Paints the pending colour within where, straight into the pixels: what waits was meant
+  // before any clip.
+  void Settle(const QRegion& where) {
+    if (!pending_) return;
+    const QRegion part = pending_->area.intersected(where);
+    if (part.isEmpty()) return;
+    Own();
+    for (const QRect& r : part) FillPixels(r, pending_->color);
+    pending_->area -= part;
+    if (pending_->area.isEmpty()) pending_.reset();
+  }
+
+  // Opaque solid fills, the commonest drawing of a frame: a fill of the whole surface waits as
+  // the pending colour; any other takes its rectangle out of the pending area.
+  void FillRect(const QRect& r, const QBrush& brush) {
+    const bool plain = !clip_ && brush.style() == Qt::SolidPattern && brush.isOpaque();
+    if (plain && r.contains(Whole())) {
+      SetPending(brush.color().rgb());
+      return;
+    }
+    if (plain && pending_) {
+      Own();
+      pending_->area -= QRegion(r);
+      if (pending_->area.isEmpty()) pending_.reset();
+    }
+    if (plain && image_.format() == QImage::Format_RGB32) {
+      // No painter needed: the pixels are written as they are.
+      Settle(QRegion(r));
+      Own();
+      FillPixels(r.intersected(Whole()), brush.color().rgb());
+      return;
+    }
+    if (QPainter* p = P(QRegion(r))) p->fillRect(r, brush);
+  }
+
+  // Upright runs of pixels of one column each, from top to bottom.
+  struct Run {
+    int x;
+    int top;
+    int bottom;
+  };
+
+  // Writes the runs in one colour. Tall runs side by side (a dense trace) are written row by row
+  // across the columns, so that each cache line is fetched once and not once per column; few or
+  // short runs, or runs sharing a column, one after the other.
+  void FillRuns(QRgb color) {
+    if (runs_.empty()) return;
     uchar* bits = image_.bits();
-    if (bits == nullptr) return false;
-    std::memcpy(bits, source.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+    const qsizetype stride = image_.bytesPerLine();
+    int left = runs_.front().x, right = left, top = runs_.front().top, bottom = runs_.front().bottom;
+    long long pixels = 0;
+    for (const Run& r : runs_) {
+      left = std::min(left, r.x);
+      right = std::max(right, r.x);
+      top = std::min(top, r.top);
+      bottom = std::max(bottom, r.bottom);
+      pixels += r.bottom - r.top + 1;
+    }
+    const int width = right - left + 1;
+    const long long area = 1LL * width * (bottom - top + 1);
+    bool across = pixels * 8 > area && width >= 16;
+    if (across) {
+      // The runs of one column join into one span when they touch or overlap.
+      spanTop_.assign(static_cast<std::size_t>(width), INT_MAX);
+      spanBottom_.assign(static_cast<std::size_t>(width), INT_MIN);
+      for (const Run& r : runs_) {
+        const auto i = static_cast<std::size_t>(r.x - left);
+        if (spanTop_[i] != INT_MAX && (r.top > spanBottom_[i] + 1 || r.bottom < spanTop_[i] - 1)) {
+          across = false;  // a gap within one column
+          break;
+        }
+        spanTop_[i] = std::min(spanTop_[i], r.top);
+        spanBottom_[i] = std::max(spanBottom_[i], r.bottom);
+      }
+    }
+    if (!across) {
+      for (const Run& r : runs_) {
+        for (int y = r.top; y <= r.bottom; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[r.x] = color;
+      }
+      return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+      SelectRow(reinterpret_cast<QRgb*>(bits + y * stride) + left, spanTop_.data(), spanBottom_.data(), width, y, color);
+    }
+  }
+
+  // One row of FillRuns: the colour where the row lies within a column's run (a branch-free select
+  // the compiler turns into vector code).
+  static void SelectRow(QRgb* __restrict row, const int* __restrict tops, const int* __restrict bottoms, int width,
+                        int y, QRgb color) {
+    for (int i = 0; i < width; ++i) {
+      const QRgb inside = static_cast<QRgb>(-static_cast<int>((tops[i] <= y) & (y <= bottoms[i])));
+      row[i] = (color & inside) | (row[i] & ~inside);
+    }
+  }
+
+  // Writes one colour into a rectangle of the pixels.
+  void FillPixels(const QRect& r, QRgb color) {
+    if (r.isEmpty()) return;
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+      std::fill(row + r.left(), row + r.right() + 1, color);
+    }
+  }
+
+  bool SameLayout(const QImage& other) const {
+    return other.size() == image_.size() && other.format() == image_.format() &&
+           other.bytesPerLine() == image_.bytesPerLine();
+  }
+
+  // Pixels taken over by a whole-surface copy are shared with the source until one of the two is
+  // painted on. Before this surface is written, it takes a buffer of its own again: the one it
+  // kept from before when that is free, so that frames allocate nothing. The shared pixels are
+  // copied only when some of them are still to be seen; when the whole surface waits for a
+  // pending colour, the shared buffer stays as the spare instead: it comes back free once the
+  // other surface lets it go, and the two buffers take turns.
+  void Own() {
+    if (image_.isNull() || image_.isDetached()) return;
+    const bool keep = !WhollyPending();
+    End();
+    const bool spareFree = spare_.isDetached() && SameLayout(spare_);
+    QImage shared = std::move(image_);
+    if (spareFree) {
+      image_ = std::move(spare_);
+      spare_ = QImage();
+    } else {
+      image_ = QImage(shared.size(), shared.format());
+    }
+    if (image_.isNull()) {
+      // No memory for a buffer of its own: the write copies on its own or fails as Qt decides.
+      image_ = std::move(shared);
+      return;
+    }
+    if (keep) {
+      std::memcpy(image_.bits(), shared.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+    } else {
+      spare_ = std::move(shared);
+    }
+  }
+
+  // A block copy of a surface of the same size and format onto all of this one, with no clip
+  // (what drawImage in Source mode would do): the pixels are shared, and copied only when one of
+  // the two surfaces is painted on next. A frame whose top layer stays empty copies nothing.
+  bool CopyWhole(const QImage& source, const CRect& at) {
+    if (clip_ || at.left != 0 || at.top != 0 || !SameLayout(source)) return false;
+    End();
+    pending_.reset();
+    if (image_.isDetached()) spare_ = std::move(image_);
+    image_ = source;
     return true;
   }
 
@@ -490,7 +758,7 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void DrawLine(CPoint a, CPoint b, const QPen& pen) {
-    QPainter* p = P();
+    QPainter* p = P(Around({a, b}, Reach(pen)));
     if (!p) return;
     p->setPen(pen);
     p->drawLine(a.x, a.y, b.x, b.y);
@@ -516,7 +784,7 @@ class RasterCanvas final : public CanvasImpl {
 
   // Gradient of a brush over a rectangle taken with its right and bottom edges included.
   void GradientRect(const CRect& r, const Gradient& g) {
-    QPainter* p = P();
+    QPainter* p = P(QRegion(r.left - 2, r.top - 2, r.Width() + 5, r.Height() + 5));
     // An empty or inverted rectangle would make the row count wrap around: nothing is drawn.
     if (!p || r.right <= r.left || r.bottom <= r.top || g.GetTransparency() == 100) return;
     const int direction = g.GetDirection();
@@ -566,10 +834,21 @@ class RasterCanvas final : public CanvasImpl {
 
   CRect rect_;
   QImage image_;
+  // This surface's own buffer while image_ shares another surface's pixels.
+  QImage spare_;
+  // Scratch space of the upright runs, kept from line to line.
+  std::vector<Run> runs_;
+  std::vector<int> spanTop_;
+  std::vector<int> spanBottom_;
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   QPaintDevice* target_ = nullptr;
-  bool blackPending_ = false;
+  // A colour still to be painted, and where (see SetPending).
+  struct Pending {
+    QRgb color;
+    QRegion area;
+  };
+  std::optional<Pending> pending_;
 };
 
 }  // namespace

@@ -253,30 +253,45 @@ void ChartCtrl::OnDraw(Canvas& target, const CRect& rect, int level) {
   SendMessageToParent(NM_CHART_AFTER_DRAW, target);
 }
 
+void ChartCtrl::DrawBackground(Canvas& canvas, const CRect& rect) {
+  panel_.SetColor(theme_ ? theme_->GetBackColor() : 0xFFFFFF, 0);
+  panel_.Draw(canvas, rect);
+  header_.OnDraw(canvas);
+  subHeader_.OnDraw(canvas);
+  footer_.OnDraw(canvas);
+  subFooter_.OnDraw(canvas);
+  legend_.OnDraw(canvas);
+  walls_.OnDraw(canvas);
+  tools_.OnDrawAfterBackground(canvas);
+  diagrams_.OnDraw(canvas, Diagram::BackgroundLayer);
+}
+
 void ChartCtrl::DrawPasses(Canvas& target, const CRect& rect, int level) {
   if (level >= DrawAll) {
     OnMeasureItem(target, rect);
     background_.CreateBackBuffer(target);
     seriesLayer_.CreateBackBuffer(target);
-    panel_.SetColor(theme_ ? theme_->GetBackColor() : 0xFFFFFF, 0);
-    panel_.Draw(background_, rect);
-    header_.OnDraw(background_);
-    subHeader_.OnDraw(background_);
-    footer_.OnDraw(background_);
-    subFooter_.OnDraw(background_);
-    legend_.OnDraw(background_);
-    walls_.OnDraw(background_);
-    tools_.OnDrawAfterBackground(background_);
-    diagrams_.OnDraw(background_, Diagram::BackgroundLayer);
+    // A full frame paints the background straight onto the series layer: the background layer
+    // is needed only by a later repaint from the axes down, and is drawn then, once.
+    DrawBackground(seriesLayer_, rect);
+    backgroundRect_ = rect;
+    backgroundPending_ = true;
   }
   // The layers may not exist yet (a first paint below level 8): they are made on demand so that a
   // partial repaint never draws into nothing.
   if (!background_.IsInitialized() || background_.GetRect() != target.GetRect()) {
     background_.CreateBackBuffer(target);
     seriesLayer_.CreateBackBuffer(target);
+    backgroundPending_ = false;
+  }
+  if (level < DrawAll && (level >= DrawAxes || level == DrawAxesNoSeries)) {
+    if (backgroundPending_) {
+      DrawBackground(background_, backgroundRect_);
+      backgroundPending_ = false;
+    }
+    background_.Render(seriesLayer_);
   }
   if (level >= DrawAxes || level == DrawAxesNoSeries) {
-    background_.Render(seriesLayer_);
     axes_.ResetSync();
     axes_.CalcResolution();
     customAxes_.CalcResolution();

@@ -12,6 +12,7 @@
 #include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/line_series.h"
+#include "quarn/chart/pixel.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {
@@ -66,10 +67,17 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
   const double z = GetZOrder();
   std::vector<CPoint> points;
   if (last - first + 1 > 2) {
+    // The axes' mappings taken once: the arithmetic of ValueToScreen without a call per value.
+    const AxisScale::Mapping hm = GetHorizontalAxis()->GetMapping();
+    const AxisScale::Mapping vm = GetVerticalAxis()->GetMapping();
+    const auto& axial = GetAxialAxis();
+    const CPoint offset = axial ? axial->ValueToOffset(z) : CPoint();
     points.resize(static_cast<std::size_t>(last - first + 1));
     for (int i = first; i <= last; ++i) {
       const auto u = static_cast<unsigned int>(i);
-      points[static_cast<std::size_t>(i - first)] = ValueToScreen(xs[u], ys[u], z);
+      points[static_cast<std::size_t>(i - first)] =
+          CPoint(SaturateToPixel(static_cast<double>(hm.ToPixel(xs[u])) + offset.x),
+                 SaturateToPixel(static_cast<double>(vm.ToPixel(ys[u])) + offset.y));
     }
   } else {
     // One or two values: cut to the axis range, ends included.
@@ -182,7 +190,7 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
   if (colored) {
     canvas.Polyline(points.data(), colors.data(), static_cast<int>(points.size()));
   } else {
-    canvas.Polyline(points.data(), static_cast<int>(points.size()), GetPen());
+    canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
   }
 }
 
@@ -220,7 +228,7 @@ void FastLineSeries::DrawStoredColumns(Canvas& canvas, int first, int last) {
     mn = mx = y;
   }
   flush();
-  canvas.Polyline(points.data(), static_cast<int>(points.size()), GetPen());
+  canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
 }
 
 void FastLineSeries::DrawCycleInfo(Canvas& canvas, CPoint p) {

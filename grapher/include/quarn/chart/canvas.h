@@ -83,6 +83,10 @@ class GRAPHER_EXPORT Canvas {
   void Polyline(const CPoint* points, int count, const ChartPen& pen);
   // Segment i - 1 -> i drawn in argb[i] with a pen of width 1.
   void Polyline(const CPoint* points, const ARGB* argb, int count);
+  // A dense line drawn as its pixel columns: the points come in pairs on one column (the ends of
+  // its run), joined column to column. Drawn as Polyline, except that each upright run takes
+  // every pixel from one end to the other, so the picture shows each column's extent exactly.
+  void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen);
   void Polygon(const CPoint* points, int count, const ChartPen& pen);
   // Alternate fill; a transparent brush is blended with the constant alpha of its transparency.
   void Polygon(const CPoint* points, int count, const ChartBrush& brush);

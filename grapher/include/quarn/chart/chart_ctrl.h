@@ -278,6 +278,7 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   void OnDestroy();
   void PrepareWindow();
   void OnMeasureItem(Canvas& canvas, CRect rect);
+  void DrawBackground(Canvas& canvas, const CRect& rect);
   void DrawPasses(Canvas& target, const CRect& rect, int level);
   long Send(int code, void* object);
   QString DocumentName() const;
@@ -306,6 +307,10 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   Canvas windowCanvas_;
   Canvas background_;
   Canvas seriesLayer_;
+  // The background layer still to be drawn (a full frame drew it onto the series layer only), and
+  // the rectangle it is drawn for.
+  bool backgroundPending_ = false;
+  CRect backgroundRect_;
   Canvas clipboardCanvas_;
   CSize printSize_;
   tagMargin margin_;
