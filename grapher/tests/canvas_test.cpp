@@ -374,6 +374,19 @@ TEST_F(CanvasPixels, ClipBoxRestrictsUntilClosed) {
   EXPECT_NE(PixelAt(canvas, 25, 10), kRed);
 }
 
+// An empty clip box lets nothing through, also on a surface that had a clip box before.
+TEST_F(CanvasPixels, EmptyClipBoxDrawsNothing) {
+  canvas.Fill(0, 0, 1, 1, kRed);
+  canvas.OpenClipBox(5, 5, 20, 20);
+  canvas.CloseClipBox();
+  canvas.OpenClipBox(20, 20, 20, 20);
+  canvas.Fill(0, 0, 40, 30, kGreen);
+  canvas.Line(0, 0, 39, 29, pen);
+  canvas.CloseClipBox();
+  EXPECT_EQ(CountPixels(canvas, kGreen), 0);
+  EXPECT_EQ(CountPixels(canvas, kRed), 1);
+}
+
 TEST_F(CanvasPixels, BackBufferAndRenderCopyBlocks) {
   Canvas layer;
   layer.CreateBackBuffer(canvas);
@@ -646,6 +659,23 @@ TEST_F(CanvasPixels, ColumnLineDrawsOtherPensAndLongStepsAsLines) {
     line.Polyline(points.data(), static_cast<int>(points.size()), *p);
     EXPECT_EQ(*columns.GetImage(), *line.GetImage());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Texts are measured line by line; a line ends at "\r\n", "\n" or "\r", and empty lines count.
+TEST(TextLines, SplitAtEveryKindOfLineEndKeepingEmptyLines) {
+  Canvas canvas;
+  canvas.Init(CRect(0, 0, 40, 30));
+  ChartFont font(DetachedChart());
+  const int line = canvas.GetTextExtent(L"Hg", font).cy;
+  const std::vector<std::pair<std::wstring, int>> cases = {
+      {L"a", 1}, {L"a\r\nb", 2}, {L"a\nb\rc", 3}, {L"a\n\nb", 3}, {L"a\r\n", 2}, {L"\r\r\nx", 3},
+  };
+  for (const auto& [text, lines] : cases) EXPECT_EQ(canvas.GetTextExtent(text, font).cy, lines * line);
+  EXPECT_EQ(canvas.GetTextExtent(L"wide line\nw", font).cx, canvas.GetTextExtent(L"wide line", font).cx);
 }
 
 }  // namespace

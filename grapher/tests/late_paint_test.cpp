@@ -14,6 +14,7 @@
 
 #include "chart_test_support.h"
 #include "quarn/chart/axis.h"
+#include "canvas/tile_map.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_brush.h"
 #include "quarn/chart/chart_ctrl.h"
@@ -42,10 +43,11 @@ using Step = std::function<void(Canvas&)>;
 std::vector<Step> RandomSteps(std::mt19937& rng, int count) {
   std::uniform_int_distribution<int> x(-8, kWidth + 8);
   std::uniform_int_distribution<int> y(-8, kHeight + 8);
-  std::uniform_int_distribution<int> colour(0, 0xFFFFFF);
+  // A few colours, so that fills often meet tiles already of their colour.
+  const COLORREF palette[] = {0xFFFFFF, 0x000000, 0x3080C0, 0xC08030};
   std::vector<Step> steps;
   for (int i = 0; i < count; ++i) {
-    const COLORREF c = static_cast<COLORREF>(colour(rng));
+    const COLORREF c = palette[rng() % 4];
     const CRect r = CRect(x(rng), y(rng), x(rng), y(rng));
     const CPoint a(x(rng), y(rng));
     const CPoint b(x(rng), y(rng));
@@ -136,16 +138,20 @@ std::vector<Step> RandomSteps(std::mt19937& rng, int count) {
   return steps;
 }
 
+// Frame after frame on the same layer, as a chart paints: renewed, drawn, shown on a window that
+// shares its pixels (and is sometimes drawn on), against a new layer that paints every step at
+// once.
 TEST(LatePaint, FramesMatchPaintingEveryStepAtOnce) {
   std::mt19937 rng(2024);
   Canvas window;
   window.Init(CRect(0, 0, kWidth, kHeight));
-  for (int trial = 0; trial < 150; ++trial) {
-    const std::vector<Step> steps = RandomSteps(rng, 12);
-    // Both start as a renewed layer (its black waits); the reference reads its pixels after
-    // every step, which paints whatever waits.
-    Canvas late;
+  Canvas late;
+  std::vector<Step> steps;
+  for (int frame = 0; frame < 300; ++frame) {
+    // Often the frame before again, as a live chart's frames are alike.
+    if (steps.empty() || rng() % 3 != 0) steps = RandomSteps(rng, 12);
     late.CreateBackBuffer(window);
+    // The reference reads its pixels after every step, which paints whatever waits.
     Canvas eager;
     eager.CreateBackBuffer(window);
     for (const Step& step : steps) {
@@ -153,7 +159,9 @@ TEST(LatePaint, FramesMatchPaintingEveryStepAtOnce) {
       step(eager);
       ASSERT_NE(eager.GetImage(), nullptr);
     }
-    ASSERT_EQ(*late.GetImage(), *eager.GetImage()) << "trial " << trial;
+    ASSERT_EQ(*late.GetImage(), *eager.GetImage()) << "frame " << frame;
+    late.Render(window);
+    if (frame % 4 == 1) window.Fill(3, 3, 9, 9, 0x00FF00);  // a cursor over the shown frame
   }
 }
 
@@ -233,6 +241,47 @@ TEST_F(LatePaintChart, PartialRepaintsShowWhatTheFullFrameShowed) {
   chart->RemoveCursor(cursor);
   EXPECT_EQ(Frame(ChartCtrl::DrawTop), full);
   EXPECT_EQ(Frame(ChartCtrl::DrawAll), full);
+}
+
+}  // namespace
+
+namespace {
+
+// The tile map writes a fill only where it changes pixels: tiles of the fill's colour throughout
+// are skipped, tiles drawn on since are written, and a pending colour reaches only tiles that
+// do not have it.
+TEST(TileMapTest, WritesOnlyWhatChanges) {
+  constexpr int k = TileMap::kSize;
+  TileMap tiles;
+  tiles.Reset(4 * k, 3 * k, qRgb(255, 255, 255));
+  std::vector<QRect> writes;
+  const auto record = [&](const QRect& r, QRgb) { writes.push_back(r); };
+
+  tiles.Fill(QRect(0, 0, 4 * k, 3 * k), qRgb(255, 255, 255), record);
+  EXPECT_TRUE(writes.empty());
+
+  tiles.Touch(QRect(k + 2, k + 2, 3, 3), record);  // one tile drawn on
+  EXPECT_TRUE(writes.empty());
+  tiles.Fill(QRect(0, 0, 4 * k, 3 * k), qRgb(255, 255, 255), record);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0], QRect(k, k, k, k));
+
+  writes.clear();
+  tiles.Touch(QRect(0, 0, 1, 1), record);
+  tiles.SetPending(qRgb(255, 255, 255));
+  EXPECT_TRUE(tiles.HasPending());
+  tiles.Settle(QRect(0, 0, 4 * k, 3 * k), record);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0], QRect(0, 0, k, k));
+  EXPECT_FALSE(tiles.HasPending());
+
+  // A partial fill of another colour settles its tile first, then writes its own part.
+  writes.clear();
+  tiles.SetPending(qRgb(0, 0, 0));
+  tiles.Fill(QRect(2, 2, 4, 4), qRgb(255, 0, 0), record);
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0], QRect(0, 0, k, k));
+  EXPECT_EQ(writes[1], QRect(2, 2, 4, 4));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pixels do not depend on the rasteriser's choices except for slanted edges and text.
 #include "canvas/canvas_impl.h"
 #include "canvas/text_metrics.h"
+#include "canvas/tile_map.h"
 
 #include "quarn/chart/chart_brush.h"
 #include "quarn/chart/chart_font.h"
@@ -73,11 +74,13 @@ bool IsAxisAlignedRectangle(const CPoint* points, int count) {
   return true;
 }
 
-// How far the pixels of a stroke can reach from the line it follows: half the pen's width, as
-// much again for a mitred corner or a square cap, and a pixel for rounding.
+// How far the pixels of a stroke can reach from the line it follows: a thin line puts its pixels
+// on the line (a square cap one further); a wide one half its width, as much again for a mitred
+// corner or a square cap, and a pixel for rounding.
 int Reach(const QPen& pen) {
   if (pen.style() == Qt::NoPen) return 0;
-  return static_cast<int>(std::ceil(std::max(1.0, pen.widthF()))) + 2;
+  if (pen.widthF() <= 1.0) return 1;
+  return static_cast<int>(std::ceil(pen.widthF())) + 2;
 }
 
 // The points' bounding box, widened by margin on every side.
@@ -128,7 +131,10 @@ class RasterCanvas final : public CanvasImpl {
     if (w > 0 && h > 0) {
       image_ = QImage(w, h, QImage::Format_RGB32);
       // A new surface is black, as a freshly made bitmap is.
-      if (!image_.isNull()) image_.fill(Qt::black);
+      if (!image_.isNull()) {
+        image_.fill(Qt::black);
+        tiles_.Reset(w, h, qRgb(0, 0, 0));
+      }
     }
   }
   ~RasterCanvas() override { End(); }
@@ -214,8 +220,7 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   // A thin opaque line goes straight into the pixels instead of through the painter's line
-  // stepping: each column's run, and each step to the neighbouring column as two half runs (the
-  // rows nearer the start in the start's column). Steps over more than one column are drawn as
+  // stepping: each steep step as runs of the columns it crosses. Flatter steps are drawn as
   // lines.
   void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) override {
     if (image_.isNull() || count < 2) return;
@@ -227,8 +232,6 @@ class RasterCanvas final : public CanvasImpl {
       Polyline(points, count, pen);
       return;
     }
-    QPainter* p = P(Around(points, count, Reach(qpen)));
-    if (!p) return;
     QRect box = Whole();
     if (clip_) box &= clip_->boundingRect();
     std::vector<QLine> joins;
@@ -243,23 +246,43 @@ class RasterCanvas final : public CanvasImpl {
     for (int i = 0; i + 1 < count; ++i) {
       const CPoint a = points[i];
       const CPoint b = points[i + 1];
-      if (a.x == b.x) {
+      const long long m = std::llabs(1LL * b.x - a.x);
+      const long long n = std::llabs(1LL * b.y - a.y);
+      if (m == 0) {
         run(a.x, a.y, b.y);
-      } else if (std::abs(b.x - a.x) == 1) {
-        // A step to the next column: its first half of the rows in this column, the rest in the
-        // next, each ending on the neighbour's run.
-        const long long rows = std::llabs(1LL * b.y - a.y);
-        const int dir = b.y >= a.y ? 1 : -1;
-        const auto middle = static_cast<int>(std::clamp<long long>(a.y + dir * (rows / 2), INT_MIN, INT_MAX));
-        run(a.x, a.y, middle);
-        if (rows > 0) run(b.x, middle + dir, b.y);
-        else run(b.x, b.y, b.y);
+      } else if (n >= m) {
+        // A steep step: rows 0..n split among the m + 1 columns it crosses, each column taking the
+        // rows nearer to it than to its neighbours (the first and last ending on the points).
+        const int sx = b.x > a.x ? 1 : -1;
+        const int sy = b.y >= a.y ? 1 : -1;
+        // Only the columns inside the box: a far-away end costs nothing.
+        long long k0 = 0;
+        long long k1 = m;
+        const long long inLeft = sx > 0 ? box.left() - 1LL * a.x : 1LL * a.x - box.right();
+        const long long inRight = sx > 0 ? box.right() - 1LL * a.x : 1LL * a.x - box.left();
+        k0 = std::max(k0, inLeft);
+        k1 = std::min(k1, inRight);
+        for (long long k = k0; k <= k1; ++k) {
+          const long long first = k == 0 ? 0 : (2 * k - 1) * n / (2 * m) + 1;
+          const long long last = k == m ? n : (2 * k + 1) * n / (2 * m);
+          if (first > last) continue;
+          const auto row = [&](long long t) {
+            return static_cast<int>(std::clamp<long long>(a.y + sy * t, INT_MIN, INT_MAX));
+          };
+          run(static_cast<int>(a.x + sx * k), row(first), row(last));
+        }
+      } else if (m == 1) {
+        run(a.x, a.y, a.y);
+        run(b.x, b.y, b.y);
       } else {
         joins.emplace_back(a.x, a.y, b.x, b.y);
       }
     }
+    TouchAlong(joins, Reach(qpen));
     FillRuns(qpen.color().rgb());
     if (joins.empty()) return;
+    QPainter* p = Painter();
+    if (!p) return;
     p->setPen(qpen);
     p->setBrush(Qt::NoBrush);
     p->drawLines(joins.data(), static_cast<int>(joins.size()));
@@ -308,8 +331,12 @@ class RasterCanvas final : public CanvasImpl {
       }
     }
     if (!pen) return;
-    if (QPainter* p = P(Around(points, count, Reach(pen->CreatePenp())))) {
-      p->setPen(pen->CreatePenp());
+    const QPen qpen = pen->CreatePenp();
+    // The outline of an upright rectangle reaches only the ring along its edges.
+    const QRegion touched = IsAxisAlignedRectangle(points, count) ? Frame(polygon.boundingRect(), Reach(qpen))
+                                                                  : Around(points, count, Reach(qpen));
+    if (QPainter* p = P(touched)) {
+      p->setPen(qpen);
       p->setBrush(Qt::NoBrush);
       p->drawPolygon(polygon);
     }
@@ -545,14 +572,17 @@ class RasterCanvas final : public CanvasImpl {
     p->drawImage(QPoint(x, y), source.mirrored(false, true));
   }
 
+  // A clip change ends the painter: the next one starts with the clip. A painter that has had
+  // its clip switched off and is given an empty region draws everywhere, where a new one draws
+  // nowhere.
   void OpenClipBox(const CRgn& region) override {
+    End();
     clip_ = ToRegion(region);
-    if (painter_) painter_->setClipRegion(*clip_);
   }
 
   void CloseClipBox() override {
+    End();
     clip_.reset();
-    if (painter_) painter_->setClipping(false);
   }
 
  private:
@@ -561,11 +591,15 @@ class RasterCanvas final : public CanvasImpl {
   // The painter, for a drawing anywhere on the surface.
   QPainter* P() { return P(QRegion(Whole())); }
 
-  // The painter, for a drawing that stays within touched: a colour still pending is painted
-  // there first.
+  // The painter, for a drawing that stays within touched.
   QPainter* P(const QRegion& touched) {
     if (image_.isNull()) return nullptr;
-    Settle(touched);
+    for (const QRect& r : touched) Touch(r);
+    return Painter();
+  }
+
+  QPainter* Painter() {
+    if (image_.isNull()) return nullptr;
     if (!painter_) {
       Own();
       painter_ = std::make_unique<QPainter>(&image_);
@@ -577,58 +611,93 @@ class RasterCanvas final : public CanvasImpl {
     return painter_.get();
   }
 
+  // Before a drawing within r: the pending colour is painted there first, straight into the
+  // pixels (what waits was meant before any clip), and the tiles there no longer count as being
+  // of one colour.
+  void Touch(const QRect& r) {
+    Own();
+    tiles_.Touch(r, [this](const QRect& part, QRgb color) { FillPixels(part, color); });
+  }
+
   // Paints what waits and ends painting, before the pixels are read.
   void Flush() {
-    if (!image_.isNull()) Settle(QRegion(Whole()));
+    if (!image_.isNull() && tiles_.HasPending()) {
+      Own();
+      tiles_.Settle(Whole(), [this](const QRect& part, QRgb color) { FillPixels(part, color); });
+    }
     End();
   }
 
   void End() { painter_.reset(); }
 
   // A fill of the whole surface (a new layer's black, the panel) is not painted at once: its
-  // colour waits over the area nothing has drawn on since. A drawing paints it first where it
-  // goes, and an opaque fill takes its own rectangle out of the area, so that the panel and the
-  // plot's walls over most of it write each pixel once.
+  // colour waits in every tile not already of it. A drawing paints it first where it goes, and an
+  // opaque fill over it writes only the tiles it changes, so that the panel and the plot's walls
+  // over most of it write each pixel at most once, and a frame painted over the last but one in
+  // the same buffer writes only where that frame had drawn.
   void SetPending(QRgb color) {
     End();
-    pending_ = Pending{color, QRegion(Whole())};
-  }
-
-  bool WhollyPending() const { return pending_ && pending_->area == QRegion(Whole()); }
-
-  // Paints the pending colour within where, straight into the pixels: what waits was meant
-  // before any clip.
-  void Settle(const QRegion& where) {
-    if (!pending_) return;
-    const QRegion part = pending_->area.intersected(where);
-    if (part.isEmpty()) return;
-    Own();
-    for (const QRect& r : part) FillPixels(r, pending_->color);
-    pending_->area -= part;
-    if (pending_->area.isEmpty()) pending_.reset();
+    tiles_.SetPending(color);
   }
 
   // Opaque solid fills, the commonest drawing of a frame: a fill of the whole surface waits as
-  // the pending colour; any other takes its rectangle out of the pending area.
+  // the pending colour; any other is written straight into the tiles it changes.
   void FillRect(const QRect& r, const QBrush& brush) {
     const bool plain = !clip_ && brush.style() == Qt::SolidPattern && brush.isOpaque();
     if (plain && r.contains(Whole())) {
       SetPending(brush.color().rgb());
       return;
     }
-    if (plain && pending_) {
-      Own();
-      pending_->area -= QRegion(r);
-      if (pending_->area.isEmpty()) pending_.reset();
-    }
     if (plain && image_.format() == QImage::Format_RGB32) {
-      // No painter needed: the pixels are written as they are.
-      Settle(QRegion(r));
       Own();
-      FillPixels(r.intersected(Whole()), brush.color().rgb());
+      tiles_.Fill(r, brush.color().rgb(), [this](const QRect& part, QRgb color) { FillPixels(part, color); });
       return;
     }
     if (QPainter* p = P(QRegion(r))) p->fillRect(r, brush);
+  }
+
+  // Touches what the runs and the joins (widened by reach) pass through, as one rectangle per
+  // column of tiles from the highest to the lowest pixel there: a line of thousands of steps costs
+  // a few dozen touches.
+  void TouchAlong(const std::vector<QLine>& joins, int reach) {
+    Own();
+    const QRect whole = Whole();
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const Run& r : runs_) {
+      left = std::min(left, r.x);
+      right = std::max(right, r.x);
+    }
+    for (const QLine& j : joins) {
+      left = std::min({left, j.x1() - reach, j.x2() - reach});
+      right = std::max({right, j.x1() + reach, j.x2() + reach});
+    }
+    left = std::max(left, whole.left());
+    right = std::min(right, whole.right());
+    if (left > right) return;
+    constexpr int kTile = TileMap::kSize;
+    const int first = left / kTile;
+    hull_.assign(static_cast<std::size_t>(right / kTile - first + 1), {INT_MAX, INT_MIN});
+    const auto cover = [&](int x0, int x1, int top, int bottom) {
+      x0 = std::max(x0, left);
+      x1 = std::min(x1, right);
+      for (int c = x0 / kTile; x0 <= x1 && c <= x1 / kTile; ++c) {
+        auto& h = hull_[static_cast<std::size_t>(c - first)];
+        h.first = std::min(h.first, top);
+        h.second = std::max(h.second, bottom);
+      }
+    };
+    for (const Run& r : runs_) cover(r.x, r.x, r.top, r.bottom);
+    for (const QLine& j : joins) {
+      cover(std::min(j.x1(), j.x2()) - reach, std::max(j.x1(), j.x2()) + reach, std::min(j.y1(), j.y2()) - reach,
+            std::max(j.y1(), j.y2()) + reach);
+    }
+    for (std::size_t i = 0; i < hull_.size(); ++i) {
+      const auto [top, bottom] = hull_[i];
+      if (top > bottom) continue;
+      const int x = (first + static_cast<int>(i)) * kTile;
+      Touch(QRect(QPoint(x, top), QPoint(x + kTile - 1, bottom)));
+    }
   }
 
   // Upright runs of pixels of one column each, from top to bottom.
@@ -656,7 +725,7 @@ class RasterCanvas final : public CanvasImpl {
     }
     const int width = right - left + 1;
     const long long area = 1LL * width * (bottom - top + 1);
-    bool across = pixels * 8 > area && width >= 16;
+    bool across = pixels * 4 > area && width >= 16;
     if (across) {
       // The runs of one column join into one span when they touch or overlap.
       spanTop_.assign(static_cast<std::size_t>(width), INT_MAX);
@@ -716,25 +785,33 @@ class RasterCanvas final : public CanvasImpl {
   // other surface lets it go, and the two buffers take turns.
   void Own() {
     if (image_.isNull() || image_.isDetached()) return;
-    const bool keep = !WhollyPending();
+    const bool keep = !(tiles_.HasPending() && tiles_.NothingToKeep());
     End();
     const bool spareFree = spare_.isDetached() && SameLayout(spare_);
     QImage shared = std::move(image_);
+    TileMap sharedTiles = std::move(tiles_);
     if (spareFree) {
       image_ = std::move(spare_);
       spare_ = QImage();
+      tiles_ = std::move(spareTiles_);
     } else {
       image_ = QImage(shared.size(), shared.format());
+      tiles_.ResetUnknown(shared.width(), shared.height());
     }
     if (image_.isNull()) {
       // No memory for a buffer of its own: the write copies on its own or fails as Qt decides.
       image_ = std::move(shared);
+      tiles_ = std::move(sharedTiles);
       return;
     }
     if (keep) {
       std::memcpy(image_.bits(), shared.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+      tiles_ = std::move(sharedTiles);
     } else {
+      // This buffer's own tiles wait for the colour the shared ones waited for.
+      tiles_.SetPending(sharedTiles.PendingColor());
       spare_ = std::move(shared);
+      spareTiles_ = std::move(sharedTiles);
     }
   }
 
@@ -744,9 +821,12 @@ class RasterCanvas final : public CanvasImpl {
   bool CopyWhole(const QImage& source, const CRect& at) {
     if (clip_ || at.left != 0 || at.top != 0 || !SameLayout(source)) return false;
     End();
-    pending_.reset();
-    if (image_.isDetached()) spare_ = std::move(image_);
+    if (image_.isDetached()) {
+      spare_ = std::move(image_);
+      spareTiles_ = std::move(tiles_);
+    }
     image_ = source;
+    tiles_.ResetUnknown(image_.width(), image_.height());
     return true;
   }
 
@@ -838,17 +918,15 @@ class RasterCanvas final : public CanvasImpl {
   QImage spare_;
   // Scratch space of the upright runs, kept from line to line.
   std::vector<Run> runs_;
+  std::vector<std::pair<int, int>> hull_;
   std::vector<int> spanTop_;
   std::vector<int> spanBottom_;
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   QPaintDevice* target_ = nullptr;
-  // A colour still to be painted, and where (see SetPending).
-  struct Pending {
-    QRgb color;
-    QRegion area;
-  };
-  std::optional<Pending> pending_;
+  // What is known of image_'s and spare_'s pixels, tile by tile (see SetPending).
+  TileMap tiles_;
+  TileMap spareTiles_;
 };
 
 }  // namespace

@@ -2,15 +2,24 @@
 #include "canvas/text_metrics.h"
 
 #include <QFontMetrics>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace Quarn::Chart {
 
+// Lines end at "\r\n", "\n" or "\r"; empty lines are kept. Axis and legend texts are measured
+// and drawn many times a frame, so this is a plain scan.
 QStringList SplitTextLines(const std::wstring& text) {
-  static const QRegularExpression kBreak(QStringLiteral("\r\n|\n|\r"));
-  return QString::fromStdWString(text).split(kBreak);
+  QStringList lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'\n' && text[i] != L'\r') continue;
+    lines.append(QString::fromStdWString(text.substr(start, i - start)));
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    start = i + 1;
+  }
+  lines.append(QString::fromStdWString(text.substr(start)));
+  return lines;
 }
 
 int LineHeight(const QFont& font) {

@@ -103,7 +103,7 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
     }
     points = {ValueToScreen(x0, y0, z), ValueToScreen(x1, y1, z)};
   }
-  canvas.Polyline(points.data(), static_cast<int>(points.size()), GetPen());
+  canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
 }
 
 // Dense evenly spaced values: one pixel column after the other, each drawn as its minimum and

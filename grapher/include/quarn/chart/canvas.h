@@ -83,9 +83,10 @@ class GRAPHER_EXPORT Canvas {
   void Polyline(const CPoint* points, int count, const ChartPen& pen);
   // Segment i - 1 -> i drawn in argb[i] with a pen of width 1.
   void Polyline(const CPoint* points, const ARGB* argb, int count);
-  // A dense line drawn as its pixel columns: the points come in pairs on one column (the ends of
-  // its run), joined column to column. Drawn as Polyline, except that each upright run takes
-  // every pixel from one end to the other, so the picture shows each column's extent exactly.
+  // A data trace drawn column by column: as Polyline, except that each step at least as tall as
+  // it is wide takes, in every pixel column it crosses, the rows nearer to that column than to
+  // its neighbours, ends included. An upright step (a dense trace's column extent) takes every
+  // pixel from one end to the other, so each column shows the data's extent exactly.
   void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen);
   void Polygon(const CPoint* points, int count, const ChartPen& pen);
   // Alternate fill; a transparent brush is blended with the constant alpha of its transparency.
