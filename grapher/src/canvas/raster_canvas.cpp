@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -457,7 +458,9 @@ class RasterCanvas final : public CanvasImpl {
     const QColor qcolor = font ? QColor::fromRgb(WithAlpha(font->GetARGB(), 255)) : Opaque(color);
     const QString line = QString::fromStdWString(text);
     const int angle = font ? font->GetAngle() : 0;
-    QPainter* p = P(TextBox(x, y, TextWidth(qfont, line), LineHeight(qfont), angle));
+    // The widest glyph times the length: a bound found without laying the text out.
+    const QFontMetrics metrics(qfont);
+    QPainter* p = P(TextBox(x, y, metrics.maxWidth() * static_cast<int>(line.size()), metrics.height(), angle));
     if (!p) return;
     DrawLineOfText(*p, x, y, line, qfont, qcolor, angle);
   }
