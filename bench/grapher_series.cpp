@@ -225,7 +225,7 @@ void Cases(benchmark::internal::Benchmark* b) {
 
 // Qt Charts takes seconds per frame at a million points: fewer frames there.
 BENCHMARK(BM_ThreeLines)->Apply(Cases<13474>)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThreeLines)->Apply(Cases<1000000>)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeLines)->Apply(Cases<1000000>)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- Waterfall and surface ----------------------------------------------------------------------
 

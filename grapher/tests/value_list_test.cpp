@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -288,6 +289,58 @@ TEST(ValueListMembers, CopiesAreDeepAndComplete) {
   ValueList& self = copy;
   copy = self;
   EXPECT_EQ(copy.GetSize(), 3u);
+}
+
+// Extremes of a span: the same as a plain pass over the span (NaN skipped, all NaN gives NaN),
+// whether the span is short, long, aligned to the cached blocks or not, and after every kind of
+// change to the values.
+TEST(ValueListMembers, SpanExtremesMatchAPlainPass) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> value(-5.0, 5.0);
+  ValueList list;
+  const auto check = [&](const char* when) {
+    const std::vector<double> data(list.GetData(), list.GetData() + list.GetSize());
+    for (int trial = 0; trial < 300; ++trial) {
+      auto first = static_cast<unsigned>(rng() % data.size());
+      auto last = static_cast<unsigned>(rng() % data.size());
+      if (trial % 3 == 0) last = std::min<unsigned>(static_cast<unsigned>(data.size()) - 1, first + 64 * (rng() % 8) + 255);
+      if (first > last) std::swap(first, last);
+      double lo = nan;
+      double hi = nan;
+      for (unsigned i = first; i <= last; ++i) {
+        if (std::isnan(data[i])) continue;
+        if (std::isnan(lo) || data[i] < lo) lo = data[i];
+        if (std::isnan(hi) || data[i] > hi) hi = data[i];
+      }
+      const auto [l, h] = std::as_const(list).RangeMinMax(first, last);
+      ASSERT_TRUE(l == lo || (std::isnan(l) && std::isnan(lo))) << when << " [" << first << ", " << last << "]";
+      ASSERT_TRUE(h == hi || (std::isnan(h) && std::isnan(hi))) << when << " [" << first << ", " << last << "]";
+    }
+  };
+  std::vector<double> data(5000);
+  for (double& v : data) v = value(rng);
+  for (int i = 0; i < 40; ++i) data[rng() % data.size()] = nan;
+  std::fill(data.begin() + 640, data.begin() + 960, nan);  // whole blocks of NaN
+  data[100] = inf;
+  data[4000] = -inf;
+  list.AssignValue(data);
+  check("assigned");
+  list.SetAt(3000, 50.0);
+  check("after SetAt");
+  list[3001] = -50.0;
+  check("after a write through []");
+  list.AddLast(7.0);
+  check("after AddLast");
+  list.Remove(10);
+  check("after Remove");
+  list.Add(-9.0);
+  check("after Add");
+  list.GetData()[2500] = 99.0;
+  check("after a write through the data pointer");
+  list.SetSize(300);
+  check("after SetSize");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Quarn::Chart {
 
@@ -29,8 +30,36 @@ int LineHeight(const QFont& font) {
 
 int TextWidth(const QFont& font, const QString& line) { return QFontMetrics(font).horizontalAdvance(line); }
 
+namespace {
+
+// The size of each text last measured in each font. A frame measures the same axis labels and
+// legend entries as the frame before, and laying text out is the dearest part of measuring it.
+// One cache per thread; it starts over when it has grown large.
+CSize* CachedSize(const QFont& font, const std::wstring& text, std::unordered_map<QString, CSize>*& cache,
+                  QString& key) {
+  thread_local std::unordered_map<QString, CSize> sizes;
+  if (sizes.size() > 4096) sizes.clear();
+  cache = &sizes;
+  key = font.key();
+  key += QChar(0x1F);
+  key += QString::fromStdWString(text);
+  const auto it = sizes.find(key);
+  return it == sizes.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 CSize MeasureText(const QFont& font, const std::wstring& text) {
   if (text.empty()) return {0, 0};
+  std::unordered_map<QString, CSize>* cache = nullptr;
+  QString key;
+  if (const CSize* known = CachedSize(font, text, cache, key)) return *known;
+  const CSize size = MeasureTextAnew(font, text);
+  cache->emplace(std::move(key), size);
+  return size;
+}
+
+CSize MeasureTextAnew(const QFont& font, const std::wstring& text) {
   const QStringList lines = SplitTextLines(text);
   const QFontMetrics metrics(font);
   int width = 0;

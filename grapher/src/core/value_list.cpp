@@ -8,16 +8,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quarn::Chart {
 
 void ValueList::SetSize(unsigned int n) {
+  blocksStale_ = true;
   count_ = n;
   if (!sequence_) values_.resize(n, 0.0);
   recalc_ = true;
 }
 
 void ValueList::SetSequence(bool sequence) {
+  blocksStale_ = true;
   sequence_ = sequence;
   if (sequence) {
     values_.clear();
@@ -55,6 +58,7 @@ void ValueList::FillSequence(const boost::posix_time::ptime& start, const boost:
 }
 
 void ValueList::Clear() {
+  blocksStale_ = true;
   count_ = 0;
   values_.clear();
   recalc_ = true;
@@ -85,6 +89,7 @@ void ValueList::UpdateWithAppended(double x) const {
 }
 
 unsigned int ValueList::Add(double x) {
+  blocksStale_ = true;
   if (sequence_) {
     ++count_;
     UpdateSequenceAppend();
@@ -99,6 +104,7 @@ unsigned int ValueList::Add(double x) {
 unsigned int ValueList::Add(const boost::posix_time::ptime& t) { return Add(PosixTimeToVariantTime(t)); }
 
 unsigned int ValueList::AddLast(double x) {
+  blocksStale_ = true;
   if (sequence_) {
     start_ += delta_;
     if (count_ > 0) UpdateSequenceAppend();
@@ -122,6 +128,7 @@ unsigned int ValueList::AddLast(double x) {
 }
 
 void ValueList::AssignValue(const double* values, unsigned int n) {
+  blocksStale_ = true;
   values_.resize(n);
   if (n > 0) Math::Copy(values, values_.data(), n);
   count_ = n;
@@ -133,6 +140,7 @@ void ValueList::AssignValue(const std::vector<double>& values) {
 }
 
 void ValueList::AssignValue(const std::vector<boost::posix_time::ptime>& values) {
+  blocksStale_ = true;
   values_.resize(values.size());
   std::transform(values.begin(), values.end(), values_.begin(),
                  [](const boost::posix_time::ptime& t) { return PosixTimeToVariantTime(t); });
@@ -141,6 +149,7 @@ void ValueList::AssignValue(const std::vector<boost::posix_time::ptime>& values)
 }
 
 void ValueList::SetAt(unsigned int index, double value) {
+  blocksStale_ = true;
   values_[index] = value;
   recalc_ = true;
 }
@@ -150,6 +159,7 @@ void ValueList::SetAt(unsigned int index, const boost::posix_time::ptime& value)
 }
 
 void ValueList::Remove(unsigned int index) {
+  blocksStale_ = true;
   if (count_ == 0) return;
   if (sequence_) {
     if (index != 0) return;
@@ -266,6 +276,56 @@ void ValueList::RecalcMinMax() const {
   absMin_ = std::min(std::fabs(min_), std::fabs(max_));
   absMax_ = std::max(std::fabs(min_), std::fabs(max_));
   recalc_ = false;
+}
+
+namespace {
+
+constexpr unsigned int kBlock = 64;
+
+// The smaller (larger) of two extremes, NaN standing for none.
+double Lower(double a, double b) { return std::isnan(a) || b < a ? b : a; }
+double Higher(double a, double b) { return std::isnan(a) || b > a ? b : a; }
+
+}  // namespace
+
+std::pair<double, double> ValueList::RangeMinMax(unsigned int first, unsigned int last) const {
+  const double* data = values_.data();
+  const unsigned int n = last - first + 1;
+  if (n < 4 * kBlock) return Math::MinMax(data + first, n);
+  if (blocksStale_) {
+    const unsigned int blocks = count_ / kBlock;
+    blockMin_.resize(blocks);
+    blockMax_.resize(blocks);
+    for (unsigned int b = 0; b < blocks; ++b) {
+      const auto [lo, hi] = Math::MinMax(data + static_cast<std::size_t>(b) * kBlock, kBlock);
+      blockMin_[b] = lo;
+      blockMax_[b] = hi;
+    }
+    blocksStale_ = false;
+  }
+  // Head values, whole blocks, tail values; each part's extremes skip NaN as MinMax does.
+  const unsigned int b0 = (first + kBlock - 1) / kBlock;
+  const unsigned int b1 = std::min<unsigned int>((last + 1) / kBlock, static_cast<unsigned int>(blockMin_.size()));
+  const unsigned int headEnd = b0 * kBlock;
+  const unsigned int tailStart = std::max(b1 * kBlock, headEnd);
+  double lo = std::numeric_limits<double>::quiet_NaN();
+  double hi = lo;
+  if (headEnd > first) {
+    const auto [l, h] = Math::MinMax(data + first, headEnd - first);
+    lo = Lower(lo, l);
+    hi = Higher(hi, h);
+  }
+  if (b1 > b0) {
+    lo = Lower(lo, Math::MinMax(blockMin_.data() + b0, b1 - b0).first);
+    hi = Higher(hi, Math::MinMax(blockMax_.data() + b0, b1 - b0).second);
+  }
+  if (last >= tailStart) {
+    const auto [l, h] = Math::MinMax(data + tailStart, last - tailStart + 1);
+    lo = Lower(lo, l);
+    hi = Higher(hi, h);
+  }
+  if (std::isnan(lo) || std::isnan(hi)) lo = hi = std::numeric_limits<double>::quiet_NaN();
+  return {lo, hi};
 }
 
 }  // namespace Quarn::Chart

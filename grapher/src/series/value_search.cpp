@@ -286,9 +286,8 @@ bool SearchMinMaxValue(const ValueList& list, double& minimum, double& maximum, 
     maximum = hi;
     return true;
   }
-  const double* data = list.GetData();
-  if (data == nullptr) return false;
-  const auto mm = Math::MinMax(data + start, static_cast<unsigned int>(end - start + 1));
+  if (list.GetData() == nullptr) return false;
+  const auto mm = list.RangeMinMax(static_cast<unsigned int>(start), static_cast<unsigned int>(end));
   minimum = mm.first;
   maximum = mm.second;
   return true;

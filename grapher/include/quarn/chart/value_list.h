@@ -6,6 +6,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quarn::Chart {
@@ -68,6 +69,7 @@ class GRAPHER_EXPORT ValueList {
   // write through the reference is seen by the next extreme query.
   double& operator[](unsigned int index) {
     recalc_ = true;
+    blocksStale_ = true;
     return values_[index];
   }
   // Takes one member out (a sequence only its first); nothing on an empty list.
@@ -89,7 +91,10 @@ class GRAPHER_EXPORT ValueList {
   // The stored array, or null when it is empty. Valid until the array's size changes; writes
   // through it do not mark the cache (SetSize before the writes does).
   const double* GetData() const { return values_.empty() ? nullptr : values_.data(); }
-  double* GetData() { return values_.empty() ? nullptr : values_.data(); }
+  double* GetData() {
+    blocksStale_ = true;  // the block extremes are not trusted past a writable pointer
+    return values_.empty() ? nullptr : values_.data();
+  }
   // The stored value at index, or null when the index is outside the stored array.
   const double* GetData(int index) const;
 
@@ -102,6 +107,12 @@ class GRAPHER_EXPORT ValueList {
   // Sequence: delta > 0; stored values: no member smaller than the one before it (false when
   // empty).
   bool IsMonotonicallyIncrease() const;
+
+  // The smallest and largest stored value of [first, last] (both below the count, first <= last),
+  // NaN skipped and NaN for both when every value is NaN: the extremes of math's MinMax. A long
+  // span reads the cached extremes of its whole blocks of values instead of the values, so that
+  // a dense line drawn again (zoomed, panned) does not read all of its data each time.
+  std::pair<double, double> RangeMinMax(unsigned int first, unsigned int last) const;
 
  protected:
   void RecalcMinMax() const;
@@ -126,6 +137,10 @@ class GRAPHER_EXPORT ValueList {
   mutable double absMin_ = 0.0;
   mutable double absMax_ = 0.0;
   mutable double positiveMin_ = kEmptyPositiveMin;
+  // Extremes of each whole block of values, built on the first long span after a change.
+  mutable bool blocksStale_ = true;
+  mutable std::vector<double> blockMin_;
+  mutable std::vector<double> blockMax_;
 };
 
 }  // namespace Quarn::Chart
