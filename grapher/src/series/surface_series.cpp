@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <boost/numeric/ublas/matrix.hpp>
 
 #include "quarn/chart/axis.h"
+#include "quarn/chart/axis_scale.h"
 #include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
@@ -100,16 +102,22 @@ void SurfaceSeries::ValueToMap(Grid& grid, const CRect& plot) const {
   std::vector<EdgePoint> right(static_cast<std::size_t>(rows));
   const auto& axial = GetAxialAxis();
   const bool mirrored = axial && axial->IsInverted();
+  // The axes' mappings taken once: ValueToScreen's arithmetic without two calls per value.
+  const auto& h = GetHorizontalAxis();
+  const auto& v = GetVerticalAxis();
+  const std::optional<AxisScale::Mapping> hm = h ? std::optional(h->GetMapping()) : std::nullopt;
+  const std::optional<AxisScale::Mapping> vm = v ? std::optional(v->GetMapping()) : std::nullopt;
   for (const PlanePtr& plane : GetPlanes()) {
     const double z = mirrored ? axial->GetMaximum() - plane->GetZOrder() : plane->GetZOrder();
     const ValueList& xs = plane->GetXValues();
     const ValueList& ys = plane->GetYValues();
+    const int row = vm ? vm->ToPixel(z) : 0;  // one row of the map per plane
     for (unsigned int i = 0; i < plane->GetSize(); ++i) {
       const double x = xs[i];
       const double y = ys[i];
       // A NaN or infinite value has no colour: its cell stays empty.
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
-      const CPoint p = ValueToScreen(x, z, 0.0);
+      const CPoint p(hm ? hm->ToPixel(x) : 0, row);
       const long long c = static_cast<long long>(p.x) - plot.left;
       const long long r = static_cast<long long>(p.y) - plot.top;
       const bool colIn = c >= 0 && c < cols;
