@@ -2,6 +2,7 @@
 // pixels. The geometry of symbols, check boxes, gradients and stripes is computed here, so
 // pixels do not depend on the rasteriser's choices except for slanted edges and text.
 #include "canvas/canvas_impl.h"
+#include "canvas/pixel_runs.h"
 #include "canvas/text_metrics.h"
 #include "canvas/tile_map.h"
 
@@ -237,12 +238,12 @@ class RasterCanvas final : public CanvasImpl {
     if (clip_) box &= clip_->boundingRect();
     std::vector<QLine> joins;
     joins.reserve(static_cast<std::size_t>(count) / 2 + 1);
-    runs_.clear();
+    runs_.Clear();
     const auto run = [&](int x, int y0, int y1) {
       if (x < box.left() || x > box.right()) return;
       const int top = std::max(std::min(y0, y1), box.top());
       const int bottom = std::min(std::max(y0, y1), box.bottom());
-      if (top <= bottom) runs_.push_back({x, top, bottom});
+      if (top <= bottom) runs_.Add({x, top, bottom});
     };
     for (int i = 0; i + 1 < count; ++i) {
       const CPoint a = points[i];
@@ -280,7 +281,7 @@ class RasterCanvas final : public CanvasImpl {
       }
     }
     TouchAlong(joins, Reach(qpen));
-    FillRuns(qpen.color().rgb());
+    runs_.Fill(image_, qpen.color().rgb());
     if (joins.empty()) return;
     QPainter* p = Painter();
     if (!p) return;
@@ -667,7 +668,7 @@ class RasterCanvas final : public CanvasImpl {
     const QRect whole = Whole();
     int left = INT_MAX;
     int right = INT_MIN;
-    for (const Run& r : runs_) {
+    for (const PixelRun& r : runs_.Runs()) {
       left = std::min(left, r.x);
       right = std::max(right, r.x);
     }
@@ -690,7 +691,7 @@ class RasterCanvas final : public CanvasImpl {
         h.second = std::max(h.second, bottom);
       }
     };
-    for (const Run& r : runs_) cover(r.x, r.x, r.top, r.bottom);
+    for (const PixelRun& r : runs_.Runs()) cover(r.x, r.x, r.top, r.bottom);
     for (const QLine& j : joins) {
       cover(std::min(j.x1(), j.x2()) - reach, std::max(j.x1(), j.x2()) + reach, std::min(j.y1(), j.y2()) - reach,
             std::max(j.y1(), j.y2()) + reach);
@@ -703,77 +704,7 @@ class RasterCanvas final : public CanvasImpl {
     }
   }
 
-  // Upright runs of pixels of one column each, from top to bottom.
-  struct Run {
-    int x;
-    int top;
-    int bottom;
-  };
-
-  // Writes the runs in one colour. Tall runs side by side (a dense trace) are written row by row
-  // across the columns, so that each cache line is fetched once and not once per column; few or
-  // short runs, or runs sharing a column, one after the other.
-  void FillRuns(QRgb color) {
-    if (runs_.empty()) return;
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    int left = runs_.front().x, right = left, top = runs_.front().top, bottom = runs_.front().bottom;
-    long long pixels = 0;
-    for (const Run& r : runs_) {
-      left = std::min(left, r.x);
-      right = std::max(right, r.x);
-      top = std::min(top, r.top);
-      bottom = std::max(bottom, r.bottom);
-      pixels += r.bottom - r.top + 1;
-    }
-    const int width = right - left + 1;
-    const long long area = 1LL * width * (bottom - top + 1);
-    bool across = pixels * 4 > area && width >= 16;
-    if (across) {
-      // The runs of one column join into one span when they touch or overlap.
-      spanTop_.assign(static_cast<std::size_t>(width), INT_MAX);
-      spanBottom_.assign(static_cast<std::size_t>(width), INT_MIN);
-      for (const Run& r : runs_) {
-        const auto i = static_cast<std::size_t>(r.x - left);
-        if (spanTop_[i] != INT_MAX && (r.top > spanBottom_[i] + 1 || r.bottom < spanTop_[i] - 1)) {
-          across = false;  // a gap within one column
-          break;
-        }
-        spanTop_[i] = std::min(spanTop_[i], r.top);
-        spanBottom_[i] = std::max(spanBottom_[i], r.bottom);
-      }
-    }
-    if (!across) {
-      for (const Run& r : runs_) {
-        for (int y = r.top; y <= r.bottom; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[r.x] = color;
-      }
-      return;
-    }
-    for (int y = top; y <= bottom; ++y) {
-      SelectRow(reinterpret_cast<QRgb*>(bits + y * stride) + left, spanTop_.data(), spanBottom_.data(), width, y, color);
-    }
-  }
-
-  // One row of FillRuns: the colour where the row lies within a column's run (a branch-free select
-  // the compiler turns into vector code).
-  static void SelectRow(QRgb* __restrict row, const int* __restrict tops, const int* __restrict bottoms, int width,
-                        int y, QRgb color) {
-    for (int i = 0; i < width; ++i) {
-      const QRgb inside = static_cast<QRgb>(-static_cast<int>((tops[i] <= y) & (y <= bottoms[i])));
-      row[i] = (color & inside) | (row[i] & ~inside);
-    }
-  }
-
-  // Writes one colour into a rectangle of the pixels.
-  void FillPixels(const QRect& r, QRgb color) {
-    if (r.isEmpty()) return;
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-      std::fill(row + r.left(), row + r.right() + 1, color);
-    }
-  }
+  void FillPixels(const QRect& r, QRgb color) { Quarn::Chart::FillPixels(image_, r, color); }
 
   bool SameLayout(const QImage& other) const {
     return other.size() == image_.size() && other.format() == image_.format() &&
@@ -919,11 +850,9 @@ class RasterCanvas final : public CanvasImpl {
   QImage image_;
   // This surface's own buffer while image_ shares another surface's pixels.
   QImage spare_;
-  // Scratch space of the upright runs, kept from line to line.
-  std::vector<Run> runs_;
+  // The upright runs of a line and the tiles they pass through, kept from line to line.
+  PixelRuns runs_;
   std::vector<std::pair<int, int>> hull_;
-  std::vector<int> spanTop_;
-  std::vector<int> spanBottom_;
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   QPaintDevice* target_ = nullptr;
