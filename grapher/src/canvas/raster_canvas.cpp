@@ -258,12 +258,8 @@ class RasterCanvas final : public CanvasImpl {
         const int sx = b.x > a.x ? 1 : -1;
         const int sy = b.y >= a.y ? 1 : -1;
         // Only the columns inside the box: a far-away end costs nothing.
-        long long k0 = 0;
-        long long k1 = m;
-        const long long inLeft = sx > 0 ? box.left() - 1LL * a.x : 1LL * a.x - box.right();
-        const long long inRight = sx > 0 ? box.right() - 1LL * a.x : 1LL * a.x - box.left();
-        k0 = std::max(k0, inLeft);
-        k1 = std::min(k1, inRight);
+        const long long k0 = std::max(0LL, sx > 0 ? box.left() - 1LL * a.x : 1LL * a.x - box.right());
+        const long long k1 = std::min(m, sx > 0 ? box.right() - 1LL * a.x : 1LL * a.x - box.left());
         for (long long k = k0; k <= k1; ++k) {
           const long long first = k == 0 ? 0 : (2 * k - 1) * n / (2 * m) + 1;
           const long long last = k == m ? n : (2 * k + 1) * n / (2 * m);

@@ -32,39 +32,28 @@ int TextWidth(const QFont& font, const QString& line) { return QFontMetrics(font
 
 namespace {
 
-// The size of each text last measured in each font. A frame measures the same axis labels and
-// legend entries as the frame before, and laying text out is the dearest part of measuring it.
-// One cache per thread; it starts over when it has grown large.
-CSize* CachedSize(const QFont& font, const std::wstring& text, std::unordered_map<QString, CSize>*& cache,
-                  QString& key) {
-  thread_local std::unordered_map<QString, CSize> sizes;
-  if (sizes.size() > 4096) sizes.clear();
-  cache = &sizes;
-  key = font.key();
-  key += QChar(0x1F);
-  key += QString::fromStdWString(text);
-  const auto it = sizes.find(key);
-  return it == sizes.end() ? nullptr : &it->second;
-}
-
-}  // namespace
-
-CSize MeasureText(const QFont& font, const std::wstring& text) {
-  if (text.empty()) return {0, 0};
-  std::unordered_map<QString, CSize>* cache = nullptr;
-  QString key;
-  if (const CSize* known = CachedSize(font, text, cache, key)) return *known;
-  const CSize size = MeasureTextAnew(font, text);
-  cache->emplace(std::move(key), size);
-  return size;
-}
-
 CSize MeasureTextAnew(const QFont& font, const std::wstring& text) {
   const QStringList lines = SplitTextLines(text);
   const QFontMetrics metrics(font);
   int width = 0;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
   return {width, static_cast<int>(lines.size()) * (metrics.ascent() + metrics.descent())};
+}
+
+}  // namespace
+
+// The size of each text last measured in each font: a frame measures the same axis labels and
+// legend entries as the frame before, and laying text out is the dearest part of measuring it.
+// One cache per thread; it starts over when it has grown large.
+CSize MeasureText(const QFont& font, const std::wstring& text) {
+  if (text.empty()) return {0, 0};
+  thread_local std::unordered_map<QString, CSize> sizes;
+  QString key = font.key() + QChar(0x1F) + QString::fromStdWString(text);
+  if (const auto it = sizes.find(key); it != sizes.end()) return it->second;
+  if (sizes.size() > 4096) sizes.clear();
+  const CSize size = MeasureTextAnew(font, text);
+  sizes.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace Quarn::Chart

@@ -18,7 +18,5 @@ int LineHeight(const QFont& font);
 int TextWidth(const QFont& font, const QString& line);
 // Widest line by all lines; (0, 0) for an empty text. Remembered per font and text.
 CSize MeasureText(const QFont& font, const std::wstring& text);
-// The same, laid out again.
-CSize MeasureTextAnew(const QFont& font, const std::wstring& text);
 
 }  // namespace Quarn::Chart

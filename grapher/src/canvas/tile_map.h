@@ -89,29 +89,26 @@ class TileMap {
   void Fill(const QRect& r, QRgb color, Write&& write) {
     const QRect area = r.intersected(QRect(0, 0, width_, height_));
     if (area.isEmpty()) return;
+    // A tile the fill covers whole takes the colour; true when its pixels change.
+    const auto take = [&](Tile& t) {
+      const bool same = !t.pending && t.uniform && t.color == color;
+      if (t.pending) --pending_;
+      t = Tile{color, true, false};
+      return !same;
+    };
     ForRange(area, [&](int row, int c0, int c1) {
       int c = c0;
       while (c <= c1) {
         const QRect tile = Span(row, c, c);
-        const bool whole = area.contains(tile);
         Tile& t = At(row, c);
-        if (whole) {
-          const bool same = !t.pending && t.uniform && t.color == color;
-          if (t.pending) --pending_;
-          t = Tile{color, true, false};
-          if (same) {
+        if (area.contains(tile)) {
+          if (!take(t)) {
             ++c;
             continue;
           }
           // Neighbouring whole tiles that change go in one write.
           const int start = c++;
-          while (c <= c1 && area.contains(Span(row, c, c))) {
-            Tile& n = At(row, c);
-            if (!n.pending && n.uniform && n.color == color) break;
-            if (n.pending) --pending_;
-            n = Tile{color, true, false};
-            ++c;
-          }
+          while (c <= c1 && area.contains(Span(row, c, c)) && take(At(row, c))) ++c;
           write(Span(row, start, c - 1), color);
           continue;
         }

@@ -284,14 +284,15 @@ void ChartCtrl::DrawPasses(Canvas& target, const CRect& rect, int level) {
     seriesLayer_.CreateBackBuffer(target);
     backgroundPending_ = false;
   }
-  if (level < DrawAll && (level >= DrawAxes || level == DrawAxesNoSeries)) {
+  const bool axes = level >= DrawAxes || level == DrawAxesNoSeries;
+  if (axes && level < DrawAll) {
     if (backgroundPending_) {
       DrawBackground(background_, backgroundRect_);
       backgroundPending_ = false;
     }
     background_.Render(seriesLayer_);
   }
-  if (level >= DrawAxes || level == DrawAxesNoSeries) {
+  if (axes) {
     axes_.ResetSync();
     axes_.CalcResolution();
     customAxes_.CalcResolution();

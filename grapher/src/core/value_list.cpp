@@ -324,7 +324,6 @@ std::pair<double, double> ValueList::RangeMinMax(unsigned int first, unsigned in
     lo = Lower(lo, l);
     hi = Higher(hi, h);
   }
-  if (std::isnan(lo) || std::isnan(hi)) lo = hi = std::numeric_limits<double>::quiet_NaN();
   return {lo, hi};
 }
 

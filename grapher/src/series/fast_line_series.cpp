@@ -197,8 +197,9 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
 // Dense stored X values (not evenly spaced): one pass, a column's minimum and maximum for each
 // run of values that fall into the same pixel column.
 void FastLineSeries::DrawStoredColumns(Canvas& canvas, int first, int last) {
-  const Axis& h = *GetHorizontalAxis();
-  const Axis& v = *GetVerticalAxis();
+  // The axes' mappings taken once: the arithmetic of Axis::ValueToScreen for every value.
+  const AxisScale::Mapping hm = GetHorizontalAxis()->GetMapping();
+  const AxisScale::Mapping vm = GetVerticalAxis()->GetMapping();
   const ValueList& xs = GetXValues();
   const ValueList& ys = GetYValues();
   const auto& axial = GetAxialAxis();
@@ -210,12 +211,12 @@ void FastLineSeries::DrawStoredColumns(Canvas& canvas, int first, int last) {
   double mx = 0.0;
   const auto flush = [&] {
     if (!open || std::isnan(mn)) return;
-    points.emplace_back(column + offset.x, v.ValueToScreen(mn) + offset.y);
-    points.emplace_back(column + offset.x, v.ValueToScreen(mx) + offset.y);
+    points.emplace_back(column + offset.x, vm.ToPixel(mn) + offset.y);
+    points.emplace_back(column + offset.x, vm.ToPixel(mx) + offset.y);
   };
   for (int i = first; i <= last; ++i) {
     const auto u = static_cast<unsigned int>(i);
-    const int x = h.ValueToScreen(xs[u]);
+    const int x = hm.ToPixel(xs[u]);
     const double y = ys[u];
     if (open && x == column) {
       if (std::isnan(mn) || y < mn) mn = y;
