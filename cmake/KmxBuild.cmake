@@ -6,6 +6,29 @@ if(KMX_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# Unity builds: each target's sources are compiled in batches, so the Qt, Boost, standard-library
+# and GoogleTest headers are parsed once per batch instead of once per file. Sources keep their
+# file-local names apart (no two files of a target define the same name in an unnamed namespace).
+option(KMX_UNITY_BUILD "Compile each target's sources in batches" ON)
+if(KMX_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+endif()
+
+# mold links the many test executables several times faster than ld.bfd.
+find_program(KMX_MOLD mold)
+if(KMX_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# The sanitizer builds exist to run the tests: moderate optimisation and line tables are enough for
+# reports with file and line, and compile in about half the time of -O2 -g.
+if(NOT KMX_SANITIZE STREQUAL "")
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
+endif()
+
 if(KMX_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # gcc's flow analysis reports uninitialised reads that are not there once the sanitizers
@@ -114,6 +137,23 @@ function(kmx_add_library name)
   endif()
 endfunction()
 
+# Targets whose sources make more than one unity batch parse GoogleTest (and Qt) once, from a
+# precompiled header, instead of once per batch.
+function(kmx_test_precompiled_headers target qt)
+  list(LENGTH ARGN count)
+  set(batch 1)
+  if(CMAKE_UNITY_BUILD)
+    set(batch ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+  endif()
+  if(count LESS_EQUAL batch)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <vector>)
+  if(qt)
+    target_precompile_headers(${target} PRIVATE <QtCore/QString> <QtGui/QImage> <QtWidgets/QWidget>)
+  endif()
+endfunction()
+
 # kmx_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENVIRONMENT ...] [QT])
 # A GoogleTest executable whose tests are registered one by one with CTest. LABELS: unit
 # (default), peer (talks to an independent tool), gui (needs a window system), slow.
@@ -133,6 +173,9 @@ function(kmx_add_test target)
     set(test_main GTest::gmock_main)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest ${test_main} Threads::Threads)
+  # The code under test keeps the release flags; the tests themselves need no more than -O2.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  kmx_test_precompiled_headers(${target} ${ARG_QT} ${ARG_SOURCES})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES

@@ -32,7 +32,7 @@ namespace {
 
 using namespace kmx::app;
 
-constexpr int kComPort = 7;
+using kmx::apptest::kComPort;
 
 kmxsim::Options Bus() {
   kmxsim::Options o;
@@ -175,11 +175,11 @@ TEST_F(ConnectedSensor, TrendViewShowsLiveData) {
   QTest::qWait(50);
   EXPECT_GE(view->series(0)->GetSize(), 1u);
   EXPECT_EQ(view->statusEdit()->text(), "Normal");
-#ifdef KMX_SCREENSHOT_DIR
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
-  EXPECT_TRUE(frame.grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/trend_view.png")));
-#endif
+  if (const QString dir = kmx::apptest::ScreenshotDir(); !dir.isEmpty()) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(frame.grab().save(dir + QStringLiteral("/trend_view.png")));
+  }
   view->stopButton()->click();
   EXPECT_FALSE(view->flags().run);
   frame.SensorViews().front()->close();

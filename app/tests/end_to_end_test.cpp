@@ -23,7 +23,7 @@ namespace {
 
 using namespace kmx::app;
 
-constexpr int kComPort = 7;
+using kmx::apptest::kComPort;
 
 class SimulatedSensor : public ::testing::Test {
  protected:
@@ -72,12 +72,12 @@ TEST_F(SimulatedSensor, ConnectShowsTheSensorRecordsItAndOpensItsMeasurementView
   ASSERT_EQ(frame.SensorViews().size(), 1u);
   EXPECT_EQ(frame.SensorViews().front()->windowTitle(), "COM7 (Server ID : 1) - Data View");
 
-#ifdef KMX_SCREENSHOT_DIR
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  QTest::qWait(100);
-  QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
-  EXPECT_TRUE(frame.grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/main_window.png")));
-#endif
+  if (const QString dir = kmx::apptest::ScreenshotDir(); !dir.isEmpty()) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QTest::qWait(100);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(frame.grab().save(dir + QStringLiteral("/main_window.png")));
+  }
 
   const int handle = tree.topLevelItem(0)->data(0, Qt::UserRole).toInt();
   frame.disconnectAction->trigger();

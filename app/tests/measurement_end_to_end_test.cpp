@@ -27,7 +27,7 @@ namespace {
 
 using namespace kmx::app;
 
-constexpr int kComPort = 7;
+using kmx::apptest::kComPort;
 
 class MeasurementEndToEnd : public ::testing::Test {
  protected:
@@ -96,11 +96,11 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
                               30000));
   EXPECT_TRUE(sawDialog);
 
-#ifdef KMX_SCREENSHOT_DIR
-  QTest::qWait(200);
-  QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
-  EXPECT_TRUE(view->grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/measurement_view.png")));
-#endif
+  if (const QString dir = kmx::apptest::ScreenshotDir(); !dir.isEmpty()) {
+    QTest::qWait(200);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(view->grab().save(dir + QStringLiteral("/measurement_view.png")));
+  }
 
   QTemporaryDir out;
   prompt_.fileAnswers = {out.filePath("waveform.csv"), out.filePath("fft.csv"), out.filePath("overall.csv")};

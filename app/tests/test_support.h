@@ -27,8 +27,19 @@
 
 namespace kmx::apptest {
 
+// The COM number the end-to-end tests give the simulated sensor.
+inline constexpr int kComPort = 7;
+
+// Where the tests on a window system save their screenshots (KMX_SCREENSHOT_DIR); empty: none.
+QString ScreenshotDir();
+
 class MockSensorLink : public kmx::app::SensorLink {
  public:
+  // Out of line: a mock's constructor and destructor instantiate every mocked method's machinery,
+  // which is then compiled once instead of in every test source.
+  MockSensorLink();
+  ~MockSensorLink() override;
+
   MOCK_METHOD(int, AddSensor, (int* handle, const KmxSensorParams& params), (override));
   MOCK_METHOD(int, Connect, (int handle), (override));
   MOCK_METHOD(int, Disconnect, (), (override));

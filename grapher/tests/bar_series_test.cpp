@@ -22,10 +22,10 @@ using grapher_test::CallsOf;
 
 namespace {
 
-constexpr int kLeft = 50;
-constexpr int kRight = 450;
-constexpr int kTop = 50;
-constexpr int kBottom = 350;
+using grapher_test::kBottom;
+using grapher_test::kLeft;
+using grapher_test::kRight;
+using grapher_test::kTop;
 
 std::vector<int> Rect(const DrawCall& call) { return {call.args.begin(), call.args.begin() + 4}; }
 

@@ -27,7 +27,7 @@ void LoseFocus(QWidget* editor) {
   QApplication::sendEvent(editor, &e);
 }
 
-void Type(QWidget* editor, int key, const QString& text = QString()) {
+void TypeKey(QWidget* editor, int key, const QString& text = QString()) {
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(editor, &e);
 }
@@ -80,7 +80,7 @@ class Typing : public EditorFixture, public testing::WithParamInterface<TypingCa
 TEST_P(Typing, YieldsTheLines) {
   Owner owner;
   QPointer<MultiLineInPlaceEdit> editor = Open(owner, {L"old"});
-  for (const auto& [key, text] : GetParam().keys) Type(editor, key, text);
+  for (const auto& [key, text] : GetParam().keys) TypeKey(editor, key, text);
   LoseFocus(editor);
   ASSERT_EQ(owner.ended.size(), 1u);
   EXPECT_EQ(owner.ended[0], GetParam().lines);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorFixture, EscapeCancelsAndCloses) {
   Owner owner;
   QPointer<MultiLineInPlaceEdit> editor = Open(owner, {L"keep"});
-  Type(editor, Qt::Key_X, "x");
+  TypeKey(editor, Qt::Key_X, "x");
   SendKey(*editor, Qt::Key_Escape);
   LoseFocus(editor);
   EXPECT_TRUE(owner.ended.empty());
@@ -132,12 +132,12 @@ TEST_F(EditorFixture, GrowsToTheRightButNotPastTheChart) {
   Owner owner;
   QPointer<MultiLineInPlaceEdit> editor = Open(owner, {L""}, CRect(200, 10, 210, 30));
   const int before = editor->GetEditRect().Width();
-  for (int i = 0; i < 6; ++i) Type(editor, Qt::Key_W, "w");
+  for (int i = 0; i < 6; ++i) TypeKey(editor, Qt::Key_W, "w");
   EXPECT_GT(editor->GetEditRect().Width(), before);
   const int grown = editor->GetEditRect().Width();
-  Type(editor, Qt::Key_Backspace);
+  TypeKey(editor, Qt::Key_Backspace);
   EXPECT_EQ(editor->GetEditRect().Width(), grown);  // it never shrinks
-  for (int i = 0; i < 60; ++i) Type(editor, Qt::Key_W, "w");
+  for (int i = 0; i < 60; ++i) TypeKey(editor, Qt::Key_W, "w");
   EXPECT_LE(editor->GetEditRect().right, placed.chart->GetClientRect().right);
   EXPECT_EQ(editor->GetEditRect().Height(), 20);  // the height never changes
   LoseFocus(editor);
@@ -150,9 +150,9 @@ TEST_F(EditorFixture, AClickedTitleIsEditedInPlace) {
   header.BeginEditing();
   auto* editor = placed.chart->findChild<TitleInPlaceEdit*>();
   ASSERT_NE(editor, nullptr);
-  Type(editor, Qt::Key_X, "x");
-  Type(editor, Qt::Key_Return, "\r");
-  Type(editor, Qt::Key_Y, "y");
+  TypeKey(editor, Qt::Key_X, "x");
+  TypeKey(editor, Qt::Key_Return, "\r");
+  TypeKey(editor, Qt::Key_Y, "y");
   LoseFocus(editor);
   EXPECT_EQ(header.GetLines(), (Lines{L"x", L"y"}));
 }
@@ -232,7 +232,7 @@ TEST_F(Annotations, DoubleClickEditsAndACommitChangesTheText) {
   ASSERT_FALSE(editor.isNull());
   EXPECT_FALSE(note->OnSetCursor(Inside()));  // no move cursor while editing
   probes::NotifyLog log(chart);
-  Type(editor, Qt::Key_Z, "z");  // replaces the selected text
+  TypeKey(editor, Qt::Key_Z, "z");  // replaces the selected text
   LoseFocus(editor);
   EXPECT_FALSE(note->IsEditing());
   EXPECT_EQ(note->GetText(), L"z");
@@ -248,7 +248,7 @@ TEST_F(Annotations, UnchangedOrEscapedEditsSendNothing) {
     ASSERT_FALSE(editor.isNull());
     probes::NotifyLog log(chart);
     if (escape) {
-      Type(editor, Qt::Key_Q, "q");
+      TypeKey(editor, Qt::Key_Q, "q");
       SendKey(*editor, Qt::Key_Escape);
     }
     LoseFocus(editor);

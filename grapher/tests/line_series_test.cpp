@@ -23,10 +23,10 @@ using grapher_test::PointsOf;
 
 namespace {
 
-constexpr int kLeft = 50;
-constexpr int kRight = 450;
-constexpr int kTop = 50;
-constexpr int kBottom = 350;
+using grapher_test::kBottom;
+using grapher_test::kLeft;
+using grapher_test::kRight;
+using grapher_test::kTop;
 
 class LineDraw : public testing::Test {
  protected:

@@ -13,40 +13,18 @@
 #include <memory>
 #include <stdexcept>
 
+#include "input_script.h"
+#include "tool_probes.h"
+
 #include "quarn/chart/mouse_capture.h"
 
 using namespace Quarn::Chart;
 
 namespace {
 
-void SendMouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
-  const QPointF local(at);
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent e(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
-void SendKey(QWidget& w, int key) {
-  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
-// Runs the steps one after the other from the event loop, as input arrives during a drag.
-void Script(std::vector<std::function<void()>> steps) {
-  auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-  auto next = std::make_shared<std::function<void(std::size_t)>>();
-  // The step function holds itself only weakly; the pending timer keeps it alive (no cycle, no leak).
-  std::weak_ptr<std::function<void(std::size_t)>> weak = next;
-  *next = [shared, weak](std::size_t i) {
-    auto self = weak.lock();
-    if (!self || i >= shared->size()) return;
-    QTimer::singleShot(0, [shared, self, i] {
-      (*shared)[i]();
-      (*self)(i + 1);
-    });
-  };
-  (*next)(0);
-}
+using grapher_test::Script;
+using tool_probes::SendKey;
+using grapher_test::SendMouse;
 
 // A drag handler like the chart's: moves are recorded, the left button's release ends the drag,
 // Escape cancels it.

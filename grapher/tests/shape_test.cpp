@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "chart_test_support.h"
+#include "input_script.h"
+#include "tool_probes.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/dragger.h"
 #include "quarn/chart/mouse_capture.h"
@@ -203,34 +205,9 @@ TEST(RotationCoord, Angles) {
 
 // --- The drag helper -------------------------------------------------------------------------
 
-void SendMouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
-  const QPointF local(at);
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent e(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
-void SendKey(QWidget& w, int key) {
-  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
-// Runs the steps one after the other from the event loop, as input arrives during a drag.
-void Script(std::vector<std::function<void()>> steps) {
-  auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-  auto next = std::make_shared<std::function<void(std::size_t)>>();
-  *next = [shared, next](std::size_t i) {
-    if (i >= shared->size()) {
-      next->operator=(nullptr);  // breaks the cycle once the script ran
-      return;
-    }
-    QTimer::singleShot(0, [shared, next, i] {
-      (*shared)[i]();
-      (*next)(i + 1);
-    });
-  };
-  (*next)(0);
-}
+using grapher_test::Script;
+using tool_probes::SendKey;
+using grapher_test::SendMouse;
 
 class Drag : public testing::Test {
  protected:

@@ -23,7 +23,7 @@ using namespace Quarn::Chart;
 namespace {
 
 constexpr double kEmpty = SurfaceSeries::kEmptyCell;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using grapher_test::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Surface : SurfaceSeries {

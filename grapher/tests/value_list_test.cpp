@@ -13,13 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "chart_test_support.h"
+
 namespace {
 
 using Quarn::Chart::ValueList;
 
 constexpr double kTiny = ValueList::kEmptyPositiveMin;
 constexpr double kNone = ValueList::kNoPositiveValue;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using grapher_test::kNaN;
 
 struct ExtremeCase {
   std::string name;
@@ -30,11 +32,7 @@ struct ExtremeCase {
 
 std::ostream& operator<<(std::ostream& os, const ExtremeCase& c) { return os << c.name; }
 
-ValueList Stored(std::vector<double> values) {
-  ValueList list;
-  list.AssignValue(values);
-  return list;
-}
+using grapher_test::Stored;
 
 void Sequence(ValueList& list, double start, double delta, unsigned count) {
   list.FillSequence(start, delta);

@@ -16,14 +16,10 @@ using namespace Quarn::Chart;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using grapher_test::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-ValueList Stored(std::vector<double> v) {
-  ValueList list;
-  list.AssignValue(v);
-  return list;
-}
+using grapher_test::Stored;
 
 ValueList Sequence(double start, double delta, unsigned int n) {
   ValueList list;

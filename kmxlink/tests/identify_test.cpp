@@ -21,7 +21,7 @@ using kmxsim::FaultKind;
 using kmxtest::LoggedRequest;
 using Clock = std::chrono::steady_clock;
 
-std::span<const uint8_t> Bytes(const std::string& text) {
+std::span<const uint8_t> TextBytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
@@ -34,7 +34,7 @@ TEST(Identification, VersionTexts) {
   for (const Case& c : cases) {
     KmxSensorRecord record;
     record.firmwareMajor = record.firmwareMinor = record.firmwarePatch = 99;
-    kmx::link::DecodeVersion(Bytes(c.text), record);
+    kmx::link::DecodeVersion(TextBytes(c.text), record);
     EXPECT_EQ(record.firmwareMajor, c.major) << c.text;
     EXPECT_EQ(record.firmwareMinor, c.minor) << c.text;
     EXPECT_EQ(record.firmwarePatch, c.patch) << c.text;
@@ -44,7 +44,7 @@ TEST(Identification, VersionTexts) {
   uint32_t expected = 0;
   for (char c : nines) expected = expected * 10u + static_cast<uint32_t>(c - '0');
   KmxSensorRecord record;
-  kmx::link::DecodeVersion(Bytes(nines), record);
+  kmx::link::DecodeVersion(TextBytes(nines), record);
   EXPECT_EQ(record.firmwareMajor, static_cast<int32_t>(expected));
 }
 
@@ -52,7 +52,7 @@ TEST(Identification, FamilyPrefixIgnoresLetterCase) {
   struct Case { std::string model; bool family; };
   const Case cases[] = {{"KMX-T300", true}, {"kmx", true},  {"kMx9", true}, {"KM", false},
                         {"", false},        {"KMY-1", false}, {"xKMX", false}};
-  for (const Case& c : cases) EXPECT_EQ(kmx::link::HasFamilyPrefix(Bytes(c.model)), c.family) << c.model;
+  for (const Case& c : cases) EXPECT_EQ(kmx::link::HasFamilyPrefix(TextBytes(c.model)), c.family) << c.model;
 }
 
 TEST(Identification, ParameterCodes) {

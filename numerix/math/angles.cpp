@@ -108,3 +108,13 @@ void Unwrap(const std::vector<float>& src, std::vector<float>& dst) { UNWRAP_VEC
 void Unwrap(const std::vector<double>& src, std::vector<double>& dst) { UNWRAP_VECTOR_BODY(0.1); }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef ANGLE_POINTER_PROLOGUE
+#undef ANGLE_VECTOR_BODY
+#undef NORMALIZE_POINTER_BODY
+#undef SCALE_POINTER_BODY
+#undef SPLIT_BODY
+#undef UNITE_BODY
+#undef UNWRAP_POINTER_BODY
+#undef UNWRAP_VECTOR_BODY

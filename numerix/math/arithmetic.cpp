@@ -319,3 +319,18 @@ void AndC(const double* src, double val, double* dst, unsigned int len) { BITWIS
 void OrC(const double* src, double val, double* dst, unsigned int len) { BITWISE_C_BODY(false); }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef ADD_SUB_C_BODY
+#undef BITWISE_C_BODY
+#undef CONSTANT_POINTER_CHECKS
+#undef CONSTANT_VECTOR_BODY
+#undef DIV_C_BODY
+#undef DIV_C_REV_BODY
+#undef MUL_C_BODY
+#undef MUL_C_COMPLEX_HALF_BODY
+#undef SHORTCUT_COPY
+#undef SHORTCUT_ZERO
+#undef SUB_C_REV_BODY
+#undef TWO_SOURCE_POINTER_BODY
+#undef TWO_SOURCE_VECTOR_BODY

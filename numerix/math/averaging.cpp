@@ -205,3 +205,9 @@ void LinearRegression(const std::uint64_t* y, int n, double& slope, double& inte
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef AVERAGE_POINTER_BODY
+#undef AVERAGE_VECTOR_BODY
+#undef REGRESSION_ONE_ARRAY_BODY
+#undef REGRESSION_TWO_ARRAYS_BODY

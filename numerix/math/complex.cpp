@@ -316,3 +316,25 @@ void PolarToCart(const std::vector<double>& srcMagn, const std::vector<double>& 
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef COMPLEX_BODY
+#undef COMPLEX_VECTOR_BODY
+#undef CONJ_BODY
+#undef CONJ_FLIP_BODY
+#undef CONJ_FLIP_IN_PLACE_BODY
+#undef CPLX_TO_REAL_BODY
+#undef IMAG_BODY
+#undef MAGN_LEN
+#undef ONE_SOURCE_VECTOR_BODY
+#undef PARTS_BODY
+#undef PARTS_VECTOR_BODY
+#undef POINTER_BODY
+#undef REAL_BODY
+#undef REAL_TO_CPLX_BODY
+#undef REAL_TO_CPLX_VECTOR_BODY
+#undef REAL_TO_CPLX_ZERO_IM_BODY
+#undef REAL_TO_CPLX_ZERO_IM_VECTOR_BODY
+#undef RE_LEN
+#undef SRC_LEN
+#undef TWO_SOURCE_VECTOR_BODY

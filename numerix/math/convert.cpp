@@ -84,3 +84,8 @@ void Convert(const std::vector<half>& src, std::vector<float>& dst) { CONVERT_VE
 void Convert(const std::vector<half>& src, std::vector<double>& dst) { CONVERT_VECTOR_BODY; }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef CONVERT_BODY
+#undef CONVERT_COPY_BODY
+#undef CONVERT_VECTOR_BODY

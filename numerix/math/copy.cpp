@@ -218,3 +218,20 @@ void Flip(const std::vector<double>& src, std::vector<double>& dst) { FLIP_VECTO
 void Flip(const std::vector<std::complex<double>>& src, std::vector<std::complex<double>>& dst) { FLIP_VECTOR_BODY; }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef COPY_CHECK_COUNT
+#undef COPY_COUNT_FLOATING_BODY
+#undef COPY_COUNT_INTEGER_BODY
+#undef COPY_MATRIX_BODY
+#undef COPY_POINTER_BODY
+#undef COPY_VECTOR_BODY
+#undef FLIP_POINTER_BODY
+#undef FLIP_VECTOR_BODY
+#undef MOVE_BODY
+#undef SET_COUNT_BODY
+#undef SET_POINTER_BODY
+#undef SET_VECTOR_BODY
+#undef ZERO_COUNT_BODY
+#undef ZERO_POINTER_BODY
+#undef ZERO_VECTOR_BODY

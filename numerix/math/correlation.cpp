@@ -305,3 +305,11 @@ void Convolve(const std::vector<double>& src1, const std::vector<double>& src2, 
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef AUTOCORR_ALL_LAGS_BODY
+#undef AUTOCORR_POINTER_BODY
+#undef CONVOLVE_POINTER_BODY
+#undef CONVOLVE_VECTOR_BODY
+#undef CROSSCORR_POINTER_BODY
+#undef CROSSCORR_VECTOR_BODY

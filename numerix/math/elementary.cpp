@@ -48,7 +48,7 @@ using ch = std::complex<half>;
 // ---- Abs ------------------------------------------------------------------------------------------------
 
 void Abs(const double* src, double* dst, unsigned int len) { ONE_SOURCE_POINTER_BODY(Kernel::Abs(src, dst, len)); }
-void Abs(const cd* src, double* dst, unsigned int len) { ONE_SOURCE_POINTER_BODY(Kernel::Magnitude(src, dst, len)); }
+void Abs(const cd* src, double* dst, unsigned int len) { ONE_SOURCE_POINTER_BODY(Kernel::AbsComplex(src, dst, len)); }
 void Abs(const cf* src, double* dst, unsigned int len)
 {
     ONE_SOURCE_POINTER_BODY(Kernel::MagnitudeWidened(src, dst, len));
@@ -225,3 +225,12 @@ void PowC(const std::vector<cf>& src, float val, std::vector<cf>& dst) { CONSTAN
 void PowC(const std::vector<cd>& src, double val, std::vector<cd>& dst) { CONSTANT_VECTOR_BODY(PowC); }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef CONSTANT_VECTOR_BODY
+#undef LOG_BASE_BODY
+#undef LOG_BASE_VECTOR_BODY
+#undef ONE_SOURCE_POINTER_BODY
+#undef ONE_SOURCE_VECTOR_BODY
+#undef TWO_SOURCE_POINTER_BODY
+#undef TWO_SOURCE_VECTOR_BODY

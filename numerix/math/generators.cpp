@@ -243,3 +243,13 @@ void RandUniform(std::vector<double>& dst, unsigned int* seed, double low, doubl
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef SEQUENCE_COUNT_BODY
+#undef SEQUENCE_POINTER_BODY
+#undef SEQUENCE_PRESENT_BODY
+#undef TONE_CHECKS_AND_ZERO_MAGNITUDE
+#undef TONE_COUNT_BODY
+#undef TONE_PERIOD_BODY
+#undef TONE_PHASE_BODY
+#undef TONE_PRESENT_BODY

@@ -162,3 +162,6 @@ void NumericDifference(const std::vector<double>& src, std::vector<double>& dst,
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef INTEGRATE_CHECKS

@@ -156,7 +156,7 @@ inline int Abs(const double* src, double* dst, std::size_t len) noexcept
 // |src[i]| of complex doubles into doubles: sqrt(re^2 + im^2) in registers; where the sum of squares
 // leaves the range in which it is exact enough (overflow, underflow, infinity, NaN) the element is
 // redone with hypot. A zero value is exact and needs no second look.
-inline int Magnitude(const std::complex<double>* src, double* dst, std::size_t len) noexcept
+inline int AbsComplex(const std::complex<double>* src, double* dst, std::size_t len) noexcept
 {
     if (const int st = CheckArgs(len, src, dst); st != kStsNoErr)
         return st;

@@ -385,3 +385,6 @@ void SpectrumOctave(const std::vector<double>& lines, double f0, double df, std:
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef CHECK_SAME_TYPE

@@ -28,7 +28,7 @@ constexpr char kDownFactorZero[] = "The down factor is equal 0";
 constexpr char kTapSizeTooSmall[] = "The tap size is less or equal 5";
 constexpr char kNyquistOutOfRange[] = "The nyquist is less equal 0 or greater than 0.5";
 constexpr char kDstTooSmallForResampling[] = "The dst size is too small for resampling size";
-constexpr char kNotInitialized[] = "The object is not initialized yet";
+constexpr char kResamplerNotInitialized[] = "The object is not initialized yet";
 constexpr char kDelayLineSize[] = "The delay line size is not correct";
 constexpr char kDelayLineNull[] = "The delay line pointer is null";
 constexpr char kCycleSizeZero[] = "The cycle size is equal 0";
@@ -216,7 +216,7 @@ bool Resampling<T>::Resample(const T* src, unsigned len, T* dst, unsigned& dstLe
         return true;
     }
     if (!filter_)
-        boost::throw_exception(std::logic_error(kNotInitialized), NUMERIX_HERE);
+        boost::throw_exception(std::logic_error(kResamplerNotInitialized), NUMERIX_HERE);
 
     const std::uint64_t rem = avail % down_;
     const std::uint64_t use = avail - rem;
@@ -251,7 +251,7 @@ void Resampling<T>::SetDelayLine(const T* values, unsigned n)
 {
     NUMERIX_REQUIRE(n == delayLine_.size(), kDelayLineSize);
     if (!filter_)
-        boost::throw_exception(std::logic_error(kNotInitialized), NUMERIX_HERE);
+        boost::throw_exception(std::logic_error(kResamplerNotInitialized), NUMERIX_HERE);
     NUMERIX_CHECK_NOT_NULL(kDelayLineNull, values);
     std::copy(values, values + n, delayLine_.begin());
     startup_ = n;
@@ -625,3 +625,11 @@ void CycleResample(const std::vector<std::complex<double>>& src, unsigned size, 
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef CYCLE_RESAMPLE_BODY
+#undef SAMPLE_DOWN_ARGS_CHECK
+#undef SAMPLE_DOWN_BODY
+#undef SAMPLE_DOWN_VECTOR_BODY
+#undef SAMPLE_UP_BODY
+#undef SAMPLE_UP_VECTOR_BODY

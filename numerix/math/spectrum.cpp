@@ -26,7 +26,7 @@ constexpr char kTimeSpectrumNull[] = "The time or spectrum pointer is null";
 constexpr char kTimeLinearNull[] = "The time or linearSpectrum pointer is null";
 constexpr char kTimePowerNull[] = "The time or powerSpectrum pointer is null";
 constexpr char kCrossNull[] = "The time1 or time2 or crossSpectrum pointer is null";
-constexpr char kTimeSizeZero[] = "The time size is equal 0";
+constexpr char kSpectrumTimeSizeZero[] = "The time size is equal 0";
 constexpr char kTime12SizeZero[] = "The time1 or time2 size is equal 0";
 constexpr char kTime12NotSameSize[] = "The time1 or time2 are not same size";
 constexpr char kTwoOneNull[] = "The twoSided or oneSided pointer is null";
@@ -71,7 +71,7 @@ void Fold(const T* src, unsigned int a, T* dst, bool doubleAll, double scale)
 void Spectrum(const double* time, unsigned int n, Complex* dst, unsigned int& count)
 {
     NUMERIX_CHECK_NOT_NULL(kTimeSpectrumNull, time, dst);
-    NUMERIX_REQUIRE(n != 0, kTimeSizeZero);
+    NUMERIX_REQUIRE(n != 0, kSpectrumTimeSizeZero);
     NUMERIX_REQUIRE(count >= OneSided(n), kOneSidedTooSmall);
     // The real transform has exactly oneSided(n) bins: it goes straight into dst and is scaled there.
     RealFFT(time, dst, n);
@@ -81,7 +81,7 @@ void Spectrum(const double* time, unsigned int n, Complex* dst, unsigned int& co
 
 void Spectrum(const std::vector<double>& time, std::vector<Complex>& dst)
 {
-    NUMERIX_REQUIRE(!time.empty(), kTimeSizeZero);
+    NUMERIX_REQUIRE(!time.empty(), kSpectrumTimeSizeZero);
     const unsigned int n = NUMERIX_LEN(time.size());
     unsigned int count = OneSided(n);
     dst.resize(count);
@@ -90,7 +90,7 @@ void Spectrum(const std::vector<double>& time, std::vector<Complex>& dst)
 
 #define MAGNITUDE_SPECTRUM_BODY(nullText, reduce)                                                    \
     NUMERIX_CHECK_NOT_NULL(nullText, time, dst);                                                     \
-    NUMERIX_REQUIRE(n != 0, kTimeSizeZero);                                                          \
+    NUMERIX_REQUIRE(n != 0, kSpectrumTimeSizeZero);                                                          \
     NUMERIX_REQUIRE(count >= OneSided(n), kOneSidedTooSmall);                                        \
     std::vector<Complex> spectrum(OneSided(n));                                                      \
     unsigned int written = OneSided(n);                                                              \
@@ -109,7 +109,7 @@ void AutoPowerSpectrum(const double* time, unsigned int n, double* dst, unsigned
 }
 
 #define MAGNITUDE_SPECTRUM_VECTOR_BODY(function)                                                     \
-    NUMERIX_REQUIRE(!time.empty(), kTimeSizeZero);                                                   \
+    NUMERIX_REQUIRE(!time.empty(), kSpectrumTimeSizeZero);                                                   \
     const unsigned int n = NUMERIX_LEN(time.size());                                                 \
     dst.resize(n);                                                                                   \
     unsigned int count = n;                                                                          \
@@ -131,7 +131,7 @@ void AutoPowerSpectrum(const std::vector<double>& time, std::vector<double>& dst
 void CrossPowerSpectrum(const double* time1, const double* time2, unsigned int n, Complex* dst, unsigned int& count)
 {
     NUMERIX_CHECK_NOT_NULL(kCrossNull, time1, time2, dst);
-    NUMERIX_REQUIRE(n != 0, kTimeSizeZero);
+    NUMERIX_REQUIRE(n != 0, kSpectrumTimeSizeZero);
     // The caller's count is its capacity: a destination below oneSided(n) would be written past.
     NUMERIX_REQUIRE(count >= OneSided(n), kOneSidedTooSmall);
     const unsigned int bins = OneSided(n);
@@ -160,7 +160,7 @@ void Periodogram(const double* time, unsigned int n, double* psd, unsigned int m
 {
     NUMERIX_RETURN_IF_EMPTY(m);
     NUMERIX_CHECK_NOT_NULL(kTimePsdNull, time, psd);
-    NUMERIX_REQUIRE(n != 0, kTimeSizeZero);
+    NUMERIX_REQUIRE(n != 0, kSpectrumTimeSizeZero);
     NUMERIX_REQUIRE(n >= m, kTimeBelowFourierSize);
     std::vector<double> w;
     WindowCoeff(w, n, window, 0.0, 0.0);
@@ -346,3 +346,10 @@ void dB(const std::vector<float>& src, float ref, std::vector<float>& dst, float
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef DB_BODY
+#undef MAGNITUDE_SPECTRUM_BODY
+#undef MAGNITUDE_SPECTRUM_VECTOR_BODY
+#undef ONE_SIDED_BODY
+#undef ONE_SIDED_VECTOR_BODY

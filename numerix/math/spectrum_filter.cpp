@@ -559,3 +559,18 @@ void CycleWaveformIntDiff(const std::vector<double>& src, std::vector<double>& d
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef DOUBLE_SIDE_BODY
+#undef FILTER_TYPE_AND_CORNER_CHECKS
+#undef INT_DIFF_BODY
+#undef INT_DIFF_COEFF_BODY
+#undef INT_DIFF_COEFF_FREQ_BODY
+#undef INT_DIFF_COEFF_VECTOR_BODY
+#undef INT_DIFF_COEFF_VECTOR_FREQ_BODY
+#undef INT_DIFF_COEFF_VECTOR_N_BODY
+#undef INT_DIFF_FREQ_BODY
+#undef INT_DIFF_VECTOR_BODY
+#undef INT_DIFF_VECTOR_FREQ_BODY
+#undef SPECTRUM_FILTER_BODY
+#undef SPECTRUM_FILTER_VECTOR_BODY

@@ -438,3 +438,21 @@ void Threshold_LTValGTVal(const std::vector<double>& src, std::vector<double>& d
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef DOT_BODY
+#undef DOT_VECTOR_BODY
+#undef EVERY_BODY
+#undef INDEX_BODY
+#undef INDEX_VECTOR_BODY
+#undef MAX_EVERY_VECTOR_BODY
+#undef MIN_EVERY_VECTOR_BODY
+#undef MIN_MAX_BODY
+#undef MIN_MAX_INDEX_BODY
+#undef MIN_MAX_INDEX_VECTOR_BODY
+#undef OVERALL_FLOAT_BODY
+#undef OVERALL_VECTOR_BODY
+#undef REDUCE_BODY
+#undef REDUCE_VECTOR_BODY
+#undef SRC_DST_BODY
+#undef SRC_DST_VECTOR_BODY

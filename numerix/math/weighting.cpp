@@ -17,8 +17,8 @@ namespace Text = Detail::Text;
 
 namespace {
 
-constexpr char kFreqNull[] = "The freq pointer is null";
-constexpr char kFreqTooSmall[] = "The freq size is too small";
+constexpr char kWeightingFreqNull[] = "The freq pointer is null";
+constexpr char kWeightingFreqTooSmall[] = "The freq size is too small";
 constexpr char kWeightingTypeInvalid[] = "The weighting type is invalid";
 constexpr char kNbwZeroWithStart[] = "The noise band width is equal to 0.";
 constexpr char kNbwZeroWithoutStart[] = "The noise band witdh is equal to 0.";
@@ -225,7 +225,7 @@ AnalogFilter Rescaled(const AnalogFilter& analog, double c)
 #define CURVE_COEFF_FREQ_BODY                                                                        \
     NUMERIX_RETURN_IF_EMPTY(n);                                                                      \
     NUMERIX_CHECK_NOT_NULL(Text::kDstNull, dst);                                                     \
-    NUMERIX_CHECK_NOT_NULL(kFreqNull, freq);                                                         \
+    NUMERIX_CHECK_NOT_NULL(kWeightingFreqNull, freq);                                                         \
     NUMERIX_REQUIRE(IsKnown(type), kWeightingTypeInvalid);                                           \
     for (unsigned int i = 0; i < n; ++i)                                                             \
         dst[i] = static_cast<std::remove_pointer_t<decltype(dst)>>(CurveGain(type, freq[i]))
@@ -261,7 +261,7 @@ void SpectrumWeightingCoeff(double* dst, unsigned int n, const std::map<double, 
 {
     NUMERIX_RETURN_IF_EMPTY(n);
     NUMERIX_CHECK_NOT_NULL(Text::kDstNull, dst);
-    NUMERIX_CHECK_NOT_NULL(kFreqNull, freq);
+    NUMERIX_CHECK_NOT_NULL(kWeightingFreqNull, freq);
     TableAt(dst, n, table, gainType, freq, defaultValue);
 }
 void SpectrumWeightingCoeff(float* dst, unsigned int n, const std::map<double, double>& table, GainType gainType,
@@ -276,7 +276,7 @@ void SpectrumWeightingCoeff(float* dst, unsigned int n, const std::map<double, d
 {
     NUMERIX_RETURN_IF_EMPTY(n);
     NUMERIX_CHECK_NOT_NULL(Text::kDstNull, dst);
-    NUMERIX_CHECK_NOT_NULL(kFreqNull, freq);
+    NUMERIX_CHECK_NOT_NULL(kWeightingFreqNull, freq);
     TableAt(dst, n, table, gainType, freq, defaultValue);
 }
 
@@ -383,7 +383,7 @@ void SpectrumWeightingCoeff(std::vector<float>& dst, const std::map<double, doub
 #define WEIGHTING_FREQ_BODY(...)                                                                     \
     NUMERIX_RETURN_IF_EMPTY(n);                                                                      \
     NUMERIX_CHECK_NOT_NULL(Text::kSrcDstNull, src, dst);                                             \
-    NUMERIX_CHECK_NOT_NULL(kFreqNull, freq);                                                         \
+    NUMERIX_CHECK_NOT_NULL(kWeightingFreqNull, freq);                                                         \
     std::vector<double> gain(n, 0.0);                                                                \
     SpectrumWeightingCoeff(gain.data(), n, __VA_ARGS__);                                             \
     ApplyGains(src, dst, gain.data(), n)
@@ -428,8 +428,8 @@ void SpectrumWeighting(const double* src, double* dst, unsigned int n, const std
     dst.resize(src.size());                                                                          \
     if (src.empty())                                                                                 \
         return;                                                                                      \
-    NUMERIX_REQUIRE(!freq.empty(), kFreqNull);                                                       \
-    NUMERIX_REQUIRE(freq.size() >= src.size(), kFreqTooSmall);                                       \
+    NUMERIX_REQUIRE(!freq.empty(), kWeightingFreqNull);                                                       \
+    NUMERIX_REQUIRE(freq.size() >= src.size(), kWeightingFreqTooSmall);                                       \
     SpectrumWeighting(src.data(), dst.data(), NUMERIX_LEN(src.size()), __VA_ARGS__)
 
 void SpectrumWeighting(const std::vector<double>& src, std::vector<double>& dst, WeightingType type, double f0,
@@ -580,3 +580,11 @@ double SpectrumOverall(const std::vector<std::complex<double>>& lines, double nb
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef CURVE_COEFF_BODY
+#undef CURVE_COEFF_FREQ_BODY
+#undef WEIGHTING_BODY
+#undef WEIGHTING_FREQ_BODY
+#undef WEIGHTING_VECTOR_BODY
+#undef WEIGHTING_VECTOR_FREQ_BODY

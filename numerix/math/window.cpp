@@ -348,3 +348,6 @@ double BesselI0(double x)
 }
 
 } // namespace Quarn::Math
+
+// This file's helper macros end with it: a unity batch compiles the next source right after it.
+#undef SCALED_WINDOW_ONE_BODY

@@ -29,7 +29,7 @@ namespace {
 
 // A distinct value for element i of any element type (never all-zero bits for i > 0).
 template <class T>
-T Sample(std::size_t i)
+T CopySample(std::size_t i)
 {
     const auto k = static_cast<int>(i % 1000) + 1;
     if constexpr (std::is_same_v<T, half>)
@@ -48,11 +48,11 @@ using SrcDstForm = void (*)(const T*, T*, unsigned int);
 // ---- contract ----------------------------------------------------------------------------------
 
 template <class T>
-void CheckSrcDstContract(SrcDstForm<T> f)
+void CheckCopySrcDstContract(SrcDstForm<T> f)
 {
     SCOPED_TRACE(typeid(T).name());
     EXPECT_NO_THROW(f(nullptr, nullptr, 0));
-    T src[3] = {Sample<T>(1), Sample<T>(2), Sample<T>(3)};
+    T src[3] = {CopySample<T>(1), CopySample<T>(2), CopySample<T>(3)};
     T dst[3] = {};
     ExpectInvalidArgument([&] { f(nullptr, dst, 3); }, kSrcDstNull);
     ExpectInvalidArgument([&] { f(src, nullptr, 3); }, kSrcDstNull);
@@ -83,22 +83,22 @@ void CheckZeroContract(void (*f)(T*, unsigned int))
 template <class T>
 void CheckSrcDstForm(SrcDstForm<T> f, bool reverses)
 {
-    CheckSrcDstContract(f);
+    CheckCopySrcDstContract(f);
     SCOPED_TRACE(typeid(T).name());
     for (const std::size_t n : NumerixTest::TestSizes()) {
         const auto source = [&](std::size_t i) { return reverses ? n - 1 - i : i; };
         for (const std::size_t offset : {0u, 1u, 3u}) {
-            Buffer<T> src(n, offset, Sample<T>(999));
+            Buffer<T> src(n, offset, CopySample<T>(999));
             for (std::size_t i = 0; i < n; ++i)
-                src[i] = Sample<T>(i);
-            Buffer<T> dst(n, (offset + 2) % 4, Sample<T>(999));
+                src[i] = CopySample<T>(i);
+            Buffer<T> dst(n, (offset + 2) % 4, CopySample<T>(999));
             f(src.data(), dst.data(), static_cast<unsigned int>(n));
             for (std::size_t i = 0; i < n; ++i)
-                ASSERT_TRUE(SameBits(dst[i], Sample<T>(source(i)))) << "n " << n << " at " << i;
+                ASSERT_TRUE(SameBits(dst[i], CopySample<T>(source(i)))) << "n " << n << " at " << i;
             ASSERT_TRUE(dst.GuardsIntact()) << n;
             f(src.data(), src.data(), static_cast<unsigned int>(n));
             for (std::size_t i = 0; i < n; ++i)
-                ASSERT_TRUE(SameBits(src[i], Sample<T>(source(i)))) << "in place n " << n << " at " << i;
+                ASSERT_TRUE(SameBits(src[i], CopySample<T>(source(i)))) << "in place n " << n << " at " << i;
             ASSERT_TRUE(src.GuardsIntact()) << n;
         }
     }
@@ -132,7 +132,7 @@ void CheckMoveOverlapping(SrcDstForm<T> move)
         for (const std::ptrdiff_t shift : {-5, -1, 1, 3}) {
             std::vector<T> data(n + 10);
             for (std::size_t i = 0; i < data.size(); ++i)
-                data[i] = Sample<T>(i);
+                data[i] = CopySample<T>(i);
             std::vector<T> expected = data;
             const std::size_t from = 5;
             const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + shift);
@@ -164,15 +164,15 @@ template <class T>
 void CheckSetAndZero(void (*set)(T*, T, unsigned int), void (*zero)(T*, unsigned int))
 {
     if (set)
-        CheckDstContract(set, Sample<T>(1));
+        CheckDstContract(set, CopySample<T>(1));
     CheckZeroContract(zero);
     SCOPED_TRACE(typeid(T).name());
     for (const std::size_t n : NumerixTest::TestSizes()) {
-        Buffer<T> dst(n, n % 3, Sample<T>(999));
+        Buffer<T> dst(n, n % 3, CopySample<T>(999));
         if (set) {
-            set(dst.data(), Sample<T>(7), static_cast<unsigned int>(n));
+            set(dst.data(), CopySample<T>(7), static_cast<unsigned int>(n));
             for (std::size_t i = 0; i < n; ++i)
-                ASSERT_TRUE(SameBits(dst[i], Sample<T>(7))) << n;
+                ASSERT_TRUE(SameBits(dst[i], CopySample<T>(7))) << n;
         }
         zero(dst.data(), static_cast<unsigned int>(n));
         for (std::size_t i = 0; i < n; ++i)
@@ -200,8 +200,8 @@ void CheckVectorCopy()
     SCOPED_TRACE(typeid(T).name());
     std::vector<T> src(5);
     for (std::size_t i = 0; i < src.size(); ++i)
-        src[i] = Sample<T>(i);
-    std::vector<T> dst(9, Sample<T>(100));
+        src[i] = CopySample<T>(i);
+    std::vector<T> dst(9, CopySample<T>(100));
     Math::Copy(src, dst);
     ASSERT_EQ(dst.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i)
@@ -209,7 +209,7 @@ void CheckVectorCopy()
     Math::Copy(std::vector<T>(), dst);
     EXPECT_TRUE(dst.empty());
     Math::Copy(src, src);  // the same vector: unchanged
-    EXPECT_TRUE(SameBits(src[4], Sample<T>(4)));
+    EXPECT_TRUE(SameBits(src[4], CopySample<T>(4)));
 
     // The first count elements.
     Math::Copy(src, 3u, dst);
@@ -221,11 +221,11 @@ void CheckVectorCopy()
     EXPECT_TRUE(SameBits(alias[1], src[1]));
 
     // More than src holds: refused before dst is touched.
-    dst.assign(4, Sample<T>(100));
+    dst.assign(4, CopySample<T>(100));
     ExpectInvalidArgument([&] { Math::Copy(src, 6u, dst); }, "The count is greater than the src size");
     ExpectInvalidArgument([&] { Math::Copy(std::vector<T>(), 1u, dst); }, kSrcDstNull);
     EXPECT_EQ(dst.size(), 4u);
-    EXPECT_TRUE(SameBits(dst[0], Sample<T>(100)));
+    EXPECT_TRUE(SameBits(dst[0], CopySample<T>(100)));
 
     // count 0: integer vectors keep dst, floating-point and complex vectors empty it.
     Math::Copy(src, 0u, dst);
@@ -255,7 +255,7 @@ void CheckMatrixCopy()
     ublas::matrix<T> src(2, 3);
     for (std::size_t r = 0; r < 2; ++r)
         for (std::size_t c = 0; c < 3; ++c)
-            src(r, c) = Sample<T>(r * 3 + c);
+            src(r, c) = CopySample<T>(r * 3 + c);
     ublas::matrix<T> dst(4, 4);
     Math::Copy(src, dst);
     ASSERT_EQ(dst.size1(), 2u);
@@ -282,23 +282,23 @@ void CheckVectorSetZero(bool withCount)
 {
     SCOPED_TRACE(typeid(T).name());
     std::vector<T> v;
-    Math::Set(v, Sample<T>(3));
+    Math::Set(v, CopySample<T>(3));
     EXPECT_TRUE(v.empty());
-    v.assign(3, Sample<T>(1));
-    Math::Set(v, Sample<T>(3));
+    v.assign(3, CopySample<T>(1));
+    Math::Set(v, CopySample<T>(3));
     for (const T& x : v)
-        EXPECT_TRUE(SameBits(x, Sample<T>(3)));
+        EXPECT_TRUE(SameBits(x, CopySample<T>(3)));
     Math::Zero(v);
     for (const T& x : v)
         EXPECT_TRUE(SameBits(x, T()));
     if constexpr (!std::is_same_v<T, int>) {
         if (withCount) {
-            std::vector<T> w(2, Sample<T>(1));
-            Math::Set(w, 4u, Sample<T>(5));  // refills the old elements too
+            std::vector<T> w(2, CopySample<T>(1));
+            Math::Set(w, 4u, CopySample<T>(5));  // refills the old elements too
             ASSERT_EQ(w.size(), 4u);
             for (const T& x : w)
-                EXPECT_TRUE(SameBits(x, Sample<T>(5)));
-            std::vector<T> z(5, Sample<T>(1));
+                EXPECT_TRUE(SameBits(x, CopySample<T>(5)));
+            std::vector<T> z(5, CopySample<T>(1));
             Math::Zero(z, 3u);
             ASSERT_EQ(z.size(), 3u);
             for (const T& x : z)

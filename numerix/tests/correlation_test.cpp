@@ -60,7 +60,7 @@ Wide<T> Widen(T v)
 
 // One reference value and the sum of the magnitudes of its terms (the scale of its rounding).
 template <class T>
-struct Expected
+struct CorrelationExpected
 {
     Wide<T> value{};
     long double scale = 0;
@@ -68,9 +68,9 @@ struct Expected
 
 // sum over i of x[i] * conj(y[i + lag])
 template <class T>
-Expected<T> ReferenceCorrelation(const std::vector<T>& x, const std::vector<T>& y, long long lag)
+CorrelationExpected<T> ReferenceCorrelation(const std::vector<T>& x, const std::vector<T>& y, long long lag)
 {
-    Expected<T> e;
+    CorrelationExpected<T> e;
     for (long long i = 0; i < static_cast<long long>(x.size()); ++i) {
         const long long j = i + lag;
         if (j < 0 || j >= static_cast<long long>(y.size()))
@@ -83,9 +83,9 @@ Expected<T> ReferenceCorrelation(const std::vector<T>& x, const std::vector<T>& 
 }
 
 template <class T>
-Expected<T> ReferenceConvolution(const std::vector<T>& x, const std::vector<T>& y, long long m)
+CorrelationExpected<T> ReferenceConvolution(const std::vector<T>& x, const std::vector<T>& y, long long m)
 {
-    Expected<T> e;
+    CorrelationExpected<T> e;
     for (long long k = 0; k < static_cast<long long>(x.size()); ++k) {
         if (m - k < 0 || m - k >= static_cast<long long>(y.size()))
             continue;
@@ -99,7 +99,7 @@ Expected<T> ReferenceConvolution(const std::vector<T>& x, const std::vector<T>& 
 // The result is the reference rounded to T, give or take double rounding relative to the largest
 // term scale of the whole result (the FFT spreads its error over every output).
 template <class T>
-void ExpectClose(T got, const Expected<T>& e, long double largestScale, const char* what, std::size_t index)
+void ExpectClose(T got, const CorrelationExpected<T>& e, long double largestScale, const char* what, std::size_t index)
 {
     const long double rounding = std::is_same_v<T, float> || std::is_same_v<T, cf> ? 6.0e-8L : 2.3e-16L;
     const long double tolerance = rounding * std::abs(e.value) + 1e-13L * largestScale + 1e-300L;
@@ -442,7 +442,7 @@ void CheckCrossCorrAgainstReference()
         Math::CrossCorr(x.data(), static_cast<unsigned>(c.len1), y.data(), static_cast<unsigned>(c.len2), dst.data(),
                         static_cast<unsigned>(c.dstLen), c.lowLag);
         ASSERT_TRUE(dst.GuardsIntact());
-        std::vector<Expected<T>> expected(c.dstLen);
+        std::vector<CorrelationExpected<T>> expected(c.dstLen);
         long double largest = 0;
         for (std::size_t n = 0; n < c.dstLen; ++n) {
             expected[n] = ReferenceCorrelation(x, y, c.lowLag + static_cast<long long>(n));
@@ -505,7 +505,7 @@ void CheckConvolveAgainstReference()
         Math::Convolve(x.data(), static_cast<unsigned>(n1), y.data(), static_cast<unsigned>(n2), dst.data(),
                        static_cast<unsigned>(total));
         ASSERT_TRUE(dst.GuardsIntact());
-        std::vector<Expected<T>> expected(total);
+        std::vector<CorrelationExpected<T>> expected(total);
         long double largest = 0;
         for (std::size_t m = 0; m < total; ++m) {
             expected[m] = ReferenceConvolution(x, y, static_cast<long long>(m));

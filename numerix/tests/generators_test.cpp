@@ -28,8 +28,6 @@ using cd = std::complex<double>;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 6.283185307179586;
 
 // ---- Sequence ------------------------------------------------------------------------------------------
 
@@ -126,7 +124,7 @@ TEST(Tone, ParameterLimits)
         {-1.0, 0.1, 0.0, false, Kernel::kStsToneMagnErr}, {nan, 0.1, 0.0, true, Kernel::kStsToneMagnErr},
         {1.0, -0.01, 0.0, false, Kernel::kStsToneFreqErr}, {1.0, 0.5, 0.0, false, Kernel::kStsToneFreqErr},
         {1.0, 1.0, 0.0, true, Kernel::kStsToneFreqErr},   {1.0, nan, 0.0, false, Kernel::kStsToneFreqErr},
-        {1.0, 0.1, -0.01, false, Kernel::kStsTonePhaseErr}, {1.0, 0.1, kTwoPi, true, Kernel::kStsTonePhaseErr},
+        {1.0, 0.1, -0.01, false, Kernel::kStsTonePhaseErr}, {1.0, 0.1, (2 * std::numbers::pi), true, Kernel::kStsTonePhaseErr},
         {1.0, 0.1, nan, false, Kernel::kStsTonePhaseErr},
     };
     for (const Case& c : cases) {
@@ -178,7 +176,7 @@ TEST(Tone, PhaseCarriesAcrossCalls)
         Math::Tone(blockC, 1.5, f, phaseC);
         joinedC.insert(joinedC.end(), blockC.begin(), blockC.end());
         ASSERT_GE(phase, 0.0);
-        ASSERT_LT(phase, kTwoPi);
+        ASSERT_LT(phase, (2 * std::numbers::pi));
     }
     double worst = 0.0;
     for (std::size_t n = 0; n < joined.size(); ++n) {
@@ -190,7 +188,7 @@ TEST(Tone, PhaseCarriesAcrossCalls)
     EXPECT_LT(worst, 1e-12) << "no jump, no drift over " << joined.size() << " samples";
     std::cout << "[ accuracy ] Tone over " << joined.size() << " samples in " << kBlocks
               << " calls: worst absolute error " << worst << "\n";
-    const double expectedPhase = std::fmod(p0 + 2 * kPi * std::fmod(f * joined.size(), 1.0), 2 * kPi);
+    const double expectedPhase = std::fmod(p0 + 2 * std::numbers::pi * std::fmod(f * joined.size(), 1.0), 2 * std::numbers::pi);
     EXPECT_NEAR(phase, expectedPhase, 1e-9);
     EXPECT_NEAR(phaseC, expectedPhase, 1e-9);
 }
@@ -208,12 +206,12 @@ TEST(SineWave, ValuesAndContinuation)
     double phase = 0.0;
     std::vector<double> first, second, whole;
     Math::SineWave(first, 4u, 1.0, 0.125, phase);
-    EXPECT_NEAR(phase, kPi, 1e-15);
+    EXPECT_NEAR(phase, std::numbers::pi, 1e-15);
     Math::SineWave(second, 4u, 1.0, 0.125, phase);
     double p = 0.0;
     Math::SineWave(whole, 8u, 1.0, 0.125, p);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(first[i], std::sin(2 * kPi * 0.125 * i), 1e-15);
+        EXPECT_NEAR(first[i], std::sin(2 * std::numbers::pi * 0.125 * i), 1e-15);
         EXPECT_NEAR(second[i], whole[4 + i], 1e-15);
     }
     EXPECT_NEAR(phase, p, 1e-15);
@@ -223,7 +221,7 @@ TEST(SineWave, ValuesAndContinuation)
     double q = -1.0;
     Math::SineWave(v, 2.0, 0.1, q);
     EXPECT_NEAR(v[0], 2.0 * std::sin(-1.0), 1e-15);
-    EXPECT_NEAR(q, std::fmod(-1.0 + 2 * kPi * 0.3 + 2 * kPi, 2 * kPi), 1e-12);
+    EXPECT_NEAR(q, std::fmod(-1.0 + 2 * std::numbers::pi * 0.3 + 2 * std::numbers::pi, 2 * std::numbers::pi), 1e-12);
     q = -5.0;
     ExpectStatus([&] { Math::SineWave(v, 2.0, 0.1, q); }, Kernel::kStsTonePhaseErr);
     EXPECT_EQ(q, -5.0);

@@ -30,7 +30,7 @@ std::vector<double> Ramp(std::size_t n, double start = 0.0)
     return v;
 }
 
-std::vector<double> Noise(std::size_t n, unsigned seed)
+std::vector<double> ResamplerNoise(std::size_t n, unsigned seed)
 {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
@@ -108,11 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Plans, PolyphaseKernel,
 TEST_P(PolyphaseKernel, EqualsZeroStuffedConvolution)
 {
     const KernelCase c = GetParam();
-    const std::vector<double> h = Noise(c.taps, 7);
+    const std::vector<double> h = ResamplerNoise(c.taps, 7);
     Math::Kernel::PolyphaseFir<double> fir;
     ASSERT_EQ(fir.Init(h.data(), h.size(), c.up, c.upPhase, c.down, c.downPhase, 1.0), 0);
     const std::size_t iterations = 40;
-    const std::vector<double> x = Noise(iterations * c.down, 11);
+    const std::vector<double> x = ResamplerNoise(iterations * c.down, 11);
     const std::vector<double> expected =
         DirectMultirate(x, h, c.up, c.upPhase, c.down, c.downPhase, iterations * c.up);
 
@@ -195,7 +195,7 @@ TEST(SampleUp, BlocksContinueOneGrid)
 
 TEST(SampleUp, PeakPickingBlocksContinueOneGrid)
 {
-    const std::vector<double> src = Noise(50, 3);
+    const std::vector<double> src = ResamplerNoise(50, 3);
     std::vector<double> whole;
     Math::PeakSampleUp(src, whole, 3.0);
     std::vector<double> joined, dst;
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, StreamingResampler,
 TEST_P(StreamingResampler, BlocksGiveTheOnePieceOutput)
 {
     const RatePlan p = GetParam();
-    const std::vector<double> x = Noise(700, 5);
+    const std::vector<double> x = ResamplerNoise(700, 5);
     const auto run = [&](std::size_t block) {
         Math::Resampling<double> r;
         r.Create(p.up, p.down, p.taps, p.nyquist, p.upPhase, p.downPhase);

@@ -20,7 +20,7 @@ using Quarn::Grid::GetSysColor;
 
 namespace {
 
-class FakeTouch : public Quarn::Grid::TouchInput {
+class SilentTouch : public Quarn::Grid::TouchInput {
  public:
   bool ready = false;
   bool DigitizerReady() override { return ready; }
@@ -58,7 +58,7 @@ class CellTest : public ::testing::Test {
       if (n.code == GVN_ENDLABELEDIT) out.push_back(n);
     return out;
   }
-  FakeTouch touch;
+  SilentTouch touch;
   RecordingWindow window;
   RecordingGrid* grid = nullptr;
 };

@@ -18,19 +18,19 @@
 namespace {
 
 using namespace Quarn;
-namespace fs = boost::filesystem;
+namespace bfs = boost::filesystem;
 
-fs::path MakeTempFolder(const std::string& parent) {
+bfs::path MakeTempFolder(const std::string& parent) {
   std::string pattern = parent + "/toolbelt-files-XXXXXX";
   if (!mkdtemp(pattern.data())) return {};
-  return fs::path(pattern);
+  return bfs::path(pattern);
 }
 
-void WriteFile(const fs::path& p, const std::string& content) {
+void WriteFile(const bfs::path& p, const std::string& content) {
   std::ofstream(p.native(), std::ios::binary) << content;
 }
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadFile(const bfs::path& p) {
   std::ifstream in(p.native(), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -39,22 +39,22 @@ std::string ReadFile(const fs::path& p) {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = MakeTempFolder(fs::temp_directory_path().native());
+    root_ = MakeTempFolder(bfs::temp_directory_path().native());
     ASSERT_FALSE(root_.empty());
   }
   void TearDown() override {
     boost::system::error_code ec;
-    fs::remove_all(root_, ec);
+    bfs::remove_all(root_, ec);
   }
 
-  fs::path root_;
+  bfs::path root_;
 };
 
 // Names of the listed paths, sorted, after checking that each lies directly in folder.
-std::vector<std::string> Names(const std::vector<std::wstring>& paths, const fs::path& folder) {
+std::vector<std::string> Names(const std::vector<std::wstring>& paths, const bfs::path& folder) {
   std::vector<std::string> names;
   for (const auto& p : paths) {
-    const fs::path path(wcs2u8s(p));
+    const bfs::path path(wcs2u8s(p));
     EXPECT_EQ(path.parent_path(), folder) << path;
     names.push_back(path.filename().native());
   }
@@ -67,11 +67,11 @@ TEST_F(FileTest, GetFilesMatchesWildcardAgainstNameOnly) {
                            "a", ".hidden.csv", "back\\slash.csv", "new\nline.csv", "\xE4\xB8\xAD.csv"}) {
     WriteFile(root_ / name, "x");
   }
-  fs::create_directory(root_ / "dir.csv");
-  fs::create_directory(root_ / "sub");
+  bfs::create_directory(root_ / "dir.csv");
+  bfs::create_directory(root_ / "sub");
   WriteFile(root_ / "sub" / "c.csv", "x");
-  fs::create_symlink("a.csv", root_ / "link.csv");
-  fs::create_symlink("missing", root_ / "dangling.csv");
+  bfs::create_symlink("a.csv", root_ / "link.csv");
+  bfs::create_symlink("missing", root_ / "dangling.csv");
 
   struct Case {
     std::wstring pattern;
@@ -110,23 +110,23 @@ TEST_F(FileTest, GetFilesOfMissingOrEmptyFolderIsEmpty) {
 
 TEST_F(FileTest, GetFilesThrowsWhenFolderCannotBeRead) {
   WriteFile(root_ / "plain", "x");
-  EXPECT_THROW(GetFiles(u8s2wcs((root_ / "plain").native()), L"*"), fs::filesystem_error);
+  EXPECT_THROW(GetFiles(u8s2wcs((root_ / "plain").native()), L"*"), bfs::filesystem_error);
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  fs::create_directory(root_ / "locked");
-  fs::permissions(root_ / "locked", fs::perms::no_perms);
-  EXPECT_THROW(GetFiles(u8s2wcs((root_ / "locked").native()), L"*"), fs::filesystem_error);
-  fs::permissions(root_ / "locked", fs::perms::owner_all);
+  bfs::create_directory(root_ / "locked");
+  bfs::permissions(root_ / "locked", bfs::perms::no_perms);
+  EXPECT_THROW(GetFiles(u8s2wcs((root_ / "locked").native()), L"*"), bfs::filesystem_error);
+  bfs::permissions(root_ / "locked", bfs::perms::owner_all);
 }
 
 TEST_F(FileTest, RemoveFilesRemovesOnlyMatchingFiles) {
   for (const char* name : {"a.csv", "b.csv", "datacsv", "a.csv.bak", "keep.txt"}) WriteFile(root_ / name, "x");
-  fs::create_directory(root_ / "sub.csv");
+  bfs::create_directory(root_ / "sub.csv");
   const auto removed = RemoveFiles(u8s2wcs(root_.native()), L"*.csv");
   EXPECT_EQ(Names(removed, root_), (std::vector<std::string>{"a.csv", "b.csv"}));
   for (const char* name : {"datacsv", "a.csv.bak", "keep.txt", "sub.csv"}) {
-    EXPECT_TRUE(fs::exists(root_ / name)) << name;
+    EXPECT_TRUE(bfs::exists(root_ / name)) << name;
   }
-  EXPECT_FALSE(fs::exists(root_ / "a.csv"));
+  EXPECT_FALSE(bfs::exists(root_ / "a.csv"));
 }
 
 TEST_F(FileTest, RemoveFile) {
@@ -136,9 +136,9 @@ TEST_F(FileTest, RemoveFile) {
   boost::system::error_code ec;
   EXPECT_FALSE(RemoveFile(root_ / "f.txt", ec));
   EXPECT_FALSE(ec);
-  fs::create_directory(root_ / "full");
+  bfs::create_directory(root_ / "full");
   WriteFile(root_ / "full" / "x", "x");
-  EXPECT_THROW(RemoveFile(root_ / "full"), fs::filesystem_error);
+  EXPECT_THROW(RemoveFile(root_ / "full"), bfs::filesystem_error);
   EXPECT_FALSE(RemoveFile(root_ / "full", ec));
   EXPECT_TRUE(ec);
 }
@@ -148,19 +148,19 @@ TEST_F(FileTest, CopyFileRefusesToOverwrite) {
   WriteFile(root_ / "b.txt", "second");
   CopyFileW(root_ / "a.txt", root_ / "c.txt");
   EXPECT_EQ(ReadFile(root_ / "c.txt"), "first");
-  EXPECT_THROW(CopyFileW(root_ / "a.txt", root_ / "b.txt"), fs::filesystem_error);
+  EXPECT_THROW(CopyFileW(root_ / "a.txt", root_ / "b.txt"), bfs::filesystem_error);
   EXPECT_EQ(ReadFile(root_ / "b.txt"), "second");
   EXPECT_NO_THROW(CopyFileW(root_ / "a.txt", root_ / "a.txt"));
   EXPECT_EQ(ReadFile(root_ / "a.txt"), "first");
-  EXPECT_THROW(CopyFileW(root_ / "missing", root_ / "d.txt"), fs::filesystem_error);
+  EXPECT_THROW(CopyFileW(root_ / "missing", root_ / "d.txt"), bfs::filesystem_error);
 }
 
 TEST_F(FileTest, MoveFileCreatesTargetFolder) {
   WriteFile(root_ / "a.txt", "data");
   // The new folders' names look like file names; they are folders all the same.
-  const fs::path target = root_ / "v1.2" / "sub.d" / "b.txt";
+  const bfs::path target = root_ / "v1.2" / "sub.d" / "b.txt";
   MoveFileW(root_ / "a.txt", target);
-  EXPECT_FALSE(fs::exists(root_ / "a.txt"));
+  EXPECT_FALSE(bfs::exists(root_ / "a.txt"));
   EXPECT_EQ(ReadFile(target), "data");
 }
 
@@ -168,10 +168,10 @@ TEST_F(FileTest, MoveFileOfItselfOrOfFolderDoesNothing) {
   WriteFile(root_ / "a.txt", "data");
   MoveFileW(root_ / "a.txt", root_ / "a.txt");
   EXPECT_EQ(ReadFile(root_ / "a.txt"), "data");
-  fs::create_directory(root_ / "dir");
+  bfs::create_directory(root_ / "dir");
   MoveFileW(root_ / "dir", root_ / "moved");
-  EXPECT_TRUE(fs::is_directory(root_ / "dir"));
-  EXPECT_FALSE(fs::exists(root_ / "moved"));
+  EXPECT_TRUE(bfs::is_directory(root_ / "dir"));
+  EXPECT_FALSE(bfs::exists(root_ / "moved"));
 }
 
 TEST_F(FileTest, MoveFileAcrossFileSystems) {
@@ -180,21 +180,21 @@ TEST_F(FileTest, MoveFileAcrossFileSystems) {
       tmpStat.st_dev == shmStat.st_dev) {
     GTEST_SKIP() << "/dev/shm is not a separate file system here";
   }
-  const fs::path other = MakeTempFolder("/dev/shm");
+  const bfs::path other = MakeTempFolder("/dev/shm");
   ASSERT_FALSE(other.empty());
   const std::string content(300000, 'k');
   WriteFile(root_ / "a.bin", content);
   MoveFileW(root_ / "a.bin", other / "new" / "a.bin");
-  EXPECT_FALSE(fs::exists(root_ / "a.bin"));
+  EXPECT_FALSE(bfs::exists(root_ / "a.bin"));
   EXPECT_EQ(ReadFile(other / "new" / "a.bin"), content);
 
   // An existing target on the other file system: the copy fails and the source stays.
   WriteFile(other / "taken.bin", "old");
   WriteFile(root_ / "b.bin", "new");
-  EXPECT_THROW(MoveFileW(root_ / "b.bin", other / "taken.bin"), fs::filesystem_error);
+  EXPECT_THROW(MoveFileW(root_ / "b.bin", other / "taken.bin"), bfs::filesystem_error);
   EXPECT_EQ(ReadFile(root_ / "b.bin"), "new");
   EXPECT_EQ(ReadFile(other / "taken.bin"), "old");
-  fs::remove_all(other);
+  bfs::remove_all(other);
 }
 
 TEST_F(FileTest, UniquePathProposesFirstFreeName) {
@@ -204,9 +204,9 @@ TEST_F(FileTest, UniquePathProposesFirstFreeName) {
   WriteFile(root_ / "f(1).txt", "x");
   EXPECT_EQ(UniquePath(root_ / "f.txt"), root_ / "f(2).txt");
   // A dangling link takes its name: a file created there would land elsewhere.
-  fs::create_symlink(root_ / "nowhere", root_ / "f(2).txt");
+  bfs::create_symlink(root_ / "nowhere", root_ / "f(2).txt");
   EXPECT_EQ(UniquePath(root_ / "f.txt"), root_ / "f(3).txt");
-  fs::create_directory(root_ / "report");
+  bfs::create_directory(root_ / "report");
   EXPECT_EQ(UniquePath(root_ / "report"), root_ / "report(1)");
   // Names that are not valid UTF-8 keep every byte.
   WriteFile(root_ / "\xFF\xFE.txt", "x");
@@ -218,18 +218,18 @@ TEST_F(FileTest, UniquePathProposesFirstFreeName) {
 TEST_F(FileTest, EnsureFolderExist) {
   boost::system::error_code ec;
   EXPECT_TRUE(EnsureFolderExist(root_ / "new" / "deeper"));
-  EXPECT_TRUE(fs::is_directory(root_ / "new" / "deeper"));
+  EXPECT_TRUE(bfs::is_directory(root_ / "new" / "deeper"));
   // A name with an extension is a file: only its folder is made.
   EXPECT_TRUE(EnsureFolderExist(root_ / "logs" / "file.txt"));
-  EXPECT_TRUE(fs::is_directory(root_ / "logs"));
-  EXPECT_FALSE(fs::exists(root_ / "logs" / "file.txt"));
+  EXPECT_TRUE(bfs::is_directory(root_ / "logs"));
+  EXPECT_FALSE(bfs::exists(root_ / "logs" / "file.txt"));
   EXPECT_TRUE(EnsureFolderExist(root_ / "logs" / "file.txt", ec));
-  EXPECT_FALSE(EnsureFolderExist(fs::path()));
-  EXPECT_FALSE(EnsureFolderExist(fs::path(), ec));
+  EXPECT_FALSE(EnsureFolderExist(bfs::path()));
+  EXPECT_FALSE(EnsureFolderExist(bfs::path(), ec));
 
   // A plain file in the way: the throwing form throws, the other reports it.
   WriteFile(root_ / "README", "x");
-  EXPECT_THROW(EnsureFolderExist(root_ / "README" / "sub"), fs::filesystem_error);
+  EXPECT_THROW(EnsureFolderExist(root_ / "README" / "sub"), bfs::filesystem_error);
   EXPECT_FALSE(EnsureFolderExist(root_ / "README" / "sub", ec));
   EXPECT_TRUE(ec);
 }
@@ -237,20 +237,20 @@ TEST_F(FileTest, EnsureFolderExist) {
 TEST_F(FileTest, EnsurePathFolderExist) {
   boost::system::error_code ec;
   EXPECT_TRUE(EnsurePathFolderExist(root_ / "v1.2" / "data.csv"));
-  EXPECT_TRUE(fs::is_directory(root_ / "v1.2"));
-  EXPECT_FALSE(fs::exists(root_ / "v1.2" / "data.csv"));
+  EXPECT_TRUE(bfs::is_directory(root_ / "v1.2"));
+  EXPECT_FALSE(bfs::exists(root_ / "v1.2" / "data.csv"));
   EXPECT_TRUE(EnsurePathFolderExist(root_ / "a" / "b" / "noext", ec));
-  EXPECT_TRUE(fs::is_directory(root_ / "a" / "b"));
+  EXPECT_TRUE(bfs::is_directory(root_ / "a" / "b"));
   EXPECT_TRUE(EnsurePathFolderExist("bare-name.txt"));  // the current folder
-  EXPECT_FALSE(EnsurePathFolderExist(fs::path()));
+  EXPECT_FALSE(EnsurePathFolderExist(bfs::path()));
 }
 
 TEST(PathText, AbsolutePath) {
-  EXPECT_EQ(AbsolutePath("/data", "sub/x.csv"), fs::path("/data/sub/x.csv"));
-  EXPECT_EQ(AbsolutePath("/data", "../y.csv"), fs::path("/y.csv"));
-  EXPECT_EQ(AbsolutePath("/data", "/z"), fs::path("/z"));
-  EXPECT_EQ(AbsolutePath("/data/a", "./b/../c"), fs::path("/data/a/c"));
-  EXPECT_EQ(AbsolutePath("/data", "a\\b"), fs::path("/data/a\\b"));  // a backslash is a name character
+  EXPECT_EQ(AbsolutePath("/data", "sub/x.csv"), bfs::path("/data/sub/x.csv"));
+  EXPECT_EQ(AbsolutePath("/data", "../y.csv"), bfs::path("/y.csv"));
+  EXPECT_EQ(AbsolutePath("/data", "/z"), bfs::path("/z"));
+  EXPECT_EQ(AbsolutePath("/data/a", "./b/../c"), bfs::path("/data/a/c"));
+  EXPECT_EQ(AbsolutePath("/data", "a\\b"), bfs::path("/data/a\\b"));  // a backslash is a name character
 }
 
 TEST(PathText, SplitPath) {
@@ -276,7 +276,7 @@ TEST(PathText, RelativePath) {
       {"", "/a", "/a"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RelativePath(c.base, c.p), fs::path(c.expected)) << c.base << " -> " << c.p;
+    EXPECT_EQ(RelativePath(c.base, c.p), bfs::path(c.expected)) << c.base << " -> " << c.p;
   }
 }
 
@@ -303,19 +303,19 @@ TEST(PathText, ReplaceIllegalFileNameIsLiteral) {
   EXPECT_EQ(ReplaceIllegalFileName(L"a/b", L"\\1"), L"a\\1b");
   EXPECT_EQ(ReplaceIllegalFileName(L"<>", L""), L"");
   EXPECT_EQ(ReplaceIllegalFileName(L"\u4E2D|x", L"\u00E9"), L"\u4E2D\u00E9x");
-  fs::path p("a|b");
+  bfs::path p("a|b");
   ReplaceIllegalFileName(p, L"_");
-  EXPECT_EQ(p, fs::path("a_b"));
-  fs::path bytes("\xFF:\xFE");
+  EXPECT_EQ(p, bfs::path("a_b"));
+  bfs::path bytes("\xFF:\xFE");
   ReplaceIllegalFileName(bytes, L"-");
-  EXPECT_EQ(bytes, fs::path("\xFF-\xFE"));
+  EXPECT_EQ(bytes, bfs::path("\xFF-\xFE"));
 }
 
 TEST(AppPath, IsTheRunningTestProgram) {
-  const fs::path app = GetAppPath();
+  const bfs::path app = GetAppPath();
   EXPECT_TRUE(app.is_absolute());
   EXPECT_EQ(app.filename(), "toolbelt_tests");
-  EXPECT_TRUE(fs::is_regular_file(app));
+  EXPECT_TRUE(bfs::is_regular_file(app));
   EXPECT_EQ(GetAppFolder(), app.parent_path());
 }
 
@@ -347,22 +347,22 @@ class SpecialFolderTest : public FileTest {
 };
 
 TEST_F(SpecialFolderTest, DefaultsUnderHomeAreCreated) {
-  const fs::path data = GetSpecialFolder(CSIDL_APPDATA);
+  const bfs::path data = GetSpecialFolder(CSIDL_APPDATA);
   EXPECT_EQ(data, root_ / ".local" / "share");
-  EXPECT_TRUE(fs::is_directory(data));
-  EXPECT_EQ(fs::status(data).permissions() & fs::perms::all_all, fs::perms::owner_all);
+  EXPECT_TRUE(bfs::is_directory(data));
+  EXPECT_EQ(bfs::status(data).permissions() & bfs::perms::all_all, bfs::perms::owner_all);
   EXPECT_EQ(GetSpecialFolder(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE), data);
   EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), root_ / "Documents");
   EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOPDIRECTORY), root_ / "Desktop");
   EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOP), root_ / "Desktop");
-  EXPECT_TRUE(fs::is_directory(root_ / "Desktop"));
+  EXPECT_TRUE(bfs::is_directory(root_ / "Desktop"));
   EXPECT_TRUE(GetSpecialFolder(0x0027).empty());  // a folder this system does not offer
 }
 
 TEST_F(SpecialFolderTest, FollowsXdgVariablesAndUserDirectories) {
   setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (root_ / "conf").c_str(), 1);
-  fs::create_directory(root_ / "conf");
+  bfs::create_directory(root_ / "conf");
   WriteFile(root_ / "conf" / "user-dirs.dirs",
             "# written by xdg-user-dirs-update\n"
             "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
@@ -370,7 +370,7 @@ TEST_F(SpecialFolderTest, FollowsXdgVariablesAndUserDirectories) {
   EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA), root_ / "data");
   EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOP), root_ / "Schreibtisch");
   EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), root_ / "Eigene \"Dateien\"");
-  EXPECT_TRUE(fs::is_directory(root_ / "Eigene \"Dateien\""));
+  EXPECT_TRUE(bfs::is_directory(root_ / "Eigene \"Dateien\""));
 
   // Relative values are not valid and are ignored.
   setenv("XDG_DATA_HOME", "relative/data", 1);

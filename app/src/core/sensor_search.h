@@ -16,7 +16,7 @@ namespace kmx::app {
 
 class SensorLink;
 
-inline constexpr int kMaxServerId = 247;
+inline constexpr int kMaxSearchServerId = 247;
 
 // What the scan and its dialog share. Every member is written by one side only (the run flag
 // excepted: the dialog sets it, Stop and the thread clear it) and read and written whole.
@@ -26,7 +26,7 @@ struct SearchProgress {
   std::atomic<int> foundCount{0};
   KmxSensorParams probe{};  // the thread sets the server ID before each probe
   int timeoutMs = 1000;
-  std::array<std::atomic<uint8_t>, kMaxServerId> found{};  // flag of ID n at n - 1
+  std::array<std::atomic<uint8_t>, kMaxSearchServerId> found{};  // flag of ID n at n - 1
   std::atomic<int> errorCode{0};
   std::atomic<bool> run{false};
   std::atomic<bool> done{false};

@@ -203,10 +203,10 @@ void SearchDlg::ReadSerialSettings(int serverId) {
 }
 
 void SearchDlg::OnScan() {
-  auto first = IntegerInRange(firstId_->text(), 1, kMaxServerId);
-  auto last = IntegerInRange(lastId_->text(), 1, kMaxServerId);
+  auto first = IntegerInRange(firstId_->text(), 1, kMaxSearchServerId);
+  auto last = IntegerInRange(lastId_->text(), 1, kMaxSearchServerId);
   if (!first || !last) {
-    context_.prompt.ShowMessage(this, {RangeMessageText(1, kMaxServerId), MessageIcon::Warning});
+    context_.prompt.ShowMessage(this, {RangeMessageText(1, kMaxSearchServerId), MessageIcon::Warning});
     return;
   }
   if (*last < *first) {

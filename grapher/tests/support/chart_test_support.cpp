@@ -10,6 +10,12 @@
 
 namespace grapher_test {
 
+Quarn::Chart::ValueList Stored(std::vector<double> values) {
+  Quarn::Chart::ValueList list;
+  list.AssignValue(values);
+  return list;
+}
+
 using namespace Quarn::Chart;
 
 ChartCtrl& DetachedChart() {

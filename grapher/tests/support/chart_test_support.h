@@ -6,15 +6,28 @@
 #include <quarn/chart/canvas_record.h>
 #include <quarn/chart/chart_font.h>
 #include <quarn/chart/geometry.h>
+#include <quarn/chart/value_list.h>
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace grapher_test {
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The plot box the series tests lay their chart out to, in pixels.
+inline constexpr int kLeft = 50;
+inline constexpr int kRight = 450;
+inline constexpr int kTop = 50;
+inline constexpr int kBottom = 350;
+
+// A value list holding the values as they are.
+Quarn::Chart::ValueList Stored(std::vector<double> values);
 
 // The chart a pen, brush, font or gradient belongs to. Those objects only keep the reference and
 // never call into the chart, so a test needs no chart window for them.
