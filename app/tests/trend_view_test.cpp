@@ -1,6 +1,8 @@
 // The trend view offscreen over a scripted link: opening, channel and unit switches, points
 // reaching the series, the window, the export, the arrow keys and a thread that stops itself.
+#include <QAccessible>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -179,6 +181,50 @@ TEST_F(TrendViewTest, TheTimeAxisSpansTheStoredSamples) {
           << std::fixed << bottom.GetMinimum() << " .. " << bottom.GetMaximum() << " for " << first << " .. " << last;
     }
   }
+}
+
+// A trend without samples shows the window it is about to fill, ending now, not labels of the
+// zero date; a channel change empties the trends and shows it again.
+TEST_F(TrendViewTest, EmptyTrendsShowTheWindowEndingNow) {
+  view_.show();
+  auto nowOle = [] {
+    const QDateTime t = QDateTime::currentDateTime();
+    SYSTEMTIME s{static_cast<uint16_t>(t.date().year()), static_cast<uint16_t>(t.date().month()), 0,
+                 static_cast<uint16_t>(t.date().day()), static_cast<uint16_t>(t.time().hour()),
+                 static_cast<uint16_t>(t.time().minute()), static_cast<uint16_t>(t.time().second()), 0};
+    return OleDateOfStamp(s);
+  };
+  constexpr double kSecond = 1.0 / 86400.0;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      view_.ShowTrendSample(Texts(20.0, 1));
+      view_.SyncSeries();
+      view_.channelCombo(0)->setCurrentIndex(2);
+    }
+    const double now = nowOle();
+    for (int i = 0; i < 4; ++i) {
+      view_.chart(i)->grab();
+      const auto& bottom = view_.chart(i)->GetBottomAxis();
+      EXPECT_NEAR(bottom.GetMaximum(), now, 2 * kSecond) << "chart " << i;
+      EXPECT_NEAR(bottom.GetMaximum() - bottom.GetMinimum(), 1.0 / (24 * 60), kSecond) << "one minute";
+    }
+  }
+}
+
+// A screen reader's toggle action on a unit button switches the program's unit system.
+TEST_F(TrendViewTest, TheUnitsSwitchThroughTheAccessibleToggleAction) {
+  QAccessibleInterface* imperial = QAccessible::queryAccessibleInterface(view_.imperialButton());
+  ASSERT_NE(imperial, nullptr);
+  ASSERT_NE(imperial->actionInterface(), nullptr);
+  imperial->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(view_.imperialButton()->isChecked());
+  EXPECT_EQ(context_.runtime.UnitSystem, 0);
+  EXPECT_EQ(view_.channelCombo(0)->count(), 20);
+  QAccessible::queryAccessibleInterface(view_.metricButton())
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(context_.runtime.UnitSystem, 1);
+  EXPECT_EQ(view_.channelCombo(0)->count(), 24);
 }
 
 TEST_F(TrendViewTest, UpArrowLowersTheActiveChartsMaximum) {
