@@ -1,6 +1,7 @@
 // The trend view offscreen over a scripted link: opening, channel and unit switches, points
 // reaching the series, the window, the export, the arrow keys and a thread that stops itself.
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
@@ -225,6 +226,26 @@ TEST_F(TrendViewTest, TheUnitsSwitchThroughTheAccessibleToggleAction) {
       ->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_EQ(context_.runtime.UnitSystem, 1);
   EXPECT_EQ(view_.channelCombo(0)->count(), 24);
+}
+
+// Every control is named for a screen reader: buttons by their caption, fields by their label.
+TEST_F(TrendViewTest, EveryControlIsNamedByItsCaption) {
+  for (QWidget* w : view_.findChildren<QWidget*>()) {
+    if (w->focusPolicy() == Qt::NoFocus && qobject_cast<QLineEdit*>(w) == nullptr) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      EXPECT_EQ(a->text(QAccessible::Name), b->text());
+    }
+  }
+  auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+  EXPECT_EQ(name(view_.trendSizeEdit()), "Trend Size:");
+  EXPECT_EQ(name(view_.timeEdit()), "Time:");
+  EXPECT_EQ(name(view_.statusEdit()), "Status");
+  // On Linux a combo box's name is its current entry; its own name serves the other platforms.
+  EXPECT_EQ(view_.channelCombo(2)->accessibleName(), "Channel 3");
+  EXPECT_EQ(view_.axisCombo(0)->accessibleName(), "Axis 1");
 }
 
 TEST_F(TrendViewTest, UpArrowLowersTheActiveChartsMaximum) {
