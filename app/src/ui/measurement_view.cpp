@@ -224,13 +224,13 @@ void MeasurementView::BuildForm() {
   top->addStretch();
   layout->addLayout(top);
 
-  const ChartBoxLayout timewave{
+  const ChartBoxLayout timewaveLayout{
       false, QStringLiteral("Timewave"), kMeasureTimewave, QStringLiteral("Time Period:"), kPeriodCaption,
       kPeriodEdit, QStringLiteral("Sec."), kPeriodUnit, kExportTimewave,
       {{kTimewaveXAuto, 0, kTimewaveXMin, kTimewaveXTilde, kTimewaveXMax, kTimewaveXSet, QStringLiteral("X Auto Scale"), {}},
        {kTimewaveYAuto, 0, kTimewaveYMin, kTimewaveYTilde, kTimewaveYMax, kTimewaveYSet, QStringLiteral("Y Auto Scale"), {}}},
       kTimewaveCursor, 0, kTimewaveChart, kGetTimewave};
-  const ChartBoxLayout spectrum{
+  const ChartBoxLayout spectrumLayout{
       true, QStringLiteral("Spectrum"), kMeasureSpectrum, QStringLiteral("Frequency:"), kRangeCaption,
       kRangeEdit, QStringLiteral("Hz"), kRangeUnit, kExportSpectrum,
       {{kSpectrumXAuto, kSpectrumXLog, kSpectrumXMin, kSpectrumXTilde, kSpectrumXMax, kSpectrumXSet,
@@ -244,10 +244,10 @@ void MeasurementView::BuildForm() {
   auto* charts = new QWidget(this);
   auto* chartRow = new QHBoxLayout(charts);
   chartRow->setContentsMargins(0, 0, 0, 0);
-  const ChartBox wave = BuildChartBox(timewave);
-  const ChartBox spec = BuildChartBox(spectrum);
-  chartRow->addWidget(wave.box, 1);
-  chartRow->addWidget(spec.box, 1);
+  const ChartBox timewaveBox = BuildChartBox(timewaveLayout);
+  const ChartBox spectrumBox = BuildChartBox(spectrumLayout);
+  chartRow->addWidget(timewaveBox.box, 1);
+  chartRow->addWidget(spectrumBox.box, 1);
 
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName(QStringLiteral("gridChartSplitter"));
@@ -259,29 +259,29 @@ void MeasurementView::BuildForm() {
   layout->addWidget(splitter_, 1);
   connect(splitter_, &QSplitter::splitterMoved, this, [this] { splitterMoved_ = true; });
 
-  measureTimewave_ = wave.measure;
-  period_ = wave.range;
-  exportTimewave_ = wave.exportCsv;
-  timewaveCursorCheck_ = wave.cursor;
-  timewaveChart_ = wave.chart;
-  getTimewave_ = wave.getData;
-  measureSpectrum_ = spec.measure;
-  range_ = spec.range;
-  exportSpectrum_ = spec.exportCsv;
-  spectrumXLog_ = spec.logs[0];
-  spectrumYLog_ = spec.logs[1];
-  spectrumCursorCheck_ = spec.cursor;
-  peakCursorCheck_ = spec.peakCursor;
-  spectrumChart_ = spec.chart;
-  getSpectrum_ = spec.getData;
+  measureTimewave_ = timewaveBox.measure;
+  period_ = timewaveBox.range;
+  exportTimewave_ = timewaveBox.exportCsv;
+  timewaveCursorCheck_ = timewaveBox.cursor;
+  timewaveChart_ = timewaveBox.chart;
+  getTimewave_ = timewaveBox.getData;
+  measureSpectrum_ = spectrumBox.measure;
+  range_ = spectrumBox.range;
+  exportSpectrum_ = spectrumBox.exportCsv;
+  spectrumXLog_ = spectrumBox.logs[0];
+  spectrumYLog_ = spectrumBox.logs[1];
+  spectrumCursorCheck_ = spectrumBox.cursor;
+  peakCursorCheck_ = spectrumBox.peakCursor;
+  spectrumChart_ = spectrumBox.chart;
+  getSpectrum_ = spectrumBox.getData;
   FitToLongest(period_, kLongestPeriod);
   FitToLongest(range_, kLongestRange);
 
   // The FFT type closes the spectrum's row of checks; hidden until the opening has read it.
-  fftTypeButton_ = Add(kFftTypeButton, new QPushButton(QText(FftTypeTexts[0]), spec.box));
+  fftTypeButton_ = Add(kFftTypeButton, new QPushButton(QText(FftTypeTexts[0]), spectrumBox.box));
   fftTypeButton_->setAccessibleDescription(QStringLiteral("FFT type"));
   FitToLongest(fftTypeButton_, Texts({FftTypeTexts[0], FftTypeTexts[1], FftTypeTexts[2]}));
-  spec.cursorRow->addWidget(fftTypeButton_);
+  spectrumBox.cursorRow->addWidget(fftTypeButton_);
   fftTypeButton_->hide();
 
   // Form defaults until the opening reads the sensor.
