@@ -29,6 +29,7 @@
 #include "platform/user_prompt.h"
 #include "ui/app_context.h"
 #include "ui/measurement_view.h"
+#include "ui/measurement_view_probe.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class TimedApplication : public QApplication {
                      receiver->parent() != nullptr ? receiver->parent()->metaObject()->className() : "-");
       }
     }
-    if (view != nullptr) peakQueue = std::max(peakQueue, view->queuedMessages());
+    if (view != nullptr) peakQueue = std::max(peakQueue, Probe(*view).queuedMessages());
     return result;
   }
   qint64 longestNs = 0;
@@ -155,7 +156,7 @@ void BM_ViewAt921600(benchmark::State& state) {
     QTimer measure;
     measure.setInterval(3000);
     QObject::connect(&measure, &QTimer::timeout, &view, [&view] {
-      if (view.measureButton(false)->isEnabled()) view.measureButton(false)->click();
+      if (Probe(view).measureButton(false)->isEnabled()) Probe(view).measureButton(false)->click();
     });
     measure.start();
     // A real event loop (QTest::qWait polls without ever blocking, which would count as busy).
@@ -166,11 +167,11 @@ void BM_ViewAt921600(benchmark::State& state) {
     view.OnStop();
     if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 60000)) state.SkipWithError("Stop did not end");
     QCoreApplication::processEvents();
-    state.counters["left_in_queue"] = static_cast<double>(view.queuedMessages());
+    state.counters["left_in_queue"] = static_cast<double>(Probe(view).queuedMessages());
     App()->view = nullptr;
     state.counters["longest_event_ms"] = static_cast<double>(App()->longestNs) / 1e6;
     state.counters["peak_queue"] = static_cast<double>(App()->peakQueue);
-    state.counters["refreshes"] = view.refreshesHandled();
+    state.counters["refreshes"] = Probe(view).refreshesHandled();
   }
 }
 BENCHMARK(BM_ViewAt921600)->Iterations(1)->Unit(benchmark::kSecond);
@@ -184,8 +185,8 @@ void BM_StopLatencyAt9600(benchmark::State& state) {
     view.show();
     view.OnInitialUpdate();
     view.OnStart();
-    view.flags().triggerRequested = 1;
-    view.flags().timewaveRequested = 1;
+    Probe(view).flags().triggerRequested = 1;
+    Probe(view).flags().timewaveRequested = 1;
     // Wait until the waveform transfer is under way.
     const bool transferring = QTest::qWaitFor([&] {
       int current = 0, total = 0;

@@ -182,13 +182,16 @@ TEST(AcquisitionCycle, MeasureWithBothKindsRepeatsTheTriggerWhileBusyThenFetches
   flags.triggerRequested = 1;
   flags.timewaveRequested = 1;
   flags.spectrumRequested = 1;
-  MeasurementCycle cycle(link, flags, sink, {0, 4, 5, true}, [](int) {});
+  AcquisitionSetup setup{0, 4, 5, true};
+  setup.fftType = 2;
+  MeasurementCycle cycle(link, flags, sink, setup, [](int) {});
   cycle.Begin();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(cycle.Cycle());
   EXPECT_EQ(link.triggerCalls, 3);
   ASSERT_EQ(sink.samples.size(), 2u);
   EXPECT_EQ(sink.samples[0].kind, SampleBlock::Timewave);
   EXPECT_EQ(sink.samples[1].kind, SampleBlock::Spectrum);
+  EXPECT_EQ(sink.samples[1].fftType, 2) << "a spectrum tells the type it was read in";
   EXPECT_EQ(flags.acquisitionReady, 1);
   EXPECT_EQ(flags.triggerRequested, 0);
   EXPECT_EQ(cycle.busyCount(), 0) << "a successful fetch resets the count";

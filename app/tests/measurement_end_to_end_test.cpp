@@ -22,6 +22,7 @@
 #include "ui/app_context.h"
 #include "ui/get_data_progress_dlg.h"
 #include "ui/measurement_view.h"
+#include "ui/measurement_view_probe.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   ASSERT_TRUE(view->OnInitialUpdate());
   view->OnStart();
   ASSERT_TRUE(view->IsRunning());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->temperatureEdit()->text().isEmpty(); }, 10000));
-  EXPECT_EQ(view->temperatureEdit()->text(), "24.3 ");
-  EXPECT_FALSE(view->grid()->GetItemText(2, 2).empty());
-  EXPECT_FALSE(view->grid()->GetItemText(24, 8).empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Probe(*view).temperatureEdit()->text().isEmpty(); }, 10000));
+  EXPECT_EQ(Probe(*view).temperatureEdit()->text(), "24.3 ");
+  EXPECT_FALSE(Probe(*view).grid()->GetItemText(2, 2).empty());
+  EXPECT_FALSE(Probe(*view).grid()->GetItemText(24, 8).empty());
 
   // Measure both: the progress dialog runs by itself to its end.
   bool sawDialog = false;
@@ -91,8 +92,8 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
     sawDialog = qobject_cast<GetDataProgressDlg*>(modal) != nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isVisible(); }, 30000)) << "the progress dialog ends by itself";
   });
-  view->measureButton(false)->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->exportButton(0)->isEnabled() && view->exportButton(1)->isEnabled(); },
+  Probe(*view).measureButton(false)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Probe(*view).exportButton(0)->isEnabled() && Probe(*view).exportButton(1)->isEnabled(); },
                               30000));
   EXPECT_TRUE(sawDialog);
 
@@ -115,14 +116,14 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   EXPECT_FALSE(view->IsRunning());
   EXPECT_EQ(sim_.openCount(), sim_.closeCount()) << "Stop closes the port";
 
-  const int samples = view->samples(), lines = view->lines();
+  const int samples = Probe(*view).samples(), lines = Probe(*view).lines();
   ASSERT_EQ(samples, 400);
   ASSERT_EQ(lines, 615);
   std::vector<float> wave, fft;
   ReadReference(wave, fft, samples, lines);
   for (int a = 0; a < 3; ++a) {
-    const auto& w = view->timewaveSeries()[a]->GetYValues();
-    const auto& s = view->spectrumSeries()[a]->GetYValues();
+    const auto& w = Probe(*view).timewaveSeries()[a]->GetYValues();
+    const auto& s = Probe(*view).spectrumSeries()[a]->GetYValues();
     ASSERT_EQ(w.GetSize(), static_cast<unsigned>(samples));
     ASSERT_EQ(s.GetSize(), static_cast<unsigned>(lines));
     int waveDiffs = 0, fftDiffs = 0;
@@ -155,7 +156,7 @@ TEST_F(MeasurementEndToEnd, ClosingWhileAcquiringEndsCleanly) {
   view->show();
   ASSERT_TRUE(view->OnInitialUpdate());
   view->OnStart();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->timeEdit()->text().isEmpty(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Probe(*view).timeEdit()->text().isEmpty(); }, 10000));
   view.reset();
   bool receiving = true;
   EXPECT_EQ(kmxIsRecv(handle_, &receiving), KMX_OK);

@@ -1,6 +1,9 @@
 // The trend view offscreen over a scripted link: opening, channel and unit switches, points
 // reaching the series, the window, the export, the arrow keys and a thread that stops itself.
+#include <QAccessible>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -179,6 +182,70 @@ TEST_F(TrendViewTest, TheTimeAxisSpansTheStoredSamples) {
           << std::fixed << bottom.GetMinimum() << " .. " << bottom.GetMaximum() << " for " << first << " .. " << last;
     }
   }
+}
+
+// A trend without samples shows the window it is about to fill, ending now, not labels of the
+// zero date; a channel change empties the trends and shows it again.
+TEST_F(TrendViewTest, EmptyTrendsShowTheWindowEndingNow) {
+  view_.show();
+  auto nowOle = [] {
+    const QDateTime t = QDateTime::currentDateTime();
+    SYSTEMTIME s{static_cast<uint16_t>(t.date().year()), static_cast<uint16_t>(t.date().month()), 0,
+                 static_cast<uint16_t>(t.date().day()), static_cast<uint16_t>(t.time().hour()),
+                 static_cast<uint16_t>(t.time().minute()), static_cast<uint16_t>(t.time().second()), 0};
+    return OleDateOfStamp(s);
+  };
+  constexpr double kSecond = 1.0 / 86400.0;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      view_.ShowTrendSample(Texts(20.0, 1));
+      view_.SyncSeries();
+      view_.channelCombo(0)->setCurrentIndex(2);
+    }
+    const double now = nowOle();
+    for (int i = 0; i < 4; ++i) {
+      view_.chart(i)->grab();
+      const auto& bottom = view_.chart(i)->GetBottomAxis();
+      EXPECT_NEAR(bottom.GetMaximum(), now, 2 * kSecond) << "chart " << i;
+      EXPECT_NEAR(bottom.GetMaximum() - bottom.GetMinimum(), 1.0 / (24 * 60), kSecond) << "one minute";
+    }
+  }
+}
+
+// A screen reader's toggle action on a unit button switches the program's unit system.
+TEST_F(TrendViewTest, TheUnitsSwitchThroughTheAccessibleToggleAction) {
+  QAccessibleInterface* imperial = QAccessible::queryAccessibleInterface(view_.imperialButton());
+  ASSERT_NE(imperial, nullptr);
+  ASSERT_NE(imperial->actionInterface(), nullptr);
+  imperial->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(view_.imperialButton()->isChecked());
+  EXPECT_EQ(context_.runtime.UnitSystem, 0);
+  EXPECT_EQ(view_.channelCombo(0)->count(), 20);
+  QAccessible::queryAccessibleInterface(view_.metricButton())
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(context_.runtime.UnitSystem, 1);
+  EXPECT_EQ(view_.channelCombo(0)->count(), 24);
+}
+
+// Every control is named for a screen reader: buttons by their caption, fields by their label.
+TEST_F(TrendViewTest, EveryControlIsNamedByItsCaption) {
+  for (QWidget* w : view_.findChildren<QWidget*>()) {
+    if (w->focusPolicy() == Qt::NoFocus && qobject_cast<QLineEdit*>(w) == nullptr) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      EXPECT_EQ(a->text(QAccessible::Name), b->text());
+    }
+  }
+  auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+  EXPECT_EQ(name(view_.trendSizeEdit()), "Trend Size:");
+  EXPECT_EQ(name(view_.timeEdit()), "Time:");
+  EXPECT_EQ(name(view_.statusEdit()), "Status");
+  // On Linux a combo box's name is its current entry; its own name serves the other platforms.
+  EXPECT_EQ(view_.channelCombo(2)->accessibleName(), "Channel 3");
+  EXPECT_EQ(view_.axisCombo(0)->accessibleName(), "Axis 1");
 }
 
 TEST_F(TrendViewTest, UpArrowLowersTheActiveChartsMaximum) {

@@ -1,13 +1,18 @@
 // The real windows offscreen, against a scripted sensor link: start-up, the Connect dialog, the
 // sensor list and its commands, the one-open-view rule, Disconnect's order, relabelling.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QFile>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -20,6 +25,7 @@
 #include "ui/connect_dlg.h"
 #include "ui/main_frame.h"
 #include "ui/sensor_list_pane.h"
+#include "ui/sensor_views.h"
 
 namespace {
 
@@ -337,8 +343,96 @@ TEST_F(ProgramWindows, TheWindowAndThePaneComeBackAsTheyWereLeft) {
   QTest::qWait(50);
 }
 
+TEST_F(ProgramWindows, TheTitleNamesTheOpenViewOnceMaximisedOrNot) {
+  Start();
+  pane().AddSensorItem(0);
+  frame().measurementViewAction->trigger();
+  const QString withView = frame().FrameTitle() + " - COM3 (Server ID : 1) - Data View";
+  SensorViewFrame* view = frame().SensorViews().front();
+  ASSERT_TRUE(view->isMaximized());
+  EXPECT_EQ(frame().windowTitle().toStdString(), withView.toStdString());
+  view->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame().windowTitle().toStdString(), withView.toStdString());
+  view->showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame().windowTitle().toStdString(), withView.toStdString());
+  frame().CloseOpenView();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame().windowTitle().toStdString(), frame().FrameTitle().toStdString());
+}
+
+TEST_F(ProgramWindows, TheFirstStartFitsTheScreenAndLaterStartsRestoreTheLastSize) {
+  Start();
+  const QRect area = frame().screen()->availableGeometry();
+  EXPECT_LE(frame().frameGeometry().width(), area.width());
+  EXPECT_LE(frame().frameGeometry().height(), area.height());
+  // Most of the screen, and at least 1024 x 720 where the screen has room for it.
+  EXPECT_GE(frame().width(), std::min(area.width() * 8 / 10, 1024));
+  EXPECT_GE(frame().height(), std::min(area.height() * 8 / 10, 720));
+  if (area.width() >= 1100 && area.height() >= 800) {
+    EXPECT_GE(frame().width(), 1024);
+    EXPECT_GE(frame().height(), 720);
+  }
+  frame().resize(700, 500);
+  frame().close();
+
+  CMainFrame again(app_.context());
+  again.RestoreWindowState();
+  EXPECT_EQ(again.size(), QSize(700, 500));
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  QTest::qWait(50);
+}
+
+// Every control the main window shows has a name a screen reader can read.
+TEST_F(ProgramWindows, EveryFocusableControlOfTheMainWindowHasAName) {
+  Start();
+  pane().AddSensorItem(0);
+  for (QWidget* w : frame().findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) continue;
+    // The open view's controls are the views' own tests' business.
+    if (qobject_cast<QMdiSubWindow*>(w) == nullptr && frame().MdiArea()->viewport()->isAncestorOf(w)) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+        << w->metaObject()->className() << " " << w->objectName().toStdString();
+  }
+}
+
+// The About box shows the version the program read as it started, even once the program's file
+// has been replaced on disk (a rebuild, an upgrade) by one without a version record.
+TEST_F(ProgramWindows, TheAboutBoxShowsTheTitlesVersionAfterTheProgramFileIsReplaced) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath("kmxutility");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KMX_PROGRAM_FILE), program));
+  CMainFrame frame(app_.context(), nullptr, program.toStdWString());
+  const QString version = frame.ProductVersion();
+  ASSERT_FALSE(version.isEmpty()) << "the program carries a version record";
+  EXPECT_EQ(frame.windowTitle(), "KMX Utility - v" + version);
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });  // its Connect dialog
+  QTest::qWait(50);
+
+  ASSERT_TRUE(QFile::remove(program));
+  {
+    QFile replaced(program);
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.write("#!/bin/sh\n");
+  }
+  ASSERT_TRUE(ProductVersionText(program.toStdWString()).isEmpty()) << "the new file has no version";
+  QString shown;
+  OnNextModal([&](QWidget* modal) {
+    auto* about = qobject_cast<CAboutDlg*>(modal);
+    ASSERT_NE(about, nullptr);
+    shown = about->versionLabel()->text();
+    about->accept();
+  });
+  frame.OnAppAbout();
+  EXPECT_EQ(shown, "v " + version);
+  EXPECT_EQ(frame.windowTitle(), "KMX Utility - v" + version);
+}
+
 TEST(AboutBox, VersionAndBuildTime) {
-  CAboutDlg about;
+  CAboutDlg about(ProductVersionText());
   EXPECT_EQ(about.windowTitle(), "About KMX Utility");
   EXPECT_TRUE(about.versionLabel()->text().startsWith("v "));
   EXPECT_TRUE(QRegularExpression(R"(^Build Time \d\d/\d\d/\d{4} \d\d:\d\d:\d\d$)")

@@ -153,6 +153,7 @@ bool MeasurementCycle::FetchOne(SampleBlock::Kind kind) {
       busyCount_ = 0;
       auto block = std::make_unique<SampleBlock>();
       block->kind = kind;
+      block->fftType = setup_.fftType;
       const auto n = static_cast<std::size_t>(count);
       block->x.assign(buffer.begin(), buffer.begin() + n);
       block->y.assign(buffer.begin() + n, buffer.begin() + 2 * n);

@@ -24,6 +24,8 @@ class SensorLink;
 struct SampleBlock {
   enum Kind : int { Timewave = 1, Spectrum = 2 };
   Kind kind = Timewave;
+  // The FFT type the sensor was set to when the thread started; a spectrum is in its unit.
+  int fftType = 0;
   std::vector<double> x, y, z;
 };
 
@@ -76,6 +78,7 @@ struct AcquisitionSetup {
   int samples = 0;  // per axis
   int lines = 0;    // per axis
   bool sensorIdentified = false;
+  int fftType = 0;  // the sensor's FFT type, which stays while the thread runs
   // The trend's cycle: no trigger and no waveform or spectrum, only the overall read each round.
   bool overallOnly = false;
 };

@@ -18,8 +18,9 @@ namespace kmx::app {
 extern const char* const kBuildDate;
 extern const char* const kBuildTime;
 
-QString ProductVersionText() {
-  const Quarn::FileVersion version{Quarn::ModuleHandle{}};
+QString ProductVersionText(const std::wstring& programFile) {
+  const Quarn::FileVersion version =
+      programFile.empty() ? Quarn::FileVersion{Quarn::ModuleHandle{}} : Quarn::FileVersion{programFile};
   return QString::fromStdWString(version.GetProductVersionText());
 }
 
@@ -42,14 +43,14 @@ QString BuildTimeText(const char* date, const char* time) {
                            minutes, seconds);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const QString& productVersion, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About KMX Utility"));
   auto* icon = new QLabel(this);
   icon->setPixmap(QApplication::windowIcon().isNull()
                       ? style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32)
                       : QApplication::windowIcon().pixmap(32, 32));
   auto* name = new QLabel(QStringLiteral("KMX Utility"), this);
-  version_ = new QLabel(QStringLiteral("v ") + ProductVersionText(), this);
+  version_ = new QLabel(QStringLiteral("v ") + productVersion, this);
   buildTime_ = new QLabel(BuildTimeText(kBuildDate, kBuildTime), this);
   for (QLabel* label : {name, version_, buildTime_}) {
     label->setTextFormat(Qt::PlainText);

@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QSettings>
 
 #include "core/app_events.h"
@@ -24,8 +27,8 @@ const QString kStateKey = QStringLiteral("MainFrame/State");
 
 }  // namespace
 
-CMainFrame::CMainFrame(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context) {
+CMainFrame::CMainFrame(AppContext& context, QWidget* parent, const std::wstring& programFile)
+    : QMainWindow(parent), context_(context), productVersion_(ProductVersionText(programFile)) {
   setObjectName(QStringLiteral("MainFrame"));
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("MdiArea"));
@@ -46,13 +49,10 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent)
 
   CreateMenus();
 
-  frameTitle_ = QStringLiteral("KMX Utility - v") + ProductVersionText();
+  frameTitle_ = QStringLiteral("KMX Utility - v") + productVersion_;
   setWindowTitle(frameTitle_);
   // The frame's caption names the open view, as the child's own caption is hidden when maximised.
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
-    setWindowTitle(child == nullptr ? frameTitle_ : frameTitle_ + QStringLiteral(" - ") + child->windowTitle());
-  });
-  resize(1024, 720);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { setWindowTitle(WantedTitle()); });
   UpdateCommandStates();
 
   // The Connect dialog opens as soon as the message loop runs.
@@ -180,8 +180,24 @@ void CMainFrame::OpenSensorView(SensorViewKind kind) {
 }
 
 void CMainFrame::OnAppAbout() {
-  CAboutDlg about(this);
+  CAboutDlg about(productVersion_, this);
   about.exec();
+}
+
+QString CMainFrame::WantedTitle() const {
+  const QMdiSubWindow* child = mdi_->activeSubWindow();
+  if (child == nullptr || child->windowTitle().isEmpty()) return frameTitle_;
+  return frameTitle_ + QStringLiteral(" - ") + child->windowTitle();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A maximised MDI child adds " - [its title]" to the frame's title by itself, after the title
+  // that already names it; the frame keeps its own form, the view's title once.
+  if (event->type() == QEvent::WindowTitleChange) {
+    const QString wanted = WantedTitle();
+    if (windowTitle() != wanted) setWindowTitle(wanted);
+  }
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -210,8 +226,27 @@ void CMainFrame::SaveWindowState() const {
 
 void CMainFrame::RestoreWindowState() {
   const QSettings settings;
-  restoreGeometry(settings.value(kGeometryKey).toByteArray());
-  restoreState(settings.value(kStateKey).toByteArray());
+  if (!restoreGeometry(settings.value(kGeometryKey).toByteArray())) FitToScreen();
+  // The first time, the pane is as narrow as it may be, leaving the views the width.
+  if (!restoreState(settings.value(kStateKey).toByteArray())) {
+    resizeDocks({pane_}, {pane_->minimumWidth()}, Qt::Horizontal);
+  }
+}
+
+void CMainFrame::FitToScreen() {
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    resize(1024, 720);
+    return;
+  }
+  // The frame's decorations lie outside the size asked for: leave them room on the screen.
+  const QRect area = screen->availableGeometry();
+  const QSize frameExtra(40, 60);
+  const QSize room = area.size() - frameExtra;
+  QSize size(area.width() * 9 / 10, area.height() * 9 / 10);
+  size = size.expandedTo(QSize(1024, 720)).boundedTo(room);
+  resize(size);
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2 + frameExtra.height() / 4));
 }
 
 }  // namespace kmx::app

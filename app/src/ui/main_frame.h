@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <string>
 #include <vector>
 
 #include "ui/sensor_views.h"
@@ -19,12 +20,16 @@ class CTreeView;
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
-  explicit CMainFrame(AppContext& context, QWidget* parent = nullptr);
+  // programFile: the file whose version record names the program's version (the running
+  // program's own when empty); it is read here, once.
+  explicit CMainFrame(AppContext& context, QWidget* parent = nullptr, const std::wstring& programFile = {});
 
   CTreeView* SensorPane() const { return pane_; }
   QMdiArea* MdiArea() const { return mdi_; }
   // "KMX Utility - v" and the program's product version.
   const QString& FrameTitle() const { return frameTitle_; }
+  // The product version read at start, which the title and the About box show.
+  const QString& ProductVersion() const { return productVersion_; }
 
   // The commands of the menus; the pane's context menus trigger the same steps.
   QAction* connectAction = nullptr;
@@ -51,6 +56,7 @@ class CMainFrame : public QMainWindow {
 
   // Saves the window geometry and the pane's place.
   void SaveWindowState() const;
+  // The saved geometry and pane; the first time, a size that fits the screen.
   void RestoreWindowState();
 
  public slots:
@@ -58,14 +64,20 @@ class CMainFrame : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenus();
+  // The frame's title, and the active view's title after it, once.
+  QString WantedTitle() const;
+  // Most of the screen's available area, at least 1024 x 720 where the screen has room.
+  void FitToScreen();
 
   AppContext& context_;
   QMdiArea* mdi_;
   CTreeView* pane_;
+  QString productVersion_;
   QString frameTitle_;
 };
 

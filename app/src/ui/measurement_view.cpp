@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,8 @@
 #include "core/sensor_link.h"
 #include "platform/user_prompt.h"
 #include "ui/app_context.h"
+#include "ui/dialog_parts.h"
+#include "ui/field_width.h"
 #include "ui/get_data_progress_dlg.h"
 #include "ui/overall_grid.h"
 #include "ui/wait_cursor.h"
@@ -81,6 +85,34 @@ QString SpectrumEditText(double v) {
 
 constexpr COLORREF kAxisColours[3] = {0x00C78534, 0x0076AF3E, 0x002592D6};  // X, Y, Z as 0x00BBGGRR
 
+// The longest text each field shows, for its width. Temperatures and overall times as the
+// overall texts format them; the period and range as typed or as the opening and Start write
+// them back; axis ranges with three decimals (wheel and pan reach any range, these cover the
+// sensor's own: 16-bit counts in g, in/s or mm/s, and 5000 Hz).
+const QString kLongestTemperature = QStringLiteral("-3276.8 ");
+const QString kLongestTime = QStringLiteral("12/31/2026  23:59:59.9");
+const QString kLongestStatus = QStringLiteral("CRC Error!");
+const QString kLongestPeriod = QStringLiteral("0.300000");
+const QString kLongestRange = QStringLiteral("4999.99");
+const QString kLongestAxisValue = QStringLiteral("-3276.800");
+
+// A chart of this size keeps a plot of at least 200 x 120 pixels inside its axes' labels, titles
+// and legend.
+constexpr QSize kChartMinimum(330, 210);
+
+QStringList Texts(std::initializer_list<std::wstring_view> texts) {
+  QStringList list;
+  for (std::wstring_view t : texts) list << QText(t);
+  return list;
+}
+
+// A button or check whose caption another box shows too keeps the caption as its name and tells
+// its group in the description.
+void TellGroup(QAbstractButton* button, const QString& group) {
+  button->setAccessibleName(button->text());
+  button->setAccessibleDescription(group);
+}
+
 }  // namespace
 
 // One axis with its Auto Scale check, its two edits and its Set button.
@@ -94,6 +126,41 @@ struct MeasurementView::AxisControls {
   QPushButton* set = nullptr;
   double minValue = 0.0;
   double maxValue = 0.0;
+};
+
+// What differs between the two chart boxes: captions and control identifiers.
+struct MeasurementView::ChartBoxLayout {
+  bool spectrum;
+  QString caption;  // also the group told by the boxes' look-alike buttons
+  int measureId;
+  QString rangeCaption;
+  int rangeCaptionId;
+  int rangeEditId;
+  QString rangeUnit;
+  int rangeUnitId;
+  int exportId;
+  struct AxisRow {
+    int autoId, logId, minId, tildeId, maxId, setId;  // logId 0: the axis has no Log check
+    QString autoCaption, logCaption;
+  } rows[2];  // X, then Y
+  int cursorId;
+  int peakCursorId;  // 0: no peak cursor
+  int chartId;
+  int getDataId;
+};
+
+// The controls of one built chart box.
+struct MeasurementView::ChartBox {
+  QGroupBox* box = nullptr;
+  QPushButton* measure = nullptr;
+  QLineEdit* range = nullptr;
+  QPushButton* exportCsv = nullptr;
+  QCheckBox* logs[2] = {nullptr, nullptr};
+  QCheckBox* cursor = nullptr;
+  QCheckBox* peakCursor = nullptr;
+  QHBoxLayout* cursorRow = nullptr;
+  ChartCtrl* chart = nullptr;
+  QPushButton* getData = nullptr;
 };
 
 MeasurementView::MeasurementView(AppContext& context, int sensorHandle, QWidget* parent)
@@ -123,8 +190,16 @@ MeasurementView::~MeasurementView() {
   // Messages still queued for the view go with it, and their records with them.
 }
 
-QPushButton* MeasurementView::exportButton(int which) const {
-  return which == 0 ? exportWave_ : which == 1 ? exportSpec_ : exportOverall_;
+QWidget* MeasurementView::Control(int id) const {
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+template <typename W>
+W* MeasurementView::Add(int id, W* widget) {
+  controls_[id] = widget;
+  widget->setProperty("controlId", id);
+  return widget;
 }
 
 MeasurementView::AxisControls& MeasurementView::Controls(int check) {
@@ -136,174 +211,78 @@ MeasurementView::AxisControls& MeasurementView::Controls(int check) {
   }
 }
 
-QCheckBox* MeasurementView::autoCheck(int check) const {
-  return const_cast<MeasurementView*>(this)->Controls(check).autoScale;
-}
-
-QCheckBox* MeasurementView::cursorCheck(int check) const {
-  return check == 1019 ? waveCursor_ : check == 1028 ? specCursor_ : specPeakCursor_;
-}
-
-QLineEdit* MeasurementView::rangeEdit(int check, bool maximum) const {
-  AxisControls& c = const_cast<MeasurementView*>(this)->Controls(check);
-  return maximum ? c.maximum : c.minimum;
-}
-
 void MeasurementView::BuildForm() {
   auto* layout = new QVBoxLayout(this);
-  auto button = [this](const QString& text, const char* name) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  auto readOnly = [this](const QString& name) {
-    auto* e = new QLineEdit(this);
-    e->setReadOnly(true);
-    e->setObjectName(name);
-    return e;
-  };
-
+  layout->setContentsMargins(4, 4, 4, 4);
   auto* top = new QHBoxLayout;
-  setting_ = button(QStringLiteral("KMX Setting"), "kmxSetting");
-  start_ = button(QStringLiteral("Start"), "start");
-  stop_ = button(QStringLiteral("Stop"), "stop");
+  setting_ = Add(kSettingButton, new QPushButton(QStringLiteral("KMX Setting"), this));
+  start_ = Add(kStartButton, new QPushButton(QStringLiteral("Start"), this));
+  stop_ = Add(kStopButton, new QPushButton(QStringLiteral("Stop"), this));
   top->addWidget(setting_);
   top->addWidget(start_);
   top->addWidget(stop_);
   top->addStretch();
   layout->addLayout(top);
 
-  // Overall box.
-  auto* overall = new QGroupBox(this);
-  auto* ov = new QVBoxLayout(overall);
-  auto* ovTop = new QHBoxLayout;
-  auto* unitsLabel = new QLabel(QStringLiteral("Units:"), overall);
-  imperial_ = new QRadioButton(QStringLiteral("Imperial"), overall);
-  metric_ = new QRadioButton(QStringLiteral("Metric"), overall);
-  unitsLabel->setBuddy(imperial_);
-  auto* tempLabel = new QLabel(QStringLiteral("Temperature:"), overall);
-  temperature_ = readOnly(QStringLiteral("temperature"));
-  temperatureUnit_ = readOnly(QStringLiteral("temperatureUnit"));
-  temperatureUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
-  tempLabel->setBuddy(temperature_);
-  auto* timeLabel = new QLabel(QStringLiteral("Time:"), overall);
-  time_ = readOnly(QStringLiteral("time"));
-  timeLabel->setBuddy(time_);
-  status_ = readOnly(QStringLiteral("status"));
-  status_->setAccessibleName(QStringLiteral("Status"));
-  exportOverall_ = button(QStringLiteral("Export CSV"), "exportOverall");
-  exportOverall_->setAccessibleName(QStringLiteral("Export CSV"));
-  exportOverall_->setAccessibleDescription(QStringLiteral("Overall values"));
-  for (QWidget* w : std::initializer_list<QWidget*>{unitsLabel, imperial_, metric_, tempLabel, temperature_,
-                                                     temperatureUnit_, timeLabel, time_, status_, exportOverall_}) {
-    ovTop->addWidget(w);
-  }
-  ov->addLayout(ovTop);
-  grid_ = new CGridCtrl(0, 0, 0, 0, overall);
-  grid_->setObjectName(QStringLiteral("Grid Overall"));
-  grid_->setAccessibleName(QStringLiteral("Grid Overall"));
-  grid_->SetDlgCtrlID(1112);
-  grid_->setMinimumHeight(25 * 18);
-  ov->addWidget(grid_, 1);
-  layout->addWidget(overall, 3);
+  const ChartBoxLayout timewaveLayout{
+      false, QStringLiteral("Timewave"), kMeasureTimewave, QStringLiteral("Time Period:"), kPeriodCaption,
+      kPeriodEdit, QStringLiteral("Sec."), kPeriodUnit, kExportTimewave,
+      {{kTimewaveXAuto, 0, kTimewaveXMin, kTimewaveXTilde, kTimewaveXMax, kTimewaveXSet, QStringLiteral("X Auto Scale"), {}},
+       {kTimewaveYAuto, 0, kTimewaveYMin, kTimewaveYTilde, kTimewaveYMax, kTimewaveYSet, QStringLiteral("Y Auto Scale"), {}}},
+      kTimewaveCursor, 0, kTimewaveChart, kGetTimewave};
+  const ChartBoxLayout spectrumLayout{
+      true, QStringLiteral("Spectrum"), kMeasureSpectrum, QStringLiteral("Frequency:"), kRangeCaption,
+      kRangeEdit, QStringLiteral("Hz"), kRangeUnit, kExportSpectrum,
+      {{kSpectrumXAuto, kSpectrumXLog, kSpectrumXMin, kSpectrumXTilde, kSpectrumXMax, kSpectrumXSet,
+        QStringLiteral("X Auto Scale"), QStringLiteral("X Log")},
+       {kSpectrumYAuto, kSpectrumYLog, kSpectrumYMin, kSpectrumYTilde, kSpectrumYMax, kSpectrumYSet,
+        QStringLiteral("Y Auto Scale"), QStringLiteral("Y Log")}},
+      kSpectrumCursor, kPeakCursor, kSpectrumChart, kGetSpectrum};
 
-  // The two chart boxes side by side.
-  auto* charts = new QHBoxLayout;
-  auto axisRow = [&](QGridLayout* g, int row, AxisControls& c, int check, bool spectrum, bool horizontal,
-                     const QString& caption, const QString& accessible) {
-    c.check = check;
-    c.spectrum = spectrum;
-    c.horizontal = horizontal;
-    c.autoScale = new QCheckBox(caption, this);
-    c.minimum = new QLineEdit(this);
-    c.maximum = new QLineEdit(this);
-    c.minimum->setAccessibleName(accessible + QStringLiteral(" minimum"));
-    c.maximum->setAccessibleName(accessible + QStringLiteral(" maximum"));
-    c.set = new QPushButton(QStringLiteral("Set"), this);
-    c.set->setAccessibleName(QStringLiteral("Set"));
-    c.set->setAccessibleDescription(accessible);
-    g->addWidget(c.autoScale, row, 0);
-    g->addWidget(c.minimum, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("~"), this), row, 2);
-    g->addWidget(c.maximum, row, 3);
-    g->addWidget(c.set, row, 4);
-    connect(c.autoScale, &QCheckBox::clicked, this, [this, check] { OnAutoScale(check); });
-    connect(c.set, &QPushButton::clicked, this, [this, check] { OnSetRange(check); });
-  };
+  // The grid above, the charts below: the grid scrolls inside its box, and the splitter lets the
+  // user trade grid rows for chart height.
+  auto* charts = new QWidget(this);
+  auto* chartRow = new QHBoxLayout(charts);
+  chartRow->setContentsMargins(0, 0, 0, 0);
+  const ChartBox timewaveBox = BuildChartBox(timewaveLayout);
+  const ChartBox spectrumBox = BuildChartBox(spectrumLayout);
+  chartRow->addWidget(timewaveBox.box, 1);
+  chartRow->addWidget(spectrumBox.box, 1);
 
-  auto* waveBox = new QGroupBox(QStringLiteral("Timewave"), this);
-  auto* wv = new QVBoxLayout(waveBox);
-  auto* wTop = new QHBoxLayout;
-  measureWave_ = button(QStringLiteral("Measure"), "measureTimewave");
-  measureWave_->setAccessibleDescription(QStringLiteral("Timewave"));
-  auto* periodLabel = new QLabel(QStringLiteral("Time Period:"), waveBox);
-  period_ = new QLineEdit(waveBox);
-  period_->setObjectName(QStringLiteral("period"));
-  periodLabel->setBuddy(period_);
-  exportWave_ = button(QStringLiteral("Export CSV"), "exportTimewave");
-  exportWave_->setAccessibleDescription(QStringLiteral("Timewave"));
-  for (QWidget* w : std::initializer_list<QWidget*>{measureWave_, periodLabel, period_,
-                                                     new QLabel(QStringLiteral("Sec."), waveBox), exportWave_}) {
-    wTop->addWidget(w);
-  }
-  wv->addLayout(wTop);
-  auto* wGrid = new QGridLayout;
-  axisRow(wGrid, 0, axes_[0], kTimewaveXAuto, false, true, QStringLiteral("X Auto Scale"), QStringLiteral("Timewave X"));
-  axisRow(wGrid, 1, axes_[1], kTimewaveYAuto, false, false, QStringLiteral("Y Auto Scale"), QStringLiteral("Timewave Y"));
-  waveCursor_ = new QCheckBox(QStringLiteral("Cursor"), waveBox);
-  wGrid->addWidget(waveCursor_, 2, 0);
-  wv->addLayout(wGrid);
-  timeChart_ = new ChartCtrl;
-  timeChart_->Create(Quarn::Chart::CRect(0, 0, 400, 300), waveBox, 1009);
-  timeChart_->setObjectName(QStringLiteral("timewaveChart"));
-  timeChart_->setAccessibleName(QStringLiteral("Timewave chart"));
-  timeChart_->setMinimumSize(200, 150);
-  wv->addWidget(timeChart_, 1);
-  getWave_ = button(QStringLiteral("Get Data"), "getTimewave");
-  getWave_->hide();
-  charts->addWidget(waveBox);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName(QStringLiteral("gridChartSplitter"));
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(BuildOverallBox());
+  splitter_->addWidget(charts);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 1);
+  layout->addWidget(splitter_, 1);
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { splitterMoved_ = true; });
 
-  auto* specBox = new QGroupBox(QStringLiteral("Spectrum"), this);
-  auto* sv = new QVBoxLayout(specBox);
-  auto* sTop = new QHBoxLayout;
-  measureSpec_ = button(QStringLiteral("Measure"), "measureSpectrum");
-  measureSpec_->setAccessibleDescription(QStringLiteral("Spectrum"));
-  auto* rangeLabel = new QLabel(QStringLiteral("Frequency:"), specBox);
-  range_ = new QLineEdit(specBox);
-  range_->setObjectName(QStringLiteral("range"));
-  rangeLabel->setBuddy(range_);
-  exportSpec_ = button(QStringLiteral("Export CSV"), "exportSpectrum");
-  exportSpec_->setAccessibleDescription(QStringLiteral("Spectrum"));
-  fftTypeButton_ = button(QString::fromStdWString(std::wstring(FftTypeTexts[0])), "fftType");
+  measureTimewave_ = timewaveBox.measure;
+  period_ = timewaveBox.range;
+  exportTimewave_ = timewaveBox.exportCsv;
+  timewaveCursorCheck_ = timewaveBox.cursor;
+  timewaveChart_ = timewaveBox.chart;
+  getTimewave_ = timewaveBox.getData;
+  measureSpectrum_ = spectrumBox.measure;
+  range_ = spectrumBox.range;
+  exportSpectrum_ = spectrumBox.exportCsv;
+  spectrumXLog_ = spectrumBox.logs[0];
+  spectrumYLog_ = spectrumBox.logs[1];
+  spectrumCursorCheck_ = spectrumBox.cursor;
+  peakCursorCheck_ = spectrumBox.peakCursor;
+  spectrumChart_ = spectrumBox.chart;
+  getSpectrum_ = spectrumBox.getData;
+  FitToLongest(period_, kLongestPeriod);
+  FitToLongest(range_, kLongestRange);
+
+  // The FFT type closes the spectrum's row of checks; hidden until the opening has read it.
+  fftTypeButton_ = Add(kFftTypeButton, new QPushButton(QText(FftTypeTexts[0]), spectrumBox.box));
+  fftTypeButton_->setAccessibleDescription(QStringLiteral("FFT type"));
+  FitToLongest(fftTypeButton_, Texts({FftTypeTexts[0], FftTypeTexts[1], FftTypeTexts[2]}));
+  spectrumBox.cursorRow->addWidget(fftTypeButton_);
   fftTypeButton_->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{measureSpec_, rangeLabel, range_,
-                                                     new QLabel(QStringLiteral("Hz"), specBox), exportSpec_,
-                                                     fftTypeButton_}) {
-    sTop->addWidget(w);
-  }
-  sv->addLayout(sTop);
-  auto* sGrid = new QGridLayout;
-  axisRow(sGrid, 0, axes_[2], kSpectrumXAuto, true, true, QStringLiteral("X Auto Scale"), QStringLiteral("Spectrum X"));
-  specXLog_ = new QCheckBox(QStringLiteral("X Log"), specBox);
-  sGrid->addWidget(specXLog_, 0, 5);
-  axisRow(sGrid, 1, axes_[3], kSpectrumYAuto, true, false, QStringLiteral("Y Auto Scale"), QStringLiteral("Spectrum Y"));
-  specYLog_ = new QCheckBox(QStringLiteral("Y Log"), specBox);
-  sGrid->addWidget(specYLog_, 1, 5);
-  specCursor_ = new QCheckBox(QStringLiteral("Cursor"), specBox);
-  specPeakCursor_ = new QCheckBox(QStringLiteral("Peak Cursor"), specBox);
-  sGrid->addWidget(specCursor_, 2, 0);
-  sGrid->addWidget(specPeakCursor_, 2, 1);
-  sv->addLayout(sGrid);
-  specChart_ = new ChartCtrl;
-  specChart_->Create(Quarn::Chart::CRect(0, 0, 400, 300), specBox, 1020);
-  specChart_->setObjectName(QStringLiteral("spectrumChart"));
-  specChart_->setAccessibleName(QStringLiteral("Spectrum chart"));
-  specChart_->setMinimumSize(200, 150);
-  sv->addWidget(specChart_, 1);
-  getSpec_ = button(QStringLiteral("Get Data"), "getSpectrum");
-  getSpec_->hide();
-  charts->addWidget(specBox);
-  layout->addLayout(charts, 4);
 
   // Form defaults until the opening reads the sensor.
   axes_[0].minValue = 0.0; axes_[0].maxValue = 0.5;
@@ -311,38 +290,187 @@ void MeasurementView::BuildForm() {
   axes_[2].minValue = 0.0; axes_[2].maxValue = 5000.0;
   axes_[3].minValue = -1.0; axes_[3].maxValue = 1.0;
   for (int i = 0; i < 4; ++i) axes_[i].autoScale->setChecked(true);
-  waveCursor_->setChecked(true);
+  timewaveCursorCheck_->setChecked(true);
+  ConnectControls();
+}
 
+QGroupBox* MeasurementView::BuildOverallBox() {
+  auto* overall = new QGroupBox(this);
+  overall->setObjectName(QStringLiteral("overallBox"));
+  overall->setAccessibleName(QStringLiteral("Overall"));
+  auto readOnly = [this, overall](int id, const QString& longest) {
+    auto* e = Add(id, new QLineEdit(overall));
+    e->setReadOnly(true);
+    FitToLongest(e, longest);
+    return e;
+  };
+  auto* unitsLabel = Add(kUnitsCaption, FieldCaption(QStringLiteral("Units:"), nullptr, overall));
+  imperial_ = Add(kImperialRadio, new QRadioButton(QStringLiteral("Imperial"), overall));
+  metric_ = Add(kMetricRadio, new QRadioButton(QStringLiteral("Metric"), overall));
+  unitsLabel->setBuddy(imperial_);
+  temperature_ = readOnly(kTemperatureEdit, kLongestTemperature);
+  auto* tempLabel = Add(kTemperatureCaption, FieldCaption(QStringLiteral("Temperature:"), temperature_, overall));
+  QString longestUnit;
+  for (std::wstring_view u : TemperatureUnitTexts) longestUnit = std::max(longestUnit, QText(u), [](auto& a, auto& b) { return a.size() < b.size(); });
+  temperatureUnit_ = readOnly(kTemperatureUnitEdit, longestUnit);
+  temperatureUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
+  time_ = readOnly(kTimeEdit, kLongestTime);
+  auto* timeLabel = Add(kTimeCaption, FieldCaption(QStringLiteral("Time:"), time_, overall));
+  status_ = readOnly(kStatusEdit, kLongestStatus);
+  status_->setAccessibleName(QStringLiteral("Status"));
+  exportOverall_ = Add(kExportOverall, new QPushButton(QStringLiteral("Export CSV"), overall));
+  exportOverall_->setAccessibleName(QStringLiteral("Export CSV"));
+  exportOverall_->setAccessibleDescription(QStringLiteral("Overall values"));
+
+  auto* box = new QVBoxLayout(overall);
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{unitsLabel, imperial_, metric_, tempLabel, temperature_,
+                                                     temperatureUnit_, timeLabel, time_, status_, exportOverall_}) {
+    row->addWidget(w);
+  }
+  row->addStretch();
+  box->addLayout(row);
+  grid_ = Add(kOverallGrid, new CGridCtrl(0, 0, 0, 0, overall));
+  grid_->setObjectName(QStringLiteral("Grid Overall"));
+  grid_->setAccessibleName(QStringLiteral("Grid Overall"));
+  grid_->SetDlgCtrlID(kOverallGrid);
+  // Room for the header rows and a few values; the grid scrolls for the rest.
+  grid_->setMinimumHeight(6 * QFontMetrics(gridFont_).height());
+  box->addWidget(grid_, 1);
+  return overall;
+}
+
+MeasurementView::ChartBox MeasurementView::BuildChartBox(const ChartBoxLayout& layout) {
+  ChartBox built;
+  QGroupBox* box = Add(layout.spectrum ? kSpectrumCaption : kTimewaveCaption, new QGroupBox(layout.caption, this));
+  box->setAccessibleName(layout.caption);
+  built.box = box;
+
+  built.measure = Add(layout.measureId, new QPushButton(QStringLiteral("Measure"), box));
+  TellGroup(built.measure, layout.caption);
+  built.range = Add(layout.rangeEditId, new QLineEdit(box));
+  auto* rangeCaption = Add(layout.rangeCaptionId, FieldCaption(layout.rangeCaption, built.range, box));
+  auto* rangeUnit = Add(layout.rangeUnitId, FieldCaption(layout.rangeUnit, nullptr, box));
+  built.exportCsv = Add(layout.exportId, new QPushButton(QStringLiteral("Export CSV"), box));
+  TellGroup(built.exportCsv, layout.caption);
+  auto* top = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{built.measure, rangeCaption, built.range, rangeUnit, built.exportCsv}) {
+    top->addWidget(w);
+  }
+  top->addStretch();
+
+  QGridLayout* rows = BuildAxisRows(layout, built);
+
+  built.cursorRow = new QHBoxLayout;
+  built.cursor = Add(layout.cursorId, new QCheckBox(QStringLiteral("Cursor"), box));
+  TellGroup(built.cursor, layout.caption);
+  built.cursorRow->addWidget(built.cursor);
+  if (layout.peakCursorId != 0) {
+    built.peakCursor = Add(layout.peakCursorId, new QCheckBox(QStringLiteral("Peak Cursor"), box));
+    built.cursorRow->addWidget(built.peakCursor);
+  }
+  built.cursorRow->addStretch();
+
+  built.chart = new ChartCtrl;
+  built.chart->Create(Quarn::Chart::CRect(0, 0, 400, 300), box, static_cast<unsigned>(layout.chartId));
+  Add(layout.chartId, built.chart);
+  built.chart->setObjectName(layout.spectrum ? QStringLiteral("spectrumChart") : QStringLiteral("timewaveChart"));
+  built.chart->setAccessibleName(layout.caption + QStringLiteral(" chart"));
+  // A plot of at least 200 x 120 pixels inside the axes' labels and titles.
+  built.chart->setMinimumSize(kChartMinimum);
+  built.chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  built.getData = Add(layout.getDataId, new QPushButton(QStringLiteral("Get Data"), box));
+  TellGroup(built.getData, layout.caption);
+  built.getData->hide();
+
+  auto* v = new QVBoxLayout(box);
+  v->addLayout(top);
+  v->addLayout(rows);
+  v->addLayout(built.cursorRow);
+  v->addWidget(built.chart, 1);
+  return built;
+}
+
+// Each axis on two lines, its checks above its range: side by side, the two boxes then fit a
+// window of 1024 pixels beside the sensor list.
+QGridLayout* MeasurementView::BuildAxisRows(const ChartBoxLayout& layout, ChartBox& built) {
+  QGroupBox* box = built.box;
+  auto* rows = new QGridLayout;
+  for (int r = 0; r < 2; ++r) {
+    const ChartBoxLayout::AxisRow& ids = layout.rows[r];
+    AxisControls& c = Controls(ids.autoId);
+    c.check = ids.autoId;
+    c.spectrum = layout.spectrum;
+    c.horizontal = r == 0;
+    c.autoScale = Add(ids.autoId, new QCheckBox(ids.autoCaption, box));
+    TellGroup(c.autoScale, layout.caption);
+    const QString axisName = layout.caption + (r == 0 ? QStringLiteral(" X") : QStringLiteral(" Y"));
+    c.minimum = Add(ids.minId, new QLineEdit(box));
+    c.maximum = Add(ids.maxId, new QLineEdit(box));
+    c.minimum->setAccessibleName(axisName + QStringLiteral(" minimum"));
+    c.maximum->setAccessibleName(axisName + QStringLiteral(" maximum"));
+    FitToLongest(c.minimum, kLongestAxisValue);
+    FitToLongest(c.maximum, kLongestAxisValue);
+    c.set = Add(ids.setId, new QPushButton(QStringLiteral("Set"), box));
+    TellGroup(c.set, layout.caption + (r == 0 ? QStringLiteral(" X axis") : QStringLiteral(" Y axis")));
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(c.autoScale);
+    if (ids.logId != 0) {
+      built.logs[r] = Add(ids.logId, new QCheckBox(ids.logCaption, box));
+      checks->addWidget(built.logs[r]);
+    }
+    checks->addStretch();
+    rows->addLayout(checks, 2 * r, 0, 1, 5);
+    rows->addWidget(c.minimum, 2 * r + 1, 0);
+    rows->addWidget(Add(ids.tildeId, FieldCaption(QStringLiteral("~"), nullptr, box)), 2 * r + 1, 1);
+    rows->addWidget(c.maximum, 2 * r + 1, 2);
+    rows->addWidget(c.set, 2 * r + 1, 3);
+  }
+  rows->setColumnStretch(4, 1);
+  return rows;
+}
+
+void MeasurementView::ConnectControls() {
   connect(setting_, &QPushButton::clicked, this, &MeasurementView::SensorSettingRequested);
   connect(start_, &QPushButton::clicked, this, &MeasurementView::OnStart);
   connect(stop_, &QPushButton::clicked, this, &MeasurementView::OnStop);
-  connect(measureWave_, &QPushButton::clicked, this, [this] { OnMeasure(false); });
-  connect(measureSpec_, &QPushButton::clicked, this, [this] { OnMeasure(true); });
-  connect(getWave_, &QPushButton::clicked, this, [this] { OnGetData(kGetTimewave); });
-  connect(getSpec_, &QPushButton::clicked, this, [this] { OnGetData(kGetSpectrum); });
-  connect(imperial_, &QRadioButton::clicked, this, [this] { OnUnitSwitch(false); });
-  connect(metric_, &QRadioButton::clicked, this, [this] { OnUnitSwitch(true); });
+  connect(measureTimewave_, &QPushButton::clicked, this, [this] { OnMeasure(false); });
+  connect(measureSpectrum_, &QPushButton::clicked, this, [this] { OnMeasure(true); });
+  connect(getTimewave_, &QPushButton::clicked, this, [this] { OnGetData(kGetTimewave); });
+  connect(getSpectrum_, &QPushButton::clicked, this, [this] { OnGetData(kGetSpectrum); });
+  // On toggled, not clicked: keyboard, mouse and a screen reader's toggle action all switch.
+  connect(imperial_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) OnUnitSwitch(false);
+  });
+  connect(metric_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) OnUnitSwitch(true);
+  });
   connect(period_, &QLineEdit::textEdited, this, &MeasurementView::OnPeriodChanged);
   connect(range_, &QLineEdit::textEdited, this, &MeasurementView::OnRangeChanged);
   connect(fftTypeButton_, &QPushButton::clicked, this, &MeasurementView::OnFftTypeChange);
-  connect(specYLog_, &QCheckBox::clicked, this, [this] { OnLogSwitch(true); });
-  connect(specXLog_, &QCheckBox::clicked, this, [this] { OnLogSwitch(false); });
-  connect(waveCursor_, &QCheckBox::clicked, this, [this] { OnCursorCheck(1019); });
-  connect(specCursor_, &QCheckBox::clicked, this, [this] { OnCursorCheck(1028); });
-  connect(specPeakCursor_, &QCheckBox::clicked, this, [this] { OnCursorCheck(1029); });
-  connect(exportWave_, &QPushButton::clicked, this, &MeasurementView::OnExportWaveform);
-  connect(exportSpec_, &QPushButton::clicked, this, &MeasurementView::OnExportFft);
+  connect(spectrumYLog_, &QCheckBox::clicked, this, [this] { OnLogSwitch(true); });
+  connect(spectrumXLog_, &QCheckBox::clicked, this, [this] { OnLogSwitch(false); });
+  for (int check : {kTimewaveCursor, kSpectrumCursor, kPeakCursor}) {
+    connect(static_cast<QCheckBox*>(Control(check)), &QCheckBox::clicked, this, [this, check] { OnCursorCheck(check); });
+  }
+  for (int check : {kTimewaveXAuto, kTimewaveYAuto, kSpectrumXAuto, kSpectrumYAuto}) {
+    AxisControls& c = Controls(check);
+    connect(c.autoScale, &QCheckBox::clicked, this, [this, check] { OnAutoScale(check); });
+    connect(c.set, &QPushButton::clicked, this, [this, check] { OnSetRange(check); });
+  }
+  connect(exportTimewave_, &QPushButton::clicked, this, &MeasurementView::OnExportWaveform);
+  connect(exportSpectrum_, &QPushButton::clicked, this, &MeasurementView::OnExportFft);
   connect(exportOverall_, &QPushButton::clicked, this, &MeasurementView::OnExportOverall);
 
-  // The arrow keys belong to the charts' axes and cursors, whichever chart has the focus.
-  for (ChartCtrl* chart : {timeChart_, specChart_}) chart->installEventFilter(this);
-  installEventFilter(this);
-  timeChart_->ConnectNotify([this](const Quarn::Chart::ChartNotify& n) {
-    if (n.code == Quarn::Chart::NM_CHART_AXIS_CHANGED) MirrorAxis(n, false);
+  // The arrow keys belong to the charts' axes and cursors, whichever chart has the focus; the Ctrl
+  // key's state is followed wherever it goes up.
+  qApp->installEventFilter(this);
+  timewaveChart_->ConnectNotify([this](const Quarn::Chart::ChartNotify& n) {
+    if (n.code == Quarn::Chart::NM_CHART_AXIS_CHANGED) MirrorChart(n, false);
     return 0L;
   });
-  specChart_->ConnectNotify([this](const Quarn::Chart::ChartNotify& n) {
-    if (n.code == Quarn::Chart::NM_CHART_AXIS_CHANGED) MirrorAxis(n, true);
+  spectrumChart_->ConnectNotify([this](const Quarn::Chart::ChartNotify& n) {
+    if (n.code == Quarn::Chart::NM_CHART_AXIS_CHANGED) MirrorChart(n, true);
     return 0L;
   });
 }
@@ -379,13 +507,13 @@ bool MeasurementView::OnInitialUpdate() {
       return fail("Get FFT Type Unit failed! Error Code = %d", rc);
     }
     fftType_ = type >= 0 && type <= 2 ? type : 0;  // an unknown type is shown as the first one
-    fftTypeButton_->setText(QString::fromStdWString(std::wstring(FftTypeTexts[fftType_])));
+    fftTypeButton_->setText(QText(FftTypeTexts[static_cast<std::size_t>(fftType_)]));
     const double period = std::round(context_.runtime.timewavePeriod * 100.0) / 100.0;
     const double range = std::round(context_.runtime.spectrumRange);
     context_.runtime.timewavePeriod = period;
     context_.runtime.spectrumRange = range;
-    period_value_ = period;
-    range_value_ = range;
+    periodValue_ = period;
+    rangeValue_ = range;
     axes_[0].minValue = 0; axes_[0].maxValue = period;
     axes_[1].minValue = -5; axes_[1].maxValue = 5;
     axes_[2].minValue = 0; axes_[2].maxValue = range;
@@ -394,51 +522,61 @@ bool MeasurementView::OnInitialUpdate() {
     UserMessage refused;
     if (!ComputeSampleCounts(period, range, dt_, df_, &samples, &lines_, &refused)) lines_ = 0;
   }
-  temperatureUnit_->setText(QString::fromStdWString(std::wstring(TemperatureUnitTexts[context_.runtime.UnitSystem == 1])));
+  temperatureUnit_->setText(QText(TemperatureUnitTexts[context_.runtime.UnitSystem == 1 ? 1 : 0]));
   PushValues();
   BuildOverallGrid(*grid_, context_.runtime.UnitSystem, gridFont_);
   SetUpTimewaveChart();
   SetUpSpectrumChart();
   opened_ = true;
-  focused_ = timeChart_;
+  focused_ = timewaveChart_;
   for (int check : {kTimewaveXAuto, kTimewaveYAuto, kSpectrumXAuto, kSpectrumYAuto}) PostCommand(check);
-  for (QPushButton* b : {exportWave_, exportSpec_, exportOverall_}) b->setEnabled(false);
-  (context_.runtime.UnitSystem == 1 ? metric_ : imperial_)->setChecked(true);
+  timewaveShown_ = spectrumShown_ = overallShown_ = false;
+  UpdateExports();
+  {
+    // The opening only shows the program's unit system; it switches nothing.
+    const QSignalBlocker blockImperial(imperial_), blockMetric(metric_);
+    (context_.runtime.UnitSystem == 1 ? metric_ : imperial_)->setChecked(true);
+  }
   UpdateMeasurementControls();
   return true;
 }
 
 void MeasurementView::PushValues() {
-  period_->setText(EditNumber(period_value_));
-  range_->setText(EditNumber(range_value_));
+  period_->setText(EditNumber(periodValue_));
+  range_->setText(EditNumber(rangeValue_));
   for (int i = 0; i < 4; ++i) {
     axes_[i].minimum->setText(EditNumber(axes_[i].minValue));
     axes_[i].maximum->setText(EditNumber(axes_[i].maxValue));
   }
 }
 
-void MeasurementView::SetUpTimewaveChart() {
-  for (int a = 0; a < 3; ++a) {
-    auto series = boost::shared_ptr<Quarn::Chart::Series>(new Quarn::Chart::FastLineSeries(*timeChart_));
-    series->SetName(std::wstring(AxisNames[a]));
-    series->SetVisible(true);
-    series->SetShowInLegend(true);
-    series->SetColor(kAxisColours[a]);
-    timeChart_->AddSeries(series);
-    waveSeries_[a] = series;
+std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> MeasurementView::AddAxisSeries(ChartCtrl& chart) {
+  std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> series;
+  for (std::size_t a = 0; a < series.size(); ++a) {
+    series[a] = boost::shared_ptr<Quarn::Chart::Series>(new Quarn::Chart::FastLineSeries(chart));
+    series[a]->SetName(std::wstring(AxisNames[a]));
+    series[a]->SetVisible(true);
+    series[a]->SetShowInLegend(true);
+    series[a]->SetColor(kAxisColours[a]);
+    chart.AddSeries(series[a]);
   }
-  waveCursorObj_ = NewLineCursor(*timeChart_, L"C");
-  timeChart_->AddCursor(waveCursorObj_);
-  waveCursor_->setChecked(true);
-  Quarn::Chart::Axis& left = timeChart_->GetLeftAxis();
+  return series;
+}
+
+void MeasurementView::SetUpTimewaveChart() {
+  timewaveSeries_ = AddAxisSeries(*timewaveChart_);
+  timewaveCursor_ = NewLineCursor(*timewaveChart_, L"C");
+  timewaveChart_->AddCursor(timewaveCursor_);
+  timewaveCursorCheck_->setChecked(true);
+  Quarn::Chart::Axis& left = timewaveChart_->GetLeftAxis();
   left.SetMinimumOffset(5);
   left.SetMaximumOffset(5);
   left.SetAutomatic(true);
-  timeChart_->GetBottomAxis().SetAutomatic(true);
-  timeChart_->GetBottomAxis().GetTitle().SetCaption(L"Sec");
-  AddZoomAndPanTools(*timeChart_);
-  timeChart_->GetLegend().SetVisible(true);
-  left.GetTitle().SetCaption(std::wstring(GUnitTexts[context_.runtime.UnitSystem == 1]));
+  timewaveChart_->GetBottomAxis().SetAutomatic(true);
+  timewaveChart_->GetBottomAxis().GetTitle().SetCaption(L"Sec");
+  AddZoomAndPanTools(*timewaveChart_);
+  timewaveChart_->GetLegend().SetVisible(true);
+  left.GetTitle().SetCaption(std::wstring(GUnitTexts[context_.runtime.UnitSystem == 1 ? 1 : 0]));
 }
 
 boost::shared_ptr<Quarn::Chart::Cursor> MeasurementView::NewLineCursor(ChartCtrl& chart, const wchar_t* name) {
@@ -462,46 +600,63 @@ void MeasurementView::AddZoomAndPanTools(ChartCtrl& chart) {
 
 void MeasurementView::SetUpSpectrumChart() {
   axes_[3].autoScale->setChecked(true);
-  specYLog_->setChecked(false);
+  spectrumYLog_->setChecked(false);
   axes_[2].autoScale->setChecked(true);
-  specXLog_->setChecked(false);
+  spectrumXLog_->setChecked(false);
   axes_[2].minimum->setText(SpectrumEditText(axes_[2].minValue));
   axes_[2].maximum->setText(SpectrumEditText(axes_[2].maxValue));
   axes_[3].minimum->setText(SpectrumEditText(axes_[3].minValue));
   axes_[3].maximum->setText(SpectrumEditText(axes_[3].maxValue));
-  specChart_->ClearSeries();
-  for (int a = 0; a < 3; ++a) {
-    auto series = boost::shared_ptr<Quarn::Chart::Series>(new Quarn::Chart::FastLineSeries(*specChart_));
-    series->SetName(std::wstring(AxisNames[a]));
-    series->SetVisible(true);
-    series->SetShowInLegend(true);
-    series->SetColor(kAxisColours[a]);
-    specChart_->AddSeries(series);
-    specSeries_[a] = series;
-  }
-  specChart_->ClearCursor();
-  specCursorObj_ = NewLineCursor(*specChart_, L"C");
-  specChart_->AddCursor(specCursorObj_);
-  specCursor_->setChecked(true);
+  spectrumChart_->ClearSeries();
+  spectrumSeries_ = AddAxisSeries(*spectrumChart_);
+  spectrumChart_->ClearCursor();
+  spectrumCursor_ = NewLineCursor(*spectrumChart_, L"C");
+  spectrumChart_->AddCursor(spectrumCursor_);
+  spectrumCursorCheck_->setChecked(true);
   // Added last, so the peak cursor is the active one the arrow keys step from peak to peak.
-  peakCursorObj_ = NewLineCursor(*specChart_, L"PC");
-  peakCursorObj_->GetTracker().SetStyle(Quarn::Chart::CursorTracker::Peaks);
-  specChart_->AddCursor(peakCursorObj_);
-  specPeakCursor_->setChecked(true);
-  specChart_->ClearTool();
-  AddZoomAndPanTools(*specChart_);
-  Quarn::Chart::Axis& left = specChart_->GetLeftAxis();
-  Quarn::Chart::Axis& bottom = specChart_->GetBottomAxis();
+  peakCursor_ = NewLineCursor(*spectrumChart_, L"PC");
+  peakCursor_->GetTracker().SetStyle(Quarn::Chart::CursorTracker::Peaks);
+  spectrumChart_->AddCursor(peakCursor_);
+  peakCursorCheck_->setChecked(true);
+  spectrumChart_->ClearTool();
+  AddZoomAndPanTools(*spectrumChart_);
+  Quarn::Chart::Axis& left = spectrumChart_->GetLeftAxis();
+  Quarn::Chart::Axis& bottom = spectrumChart_->GetBottomAxis();
   // The Log checks were just cleared, so are the axes (a rebuild after an FFT-type change).
   left.SetLogarithmic(false);
   bottom.SetLogarithmic(false);
   left.SetMinimumOffset(5);
   left.SetMaximumOffset(5);
   left.SetAutomatic(true);
-  bottom.SetAutomatic(true);
   bottom.GetTitle().SetCaption(L"Hz");
-  left.GetTitle().SetCaption(std::wstring(FftUnitTexts[fftType_]));
-  specChart_->Invalidate(true);
+  left.GetTitle().SetCaption(std::wstring(FftUnitTexts[static_cast<std::size_t>(fftType_)]));
+  // A rebuilt chart shows no spectrum, whatever it showed before.
+  spectrumShown_ = false;
+  ApplyAutoScale(axes_[2]);
+  spectrumChart_->Invalidate(true);
+}
+
+bool MeasurementView::ChartEmpty(bool spectrum) const {
+  const auto& series = spectrum ? spectrumSeries_ : timewaveSeries_;
+  return !series[0] || series[0]->GetSize() == 0;
+}
+
+void MeasurementView::ApplyAutoScale(AxisControls& c) {
+  Quarn::Chart::Axis& axis = AxisOf(c);
+  // An automatic axis of a chart without data would span 0 to 1 in sub-units; an empty chart's
+  // bottom axis shows the period or the range set instead, until data arrives.
+  bool& held = bottomHeld_[c.spectrum ? 1 : 0];
+  held = c.horizontal && ChartEmpty(c.spectrum);
+  if (held) {
+    axis.SetMinMax(0.0, c.spectrum ? rangeValue_ : periodValue_);
+  } else {
+    axis.SetAutomatic(true);
+  }
+}
+
+Quarn::Chart::Axis& MeasurementView::AxisOf(const AxisControls& c) const {
+  ChartCtrl* chart = c.spectrum ? spectrumChart_ : timewaveChart_;
+  return c.horizontal ? chart->GetBottomAxis() : chart->GetLeftAxis();
 }
 
 void MeasurementView::PostCommand(int command) {
@@ -524,21 +679,30 @@ bool MeasurementView::IsRunning() const {
 
 void MeasurementView::UpdateMeasurementControls() {
   const bool running = IsRunning() && !stopping_;
-  start_->setEnabled(!running && !stopping_);
+  // While Stop waits for the thread, the thread may still be inside a transfer: nothing that
+  // talks to the sensor or changes what the thread reads may start meanwhile.
+  const bool idle = !running && !stopping_;
+  start_->setEnabled(idle);
   stop_->setEnabled(running);
   const bool requests = flags_.timewaveRequested || flags_.spectrumRequested || flags_.triggerRequested;
-  measureWave_->setEnabled(running && !requests);
-  measureSpec_->setEnabled(running && !requests);
+  measureTimewave_->setEnabled(running && !requests);
+  measureSpectrum_->setEnabled(running && !requests);
   const bool getData = running && !flags_.timewaveRequested && !flags_.spectrumRequested && flags_.acquisitionReady;
-  getWave_->setEnabled(getData);
-  getSpec_->setEnabled(getData);
-  getWave_->hide();
-  getSpec_->hide();
-  period_->setEnabled(!running);
-  range_->setEnabled(!running);
-  fftTypeButton_->setEnabled(!running);
+  getTimewave_->setEnabled(getData);
+  getSpectrum_->setEnabled(getData);
+  getTimewave_->hide();
+  getSpectrum_->hide();
+  period_->setEnabled(idle);
+  range_->setEnabled(idle);
+  fftTypeButton_->setEnabled(idle);
   imperial_->setEnabled(true);
   metric_->setEnabled(true);
+}
+
+void MeasurementView::UpdateExports() {
+  exportTimewave_->setEnabled(opened_ && timewaveShown_);
+  exportSpectrum_->setEnabled(opened_ && spectrumShown_);
+  exportOverall_->setEnabled(opened_ && overallShown_);
 }
 
 bool MeasurementView::ExchangeRanges(bool showMessage) {
@@ -553,8 +717,8 @@ bool MeasurementView::ExchangeRanges(bool showMessage) {
     if (showMessage) Message(QStringLiteral("Please enter a number between 1 and 5000."), MessageIcon::Warning);
     return false;
   }
-  period_value_ = period;
-  range_value_ = range;
+  periodValue_ = period;
+  rangeValue_ = range;
   for (int i = 0; i < 4; ++i) {
     double v = 0;
     if (ParseNumber(axes_[i].minimum, &v)) axes_[i].minValue = v;
@@ -567,8 +731,8 @@ void MeasurementView::OnStart() {
   if (!ExchangeRanges(true)) {
     double period = 0;
     if (!ParseNumber(period_, &period) || period < 0.01) {
-      period_value_ = context_.runtime.timewavePeriod;
-      period_->setText(QString::number(period_value_, 'f', 6));
+      periodValue_ = context_.runtime.timewavePeriod;
+      period_->setText(QString::number(periodValue_, 'f', 6));
     }
     return;
   }
@@ -582,8 +746,8 @@ void MeasurementView::OnStart() {
   }
   flags_.ClearRequests();
   for (int a = 0; a < 3; ++a) {
-    for (auto [series, count, step] : {std::tuple{waveSeries_[a].get(), samples_, dt_},
-                                       std::tuple{specSeries_[a].get(), lines_, df_}}) {
+    for (auto [series, count, step] : {std::tuple{timewaveSeries_[a].get(), samples_, dt_},
+                                       std::tuple{spectrumSeries_[a].get(), lines_, df_}}) {
       series->SetSize(static_cast<unsigned>(count));
       auto& x = series->GetXValues();
       x.SetSequence(true);
@@ -592,16 +756,25 @@ void MeasurementView::OnStart() {
       series->GetYValues().AssignValue(std::vector<double>(static_cast<std::size_t>(count), 0.0));
     }
   }
+  // The charts now hold zeros, which nobody measured: nothing to export until data arrives.
+  timewaveShown_ = spectrumShown_ = false;
+  UpdateExports();
+  // The bottom axes held for the empty charts follow their Auto Scale checks again.
+  for (int check : {kTimewaveXAuto, kSpectrumXAuto}) {
+    AxisControls& c = Controls(check);
+    if (c.autoScale->isChecked()) ApplyAutoScale(c);
+  }
   if (const int rc = context_.link.StartRecv(sensorHandle_); rc != KMX_OK) {
     Message(WithCode("Start Receive Error! Code = %d", rc), MessageIcon::Error);
   } else {
     receptionStarted_ = true;
-    timeChart_->Invalidate(true);
-    specChart_->Invalidate(true);
+    timewaveChart_->Invalidate(true);
+    spectrumChart_->Invalidate(true);
     status_->clear();
     flags_.unitSystem = context_.runtime.UnitSystem;
-    thread_.Start({sensorHandle_, samples_, lines_, sensorIdentified_}, sleep_);
-    exportOverall_->setEnabled(true);
+    AcquisitionSetup setup{sensorHandle_, samples_, lines_, sensorIdentified_};
+    setup.fftType = fftType_;
+    thread_.Start(setup, sleep_);
   }
   UpdateMeasurementControls();
 }
@@ -636,13 +809,10 @@ void MeasurementView::OnMeasure(bool spectrumSide) {
   flags_.triggerRequested = 1;
   UpdateMeasurementControls();
   measureTime_ = clock_();
-  // Ctrl may have gone down while another control of the view had the keyboard.
-  if (ctrlHeld_ || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) {
-    ctrlHeld_ = 0;
-    PostCommand(spectrumSide ? kGetSpectrum : kGetTimewave);
-  } else {
-    PostCommand(kGetBoth);
-  }
+  // Ctrl may also have gone down before the view had the keyboard.
+  const bool ctrl = ctrlHeld_ != 0 || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+  ctrlHeld_ = 0;
+  PostCommand(ctrl ? (spectrumSide ? kGetSpectrum : kGetTimewave) : kGetBoth);
 }
 
 void MeasurementView::OnGetData(int command) {
@@ -664,10 +834,12 @@ void MeasurementView::OnUnitSwitch(bool metric) {
   flags_.gridBusy = 1;
   context_.runtime.UnitSystem = metric ? 1 : 0;
   flags_.unitSystem = context_.runtime.UnitSystem;
-  temperatureUnit_->setText(QString::fromStdWString(std::wstring(TemperatureUnitTexts[metric ? 1 : 0])));
-  // The shown temperature was read in the other system.
+  temperatureUnit_->setText(QText(TemperatureUnitTexts[metric ? 1 : 0]));
+  // The shown temperature was read in the other system, and the grid is rebuilt empty.
   temperature_->clear();
   if (opened_) BuildOverallGrid(*grid_, context_.runtime.UnitSystem, gridFont_);
+  overallShown_ = false;
+  UpdateExports();
   (metric ? metric_ : imperial_)->setFocus();
   flags_.gridBusy = 0;
 }
@@ -678,45 +850,52 @@ void MeasurementView::OnPeriodChanged(const QString& text) {
   }
   if (!ExchangeRanges(true)) return;
   axes_[0].minValue = 0;
-  axes_[0].maxValue = period_value_;
+  axes_[0].maxValue = periodValue_;
   axes_[0].minimum->setText(EditNumber(0));
-  axes_[0].maximum->setText(EditNumber(period_value_));
+  axes_[0].maximum->setText(EditNumber(periodValue_));
   PostCommand(kTimewaveXAuto);
-  context_.runtime.timewavePeriod = period_value_;
+  context_.runtime.timewavePeriod = periodValue_;
+  // The shown waveform has the old period; what the export would write no longer matches.
+  timewaveShown_ = false;
+  UpdateExports();
 }
 
 void MeasurementView::OnRangeChanged(const QString& text) {
   if (text.isEmpty()) return;
   if (!ExchangeRanges(true)) return;
   axes_[2].minValue = 0;
-  axes_[2].maxValue = range_value_;
+  axes_[2].maxValue = rangeValue_;
   axes_[2].minimum->setText(EditNumber(0));
-  axes_[2].maximum->setText(EditNumber(range_value_));
+  axes_[2].maximum->setText(EditNumber(rangeValue_));
   PostCommand(kSpectrumXAuto);
-  context_.runtime.spectrumRange = range_value_;
+  context_.runtime.spectrumRange = rangeValue_;
 }
 
 void MeasurementView::OnFftTypeChange() {
+  // The thread reads spectra in the sensor's type; the type changes only while it is gone.
+  if (IsRunning() || stopping_) return;
   WaitCursor wait;
   const int next = fftType_ + 1 == 3 ? 0 : fftType_ + 1;
   if (const int rc = context_.link.WriteFFTTypeInfo(sensorHandle_, next); rc != KMX_OK) {
     Message(WithCode("Change FFT Type failed! Error Code = %d", rc), MessageIcon::Warning);
     return;
   }
-  fftTypeButton_->setText(QString::fromStdWString(std::wstring(FftTypeTexts[next])));
+  fftTypeButton_->setText(QText(FftTypeTexts[static_cast<std::size_t>(next)]));
   fftType_ = next;
   if (opened_) SetUpSpectrumChart();
+  UpdateExports();
 }
 
 void MeasurementView::OnAutoScale(int check) {
   if (!opened_) return;
   AxisControls& c = Controls(check);
-  ChartCtrl* chart = c.spectrum ? specChart_ : timeChart_;
-  Quarn::Chart::Axis& axis = c.horizontal ? chart->GetBottomAxis() : chart->GetLeftAxis();
+  ChartCtrl* chart = c.spectrum ? spectrumChart_ : timewaveChart_;
+  Quarn::Chart::Axis& axis = AxisOf(c);
   const bool automatic = c.autoScale->isChecked();
   if (automatic) {
-    axis.SetAutomatic(true);
+    ApplyAutoScale(c);
   } else {
+    if (c.horizontal) bottomHeld_[c.spectrum ? 1 : 0] = false;
     double v = 0;
     if (ParseNumber(c.minimum, &v)) c.minValue = v;
     if (ParseNumber(c.maximum, &v)) c.maxValue = v;
@@ -749,20 +928,22 @@ void MeasurementView::OnSetRange(int check) {
   }
   c.minValue = lo;
   c.maxValue = hi;
-  ChartCtrl* chart = c.spectrum ? specChart_ : timeChart_;
-  Quarn::Chart::Axis& axis = c.horizontal ? chart->GetBottomAxis() : chart->GetLeftAxis();
+  ChartCtrl* chart = c.spectrum ? spectrumChart_ : timewaveChart_;
+  Quarn::Chart::Axis& axis = AxisOf(c);
+  if (c.horizontal) bottomHeld_[c.spectrum ? 1 : 0] = false;
   if (!c.spectrum) axis.SetAutomatic(false);
   axis.SetMinMax(lo, hi);
-  if (c.spectrum) axis.SetLogarithmic((c.horizontal ? specXLog_ : specYLog_)->isChecked());
+  if (c.spectrum) axis.SetLogarithmic((c.horizontal ? spectrumXLog_ : spectrumYLog_)->isChecked());
   chart->Invalidate(true);
+  MirrorAxis(check);
 }
 
 void MeasurementView::OnLogSwitch(bool spectrumLeftAxis) {
-  Quarn::Chart::Axis& axis = spectrumLeftAxis ? specChart_->GetLeftAxis() : specChart_->GetBottomAxis();
-  const bool log = (spectrumLeftAxis ? specYLog_ : specXLog_)->isChecked();
+  Quarn::Chart::Axis& axis = spectrumLeftAxis ? spectrumChart_->GetLeftAxis() : spectrumChart_->GetBottomAxis();
+  const bool log = (spectrumLeftAxis ? spectrumYLog_ : spectrumXLog_)->isChecked();
   if (axis.IsLogarithmic() == log) return;
   axis.SetLogarithmic(log);
-  specChart_->Invalidate(true);
+  spectrumChart_->Invalidate(true);
 }
 
 void MeasurementView::OnCursorCheck(int check) {
@@ -772,37 +953,52 @@ void MeasurementView::OnCursorCheck(int check) {
     if (cursor && cursor->IsVisible() != visible) cursor->SetVisible(visible);
   };
   switch (check) {
-    case 1019:
-      apply(waveCursorObj_, waveCursor_->isChecked());
-      timeChart_->Invalidate(true);
+    case kTimewaveCursor:
+      apply(timewaveCursor_, timewaveCursorCheck_->isChecked());
+      timewaveChart_->Invalidate(true);
       break;
-    case 1028:
-      apply(specCursorObj_, specCursor_->isChecked());
-      if (auto active = specCursor_->isChecked() ? specCursorObj_ : peakCursorObj_) specChart_->SetActiveCursor(active);
-      specChart_->Invalidate(true);
+    case kSpectrumCursor:
+      apply(spectrumCursor_, spectrumCursorCheck_->isChecked());
+      if (auto active = spectrumCursorCheck_->isChecked() ? spectrumCursor_ : peakCursor_) {
+        spectrumChart_->SetActiveCursor(active);
+      }
+      spectrumChart_->Invalidate(true);
       break;
-    default:
-      apply(peakCursorObj_, specPeakCursor_->isChecked());
-      if (auto active = specPeakCursor_->isChecked() ? peakCursorObj_ : specCursorObj_) specChart_->SetActiveCursor(active);
-      specChart_->Invalidate(true);
+    case kPeakCursor:
+      apply(peakCursor_, peakCursorCheck_->isChecked());
+      if (auto active = peakCursorCheck_->isChecked() ? peakCursor_ : spectrumCursor_) {
+        spectrumChart_->SetActiveCursor(active);
+      }
+      spectrumChart_->Invalidate(true);
       break;
+    default: break;
   }
 }
 
-void MeasurementView::MirrorAxis(const Quarn::Chart::ChartNotify& notify, bool spectrum) {
+void MeasurementView::MirrorChart(const Quarn::Chart::ChartNotify& notify, bool spectrum) {
+  // The notification names the axis that changed, or none when several did (a pan of the plot,
+  // a rubber-band zoom): then both are mirrored.
   auto* axis = static_cast<Quarn::Chart::Axis*>(notify.object);
-  if (axis == nullptr) return;
-  ChartCtrl* chart = spectrum ? specChart_ : timeChart_;
-  const bool horizontal = axis == &chart->GetBottomAxis();
-  if (!horizontal && axis != &chart->GetLeftAxis()) return;
-  AxisControls& c = Controls(spectrum ? (horizontal ? kSpectrumXAuto : kSpectrumYAuto)
-                                      : (horizontal ? kTimewaveXAuto : kTimewaveYAuto));
-  const bool automatic = axis->IsAutomatic();
+  ChartCtrl* chart = spectrum ? spectrumChart_ : timewaveChart_;
+  const bool bottom = axis == nullptr || axis == &chart->GetBottomAxis();
+  const bool left = axis == nullptr || axis == &chart->GetLeftAxis();
+  if (bottom) {
+    // The user moved the range: it is no longer held for an empty chart.
+    bottomHeld_[spectrum ? 1 : 0] = false;
+    MirrorAxis(spectrum ? kSpectrumXAuto : kTimewaveXAuto);
+  }
+  if (left) MirrorAxis(spectrum ? kSpectrumYAuto : kTimewaveYAuto);
+}
+
+void MeasurementView::MirrorAxis(int check) {
+  AxisControls& c = Controls(check);
+  const Quarn::Chart::Axis& axis = AxisOf(c);
+  const bool automatic = axis.IsAutomatic() || (c.horizontal && bottomHeld_[c.spectrum ? 1 : 0]);
   c.autoScale->setChecked(automatic);
   if (!automatic) {
-    const int decimals = spectrum && horizontal ? 0 : 3;
-    c.minValue = axis->GetMinimum();
-    c.maxValue = axis->GetMaximum();
+    const int decimals = c.spectrum && c.horizontal ? 0 : 3;
+    c.minValue = axis.GetMinimum();
+    c.maxValue = axis.GetMaximum();
     c.minimum->setText(QString::number(c.minValue, 'f', decimals));
     c.maximum->setText(QString::number(c.maxValue, 'f', decimals));
   }
@@ -816,12 +1012,10 @@ void MeasurementView::HandleKey(int key) {
   Quarn::Chart::Axis& left = focused_->GetLeftAxis();
   switch (key) {
     case Qt::Key_Up:
-      left.SetMinMax(left.GetMinimum(), left.GetMaximum() * 0.95);
-      focused_->Invalidate(true);
-      break;
     case Qt::Key_Down:
-      left.SetMinMax(left.GetMinimum(), left.GetMaximum() / 0.95);
+      left.SetMinMax(left.GetMinimum(), key == Qt::Key_Up ? left.GetMaximum() * 0.95 : left.GetMaximum() / 0.95);
       focused_->Invalidate(true);
+      MirrorAxis(focused_ == spectrumChart_ ? kSpectrumYAuto : kTimewaveYAuto);
       break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -834,8 +1028,21 @@ void MeasurementView::HandleKey(int key) {
 }
 
 bool MeasurementView::eventFilter(QObject* watched, QEvent* event) {
-  const bool chart = watched == timeChart_ || watched == specChart_;
+  // Watches the whole program: a key released on any window still ends the Ctrl state.
+  const bool chart = watched == timewaveChart_ || watched == spectrumChart_;
   switch (event->type()) {
+    case QEvent::ApplicationDeactivate:
+      ctrlHeld_ = 0;  // Ctrl may go up in another program
+      break;
+    case QEvent::Resize:
+      if (watched == grid_ && opened_) FitOverallRowHeights(*grid_);
+      // Grid and charts share the height evenly (the charts never below their minimum) until
+      // the user moves the splitter.
+      if (watched == this && !splitterMoved_) {
+        const int total = std::max(splitter_->height(), 2);
+        splitter_->setSizes({total / 2, total - total / 2});
+      }
+      break;
     case QEvent::MouseButtonPress:
       if (chart && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         focused_ = static_cast<ChartCtrl*>(watched);
@@ -844,11 +1051,14 @@ bool MeasurementView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Control) ctrlHeld_ = event->type() == QEvent::KeyPress ? 1 : 0;
+      const bool press = event->type() == QEvent::KeyPress;
+      auto* widget = qobject_cast<QWidget*>(watched);
+      const bool inView = widget != nullptr && (widget == this || isAncestorOf(widget));
+      if (key->key() == Qt::Key_Control && (!press || inView)) ctrlHeld_ = press ? 1 : 0;
       const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left ||
                          key->key() == Qt::Key_Right;
       if (arrow && (chart || watched == this)) {
-        if (event->type() == QEvent::KeyPress) HandleKey(key->key());
+        if (press) HandleKey(key->key());
         return true;  // the chart must not handle the key a second time
       }
       break;
@@ -860,13 +1070,18 @@ bool MeasurementView::eventFilter(QObject* watched, QEvent* event) {
 
 void MeasurementView::ShowSamples(const SampleBlock& block) {
   const bool wave = block.kind == SampleBlock::Timewave;
-  auto& series = wave ? waveSeries_ : specSeries_;
+  // A spectrum read in another FFT type than the one shown would stand under the wrong unit.
+  if (!wave && block.fftType != fftType_) return;
+  auto& series = wave ? timewaveSeries_ : spectrumSeries_;
   const std::vector<double>* axes[3] = {&block.x, &block.y, &block.z};
-  for (int a = 0; a < 3; ++a) {
-    if (series[a]) series[a]->GetYValues().AssignValue(*axes[a]);
+  // A block sized for other counts than Start set (queued before a restart) fits no series.
+  for (std::size_t a = 0; a < series.size(); ++a) {
+    if (!series[a] || series[a]->GetSize() != axes[a]->size()) return;
   }
-  (wave ? timeChart_ : specChart_)->Invalidate(true);
-  (wave ? exportWave_ : exportSpec_)->setEnabled(true);
+  for (std::size_t a = 0; a < series.size(); ++a) series[a]->GetYValues().AssignValue(*axes[a]);
+  (wave ? timewaveChart_ : spectrumChart_)->Invalidate(true);
+  (wave ? timewaveShown_ : spectrumShown_) = true;
+  UpdateExports();
 }
 
 bool MeasurementView::event(QEvent* event) {
@@ -882,6 +1097,8 @@ bool MeasurementView::event(QEvent* event) {
       if (texts && opened_ && ShowOverallValues(*grid_, *texts, context_.runtime.UnitSystem)) {
         temperature_->setText(QString::fromStdWString(texts->temperature));
         time_->setText(QString::fromStdWString(texts->time));
+        overallShown_ = true;
+        UpdateExports();
       }
       return true;
     }
@@ -911,13 +1128,13 @@ bool MeasurementView::event(QEvent* event) {
 }
 
 void MeasurementView::OnExportWaveform() {
-  if (!opened_) return;
+  if (!opened_ || !timewaveShown_) return;
   const QString file = context_.prompt.SaveFileName(this, QString(), QStringLiteral("waveform.csv"),
                                                     QStringLiteral("CSV Files (*.csv)"));
   if (file.isEmpty()) return;
   std::vector<double> v[3];
   for (int a = 0; a < 3; ++a) {
-    const auto& y = waveSeries_[a]->GetYValues();
+    const auto& y = timewaveSeries_[a]->GetYValues();
     for (int i = 0; i < samples_; ++i) v[a].push_back(y[static_cast<unsigned>(i)]);
   }
   const CsvResult result = WriteSamplesCsv(file.toStdString(), CsvKind::Waveform, timewaveTime_, dt_, L"g",
@@ -927,23 +1144,24 @@ void MeasurementView::OnExportWaveform() {
 }
 
 void MeasurementView::OnExportFft() {
-  if (!opened_) return;
+  if (!opened_ || !spectrumShown_) return;
   const QString file = context_.prompt.SaveFileName(this, QString(), QStringLiteral("fft.csv"),
                                                     QStringLiteral("CSV Files (*.csv)"));
   if (file.isEmpty()) return;
   std::vector<double> v[3];
   for (int a = 0; a < 3; ++a) {
-    const auto& y = specSeries_[a]->GetYValues();
+    const auto& y = spectrumSeries_[a]->GetYValues();
     for (int i = 0; i < lines_; ++i) v[a].push_back(y[static_cast<unsigned>(i)]);
   }
   const CsvResult result = WriteSamplesCsv(file.toStdString(), CsvKind::Fft, spectrumTime_, df_,
-                                           std::wstring(FftUnitTexts[fftType_]), v[0], v[1], v[2]);
+                                           std::wstring(FftUnitTexts[static_cast<std::size_t>(fftType_)]), v[0],
+                                           v[1], v[2]);
   const UserMessage m = CsvResultMessage(CsvKind::Fft, result);
   Message(m.text, m.icon);
 }
 
 void MeasurementView::OnExportOverall() {
-  if (!opened_) return;
+  if (!opened_ || !overallShown_) return;
   const QString file = context_.prompt.SaveFileName(this, QString(), QStringLiteral("overall.csv"),
                                                     QStringLiteral("CSV Files (*.csv)"));
   if (file.isEmpty()) return;

@@ -11,6 +11,7 @@
 #include <array>
 #include <boost/shared_ptr.hpp>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/measurement_cycle.h"
@@ -18,13 +19,16 @@
 
 class CGridCtrl;
 class QCheckBox;
-class QLabel;
+class QGridLayout;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTimer;
 
 namespace Quarn::Chart {
+class Axis;
 class ChartCtrl;
 class Cursor;
 class Series;
@@ -38,10 +42,31 @@ struct AppContext;
 class MeasurementView : public QWidget {
   Q_OBJECT
  public:
-  // The form's control identifiers where the view's logic names them.
-  enum Command : int {
-    kTimewaveXAuto = 1099, kTimewaveYAuto = 1104, kSpectrumXAuto = 1030, kSpectrumYAuto = 1022,
-    kGetTimewave = 1039, kGetSpectrum = 1043, kGetBoth = 1113,
+  // The form's controls by their identifiers, and the one command that is no control (Get Data
+  // of both kinds).
+  enum ControlId : int {
+    // Top row.
+    kSettingButton = 1096, kStartButton = 1007, kStopButton = 1008,
+    // Overall box.
+    kUnitsCaption = 1091, kImperialRadio = 1094, kMetricRadio = 1095, kTemperatureCaption = 1002,
+    kTemperatureEdit = 1003, kTemperatureUnitEdit = 1041, kTimeCaption = 1004, kTimeEdit = 1005,
+    kStatusEdit = 1097, kExportOverall = 1053, kOverallGrid = 1112,
+    // Time-wave box.
+    kTimewaveCaption = 1098, kMeasureTimewave = 1045, kPeriodCaption = 1011, kPeriodEdit = 1012,
+    kPeriodUnit = 1013, kExportTimewave = 1050,
+    kTimewaveXAuto = 1099, kTimewaveXMin = 1100, kTimewaveXTilde = 1101, kTimewaveXMax = 1102, kTimewaveXSet = 1103,
+    kTimewaveYAuto = 1104, kTimewaveYMin = 1105, kTimewaveYTilde = 1015, kTimewaveYMax = 1106, kTimewaveYSet = 1107,
+    kTimewaveCursor = 1019, kTimewaveChart = 1009, kGetTimewave = 1039,
+    // Spectrum box.
+    kSpectrumCaption = 1108, kMeasureSpectrum = 1048, kRangeCaption = 1109, kRangeEdit = 1110,
+    kRangeUnit = 1111, kExportSpectrum = 1052,
+    kSpectrumXAuto = 1030, kSpectrumXLog = 1031, kSpectrumXMin = 1033, kSpectrumXTilde = 1032,
+    kSpectrumXMax = 1034, kSpectrumXSet = 1035,
+    kSpectrumYAuto = 1022, kSpectrumYLog = 1023, kSpectrumYMin = 1025, kSpectrumYTilde = 1024,
+    kSpectrumYMax = 1026, kSpectrumYSet = 1027,
+    kSpectrumCursor = 1028, kPeakCursor = 1029, kSpectrumChart = 1020, kGetSpectrum = 1043,
+    kFftTypeButton = 1134,
+    kGetBoth = 1113,
   };
 
   using Clock = std::function<SYSTEMTIME()>;
@@ -71,6 +96,9 @@ class MeasurementView : public QWidget {
   void OnExportFft();
   void OnExportOverall();
   void UpdateMeasurementControls();
+
+  bool IsRunning() const;
+  bool IsOpened() const { return opened_; }
   // True from Stop until the thread has left and reception is off.
   bool IsStopping() const { return stopping_; }
 
@@ -79,46 +107,11 @@ class MeasurementView : public QWidget {
   // Poll sleeps of the acquisition thread; tests may shorten them.
   void SetSleeper(MeasurementCycle::Sleeper sleep) { sleep_ = std::move(sleep); }
 
-  bool IsRunning() const;
-  bool IsOpened() const { return opened_; }
-  int samples() const { return samples_; }
-  int lines() const { return lines_; }
-  float dt() const { return dt_; }
-  float df() const { return df_; }
-  int fftType() const { return fftType_; }
-  AcquisitionFlags& flags() { return flags_; }
-  CGridCtrl* grid() const { return grid_; }
-  Quarn::Chart::ChartCtrl* timewaveChart() const { return timeChart_; }
-  Quarn::Chart::ChartCtrl* spectrumChart() const { return specChart_; }
-  Quarn::Chart::ChartCtrl* focusedChart() const { return focused_; }
-  const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& timewaveSeries() const { return waveSeries_; }
-  const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& spectrumSeries() const { return specSeries_; }
-  // The time wave's cursor "C", the spectrum's "C" and its peak cursor "PC".
-  const boost::shared_ptr<Quarn::Chart::Cursor>& timewaveCursor() const { return waveCursorObj_; }
-  const boost::shared_ptr<Quarn::Chart::Cursor>& spectrumCursor() const { return specCursorObj_; }
-  const boost::shared_ptr<Quarn::Chart::Cursor>& peakCursor() const { return peakCursorObj_; }
-  QCheckBox* cursorCheck(int check) const;  // 1019, 1028 or 1029
-  // The acquisition's messages posted and not yet handled, and the refreshes handled.
-  long long queuedMessages() const { return sink_.posted() - handled_; }
-  int refreshesHandled() const { return refreshesHandled_; }
+  // The control with that identifier (null for none, and for the Get Data command).
+  QWidget* Control(int id) const;
 
-  QPushButton* startButton() const { return start_; }
-  QPushButton* stopButton() const { return stop_; }
-  QPushButton* measureButton(bool spectrum) const { return spectrum ? measureSpec_ : measureWave_; }
-  QPushButton* exportButton(int which) const;  // 0 waveform, 1 fft, 2 overall
-  QPushButton* fftTypeButton() const { return fftTypeButton_; }
-  QRadioButton* metricRadio() const { return metric_; }
-  QRadioButton* imperialRadio() const { return imperial_; }
-  QLineEdit* temperatureEdit() const { return temperature_; }
-  QLineEdit* temperatureUnitEdit() const { return temperatureUnit_; }
-  QLineEdit* timeEdit() const { return time_; }
-  QLineEdit* statusEdit() const { return status_; }
-  QLineEdit* periodEdit() const { return period_; }
-  QLineEdit* rangeEdit() const { return range_; }
-  QCheckBox* autoCheck(int check) const;
-  // The spectrum's "Y Log" (left axis) or "X Log" check.
-  QCheckBox* logCheck(bool leftAxis) const { return leftAxis ? specYLog_ : specXLog_; }
-  QLineEdit* rangeEdit(int check, bool maximum) const;
+  // What tests look at beyond the controls (measurement_view_probe.h).
+  class TestProbe;
 
  signals:
   // Asks the main frame to run the sensor settings command.
@@ -130,18 +123,40 @@ class MeasurementView : public QWidget {
 
  private:
   struct AxisControls;
+  struct ChartBoxLayout;
+  struct ChartBox;
+
   void BuildForm();
+  QGroupBox* BuildOverallBox();
+  // One chart box: its top row, the axis rows, the cursor checks and the chart.
+  ChartBox BuildChartBox(const ChartBoxLayout& layout);
+  QGridLayout* BuildAxisRows(const ChartBoxLayout& layout, ChartBox& built);
+  void ConnectControls();
+  // Registers a control under its identifier.
+  template <typename W>
+  W* Add(int id, W* widget);
+
   void SetUpTimewaveChart();
   void SetUpSpectrumChart();
   // The zoom tool (mouse wheel on) and the pan tool of both charts.
   static void AddZoomAndPanTools(Quarn::Chart::ChartCtrl& chart);
   // A line cursor at X 0 that a click in the plot moves, with its value marker shown.
   static boost::shared_ptr<Quarn::Chart::Cursor> NewLineCursor(Quarn::Chart::ChartCtrl& chart, const wchar_t* name);
+  // Three empty series, named and coloured by axis, added to the chart.
+  static std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> AddAxisSeries(Quarn::Chart::ChartCtrl& chart);
   void PushValues();
-  void MirrorAxis(const Quarn::Chart::ChartNotify& notify, bool spectrum);
+  // Shows an axis's automatic flag and range in its check and edits.
+  void MirrorAxis(int check);
+  void MirrorChart(const Quarn::Chart::ChartNotify& notify, bool spectrum);
+  Quarn::Chart::Axis& AxisOf(const AxisControls& c) const;
+  // Makes the axis automatic; the bottom axis of an empty chart shows the period or range set.
+  void ApplyAutoScale(AxisControls& c);
+  bool ChartEmpty(bool spectrum) const;
   bool ExchangeRanges(bool showMessage);
   void PostCommand(int command);
   void ShowSamples(const SampleBlock& block);
+  // Enables each export while its data is shown.
+  void UpdateExports();
   void Message(const QString& text, MessageIcon icon);
   AxisControls& Controls(int check);
   void HandleKey(int key);
@@ -170,12 +185,21 @@ class MeasurementView : public QWidget {
   SYSTEMTIME measureTime_{}, timewaveTime_{}, spectrumTime_{};
   int refreshesHandled_ = 0;
   long long handled_ = 0;
+  // What the charts and the grid show was measured: a waveform since Start and the last period
+  // change, a spectrum of the current FFT type since Start, overall values in the current units.
+  bool timewaveShown_ = false;
+  bool spectrumShown_ = false;
+  bool overallShown_ = false;
+  // The bottom axis of the time-wave [0] or spectrum [1] chart is automatic by its check but
+  // fixed at the period or range while its chart has no data.
+  bool bottomHeld_[2] = {false, false};
 
   // Values exchanged with the edits.
-  double period_value_ = 0.3;
-  double range_value_ = 5000.0;
+  double periodValue_ = 0.3;
+  double rangeValue_ = 5000.0;
 
   // Controls.
+  std::map<int, QWidget*> controls_;
   QPushButton* setting_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
@@ -188,29 +212,31 @@ class MeasurementView : public QWidget {
   QPushButton* exportOverall_ = nullptr;
   CGridCtrl* grid_ = nullptr;
   QFont gridFont_;
-  QPushButton* measureWave_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  bool splitterMoved_ = false;
+  QPushButton* measureTimewave_ = nullptr;
   QLineEdit* period_ = nullptr;
-  QPushButton* exportWave_ = nullptr;
-  QCheckBox* waveCursor_ = nullptr;
-  QPushButton* getWave_ = nullptr;
-  QPushButton* measureSpec_ = nullptr;
+  QPushButton* exportTimewave_ = nullptr;
+  QCheckBox* timewaveCursorCheck_ = nullptr;
+  QPushButton* getTimewave_ = nullptr;
+  QPushButton* measureSpectrum_ = nullptr;
   QLineEdit* range_ = nullptr;
-  QPushButton* exportSpec_ = nullptr;
-  QCheckBox* specXLog_ = nullptr;
-  QCheckBox* specYLog_ = nullptr;
-  QCheckBox* specCursor_ = nullptr;
-  QCheckBox* specPeakCursor_ = nullptr;
-  QPushButton* getSpec_ = nullptr;
+  QPushButton* exportSpectrum_ = nullptr;
+  QCheckBox* spectrumXLog_ = nullptr;
+  QCheckBox* spectrumYLog_ = nullptr;
+  QCheckBox* spectrumCursorCheck_ = nullptr;
+  QCheckBox* peakCursorCheck_ = nullptr;
+  QPushButton* getSpectrum_ = nullptr;
   QPushButton* fftTypeButton_ = nullptr;
   std::unique_ptr<AxisControls[]> axes_;  // time wave X, Y; spectrum X, Y
 
   // Charts.
-  Quarn::Chart::ChartCtrl* timeChart_ = nullptr;
-  Quarn::Chart::ChartCtrl* specChart_ = nullptr;
+  Quarn::Chart::ChartCtrl* timewaveChart_ = nullptr;
+  Quarn::Chart::ChartCtrl* spectrumChart_ = nullptr;
   Quarn::Chart::ChartCtrl* focused_ = nullptr;
-  std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> waveSeries_;
-  std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> specSeries_;
-  boost::shared_ptr<Quarn::Chart::Cursor> waveCursorObj_, specCursorObj_, peakCursorObj_;
+  std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> timewaveSeries_;
+  std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> spectrumSeries_;
+  boost::shared_ptr<Quarn::Chart::Cursor> timewaveCursor_, spectrumCursor_, peakCursor_;
 };
 
 }  // namespace kmx::app

@@ -1,6 +1,7 @@
 #include "ui/overall_grid.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <tabulon/grid_ctrl.h>
@@ -8,12 +9,36 @@
 #include "core/name_tables.h"
 #include "core/overall_values.h"
 
+#include <algorithm>
+
 namespace kmx::app {
 namespace {
 
 constexpr DWORD kLeftFormat = DT_VCENTER | DT_SINGLELINE;               // 36
 constexpr DWORD kCentreFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
 constexpr int kColumnWidths[4] = {171, 150, 124, 100};  // caption; then filter, value, unit per axis
+// The longest value text: a signed register at 0.01 with two decimals.
+const std::wstring kLongestValue = L"-327.68 ";
+
+// Each column at least as wide as its longest text with the cell's margins and a grid line, so
+// that another font than the form's never cuts a caption, band, value or unit.
+void FitColumnWidths(CGridCtrl& grid) {
+  const QFontMetrics fm(grid.font());
+  for (int c = 0; c < grid.GetColumnCount(); ++c) {
+    int width = grid.GetColumnWidth(c);
+    // Row 0 merges each axis's three columns under one letter; it does not size a column.
+    for (int r = c == 0 ? 0 : 1; r < grid.GetRowCount(); ++r) {
+      const CGridCellBase* cell = grid.GetCell(r, c);
+      if (cell == nullptr) continue;
+      const bool value = r >= grid.GetFixedRowCount() && c % 3 == 2;
+      const wchar_t* text = value ? kLongestValue.c_str() : cell->GetText();
+      const int need = fm.horizontalAdvance(QString::fromWCharArray(text != nullptr ? text : L"")) +
+                       2 * static_cast<int>(cell->GetMargin()) + 1;
+      width = std::max(width, need);
+    }
+    grid.SetColumnWidth(c, width);
+  }
+}
 
 }  // namespace
 
@@ -47,10 +72,7 @@ void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
   for (int a = 0; a < 3; ++a) {
     for (int k = 0; k < 3; ++k) grid.SetColumnWidth(1 + 3 * a + k, kColumnWidths[1 + k]);
   }
-  const int height = grid.GetClientRect().Height();
-  const int h = height / kOverallGridRows;
-  for (int r = 1; r < kOverallGridRows; ++r) grid.SetRowHeight(r, h);
-  grid.SetRowHeight(0, height - (kOverallGridRows - 1) * h);
+  FitOverallRowHeights(grid);
 
   const int u = unitSystem == 1 ? 1 : 0;
   auto cell = [&grid](int r, int c) { return grid.GetCell(r, c); };
@@ -104,7 +126,22 @@ void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
     header(1, 2 + 3 * a, kCentreFormat, std::wstring(GridHeaderTexts[12]));
     header(1, 3 + 3 * a, kLeftFormat, std::wstring(UnitTextIndent) + std::wstring(GridHeaderTexts[13]));
   }
+  FitColumnWidths(grid);
   grid.SetRedraw(true, false);
+}
+
+void FitOverallRowHeights(CGridCtrl& grid) {
+  const int rows = grid.GetRowCount();
+  if (rows == 0) return;
+  const int height = grid.GetClientRect().Height();
+  const int lowest = QFontMetrics(grid.font()).height() + 4;
+  const int h = height / rows;
+  if (h < lowest) {
+    for (int r = 0; r < rows; ++r) grid.SetRowHeight(r, lowest);
+  } else {
+    for (int r = 1; r < rows; ++r) grid.SetRowHeight(r, h);
+    grid.SetRowHeight(0, height - (rows - 1) * h);
+  }
 }
 
 bool ShowOverallValues(CGridCtrl& grid, const OverallTexts& texts, int unitSystem) {

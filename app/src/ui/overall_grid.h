@@ -21,6 +21,10 @@ unsigned AxisColour(int axis);
 // cells stay empty until the next read.
 void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font);
 
+// Shares the grid's height among its rows, each at least a line of its font high (a low grid
+// scrolls); called again whenever the grid's size changes.
+void FitOverallRowHeights(CGridCtrl& grid);
+
 // Copies a read's value texts into the value columns. A set read in another unit system than the
 // grid's is dropped (false): its numbers would stand under the other system's units.
 bool ShowOverallValues(CGridCtrl& grid, const OverallTexts& texts, int unitSystem);

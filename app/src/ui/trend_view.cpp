@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,12 +35,83 @@
 #include "platform/user_prompt.h"
 #include "ui/app_context.h"
 #include "ui/dialog_parts.h"
+#include "ui/field_width.h"
 #include "ui/wait_cursor.h"
 
 namespace kmx::app {
 namespace {
 
 using Quarn::Chart::ChartCtrl;
+
+// The longest text each field shows, for its width: the trend size as typed (0.1 to 60), the
+// time of a read, the status, and a read-out (a temperature of 16-bit tenths).
+const QString kLongestTrendSize = QStringLiteral("60.00");
+const QString kLongestTime = QStringLiteral("12/31/2026  23:59:59.9");
+const QString kLongestStatus = QStringLiteral("CRC Error!");
+const QString kLongestTrendValue = QStringLiteral("-3276.8 ");
+
+// A combo box never narrower than its longest entry.
+void FitComboToLongest(QComboBox* combo, const QStringList& texts) {
+  const QFontMetrics fm = combo->fontMetrics();
+  int widest = 0;
+  for (const QString& t : texts) widest = std::max(widest, fm.horizontalAdvance(t));
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  combo->setMinimumWidth(
+      combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fm.height()), combo).width());
+}
+
+SYSTEMTIME LocalStamp(const QDateTime& t) {
+  SYSTEMTIME s{};
+  s.wYear = static_cast<uint16_t>(t.date().year());
+  s.wMonth = static_cast<uint16_t>(t.date().month());
+  s.wDayOfWeek = static_cast<uint16_t>(t.date().dayOfWeek() % 7);
+  s.wDay = static_cast<uint16_t>(t.date().day());
+  s.wHour = static_cast<uint16_t>(t.time().hour());
+  s.wMinute = static_cast<uint16_t>(t.time().minute());
+  s.wSecond = static_cast<uint16_t>(t.time().second());
+  s.wMilliseconds = static_cast<uint16_t>(t.time().msec());
+  return s;
+}
+
+// A read-out in the value font, 84 points where its box has room and smaller where a narrow or
+// low window leaves less, so that its longest value always shows whole.
+class ReadoutEdit : public QLineEdit {
+ public:
+  static constexpr int kPoints = 84;
+  static constexpr int kSmallestPoints = 20;
+
+  ReadoutEdit(const QString& longest, QWidget* parent) : QLineEdit(parent), longest_(longest) {
+    QFont value(QStringLiteral("Arial"));
+    value.setPointSize(kPoints);
+    setFont(value);
+  }
+  QSize sizeHint() const override { return SizeAt(kPoints); }
+  QSize minimumSizeHint() const override { return SizeAt(kSmallestPoints); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLineEdit::resizeEvent(event);
+    int points = kPoints;
+    while (points > kSmallestPoints && !Fits(SizeAt(points))) --points;
+    if (font().pointSize() != points) {
+      QFont value = font();
+      value.setPointSize(points);
+      setFont(value);
+    }
+  }
+
+ private:
+  QSize SizeAt(int points) const {
+    QFont value = font();
+    value.setPointSize(points);
+    return LineEditSizeFor(*this, longest_, QFontMetrics(value));
+  }
+  bool Fits(const QSize& size) const { return size.width() <= width() && size.height() <= height(); }
+
+  QString longest_;
+};
 
 // Chart i's colour as 0x00BBGGRR, and as Qt colour for its value read-out.
 constexpr Quarn::Chart::COLORREF kChartColours[TrendView::kCharts] = {0x00C78534, 0x0076AF3E, 0x002592D6, 0x00BF518D};
@@ -51,9 +126,11 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
     : QWidget(parent), context_(context), handle_(handle), thread_(context.link, flags_, sink_) {
   setObjectName(QStringLiteral("TrendView"));
   auto* box = new QGroupBox(QStringLiteral("Overall"), this);
+  box->setAccessibleName(box->title());
   start_ = new QPushButton(QStringLiteral("Start"), box);
   stop_ = new QPushButton(QStringLiteral("Stop"), box);
   trendSize_ = new QLineEdit(box);
+  FitToLongest(trendSize_, kLongestTrendSize);
   imperial_ = new QRadioButton(QStringLiteral("Imperial"), box);
   metric_ = new QRadioButton(QStringLiteral("Metric"), box);
   auto* units = new QButtonGroup(this);
@@ -61,53 +138,73 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
   units->addButton(metric_);
   time_ = new QLineEdit(box);
   time_->setReadOnly(true);
+  FitToLongest(time_, kLongestTime);
   export_ = new QPushButton(QStringLiteral("Export CSV"), box);
   status_ = new QLineEdit(box);
   status_->setReadOnly(true);
   status_->setAccessibleName(QStringLiteral("Status"));
-  time_->setMinimumWidth(170);
-  status_->setMinimumWidth(90);
+  FitToLongest(status_, kLongestStatus);
 
+  // Two rows, so that every caption and field keeps its whole text in a narrow window.
   auto* top = new QHBoxLayout;
   top->addWidget(start_);
   top->addWidget(stop_);
   top->addWidget(FieldCaption(QStringLiteral("Trend Size:"), trendSize_, box));
   top->addWidget(trendSize_);
   top->addWidget(FieldCaption(QStringLiteral("minutes"), nullptr, box));
-  top->addWidget(FieldCaption(QStringLiteral("Units:"), nullptr, box));
+  auto* unitsCaption = FieldCaption(QStringLiteral("Units:"), nullptr, box);
+  unitsCaption->setBuddy(imperial_);
+  top->addWidget(unitsCaption);
   top->addWidget(imperial_);
   top->addWidget(metric_);
-  top->addWidget(FieldCaption(QStringLiteral("Time:"), time_, box));
-  top->addWidget(time_, 1);
-  top->addWidget(export_);
-  top->addWidget(status_, 1);
+  top->addStretch();
+  auto* second = new QHBoxLayout;
+  second->addWidget(FieldCaption(QStringLiteral("Time:"), time_, box));
+  second->addWidget(time_);
+  second->addWidget(export_);
+  second->addWidget(status_);
+  second->addStretch();
 
-  auto* rows = new QGridLayout;
-  QFont big(QStringLiteral("Arial"));
-  big.setPointSize(84);
+  // The four rows scroll when the window is too low for their charts; otherwise the charts take
+  // the whole height and width left.
+  auto* rowsArea = new QScrollArea(box);
+  rowsArea->setObjectName(QStringLiteral("trendRows"));
+  rowsArea->setWidgetResizable(true);
+  rowsArea->setFrameShape(QFrame::NoFrame);
+  rowsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* rowsWidget = new QWidget;
+  auto* rows = new QGridLayout(rowsWidget);
+  rows->setContentsMargins(0, 0, 0, 0);
+  const QStringList axisTexts{QText(AxisNames[0]), QText(AxisNames[1]), QText(AxisNames[2])};
   for (int i = 0; i < kCharts; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    axis_[k] = new QComboBox(box);
-    channel_[k] = new QComboBox(box);
-    value_[k] = new QLineEdit(box);
+    axis_[k] = new QComboBox(rowsWidget);
+    channel_[k] = new QComboBox(rowsWidget);
+    value_[k] = new ReadoutEdit(kLongestTrendValue, rowsWidget);
     value_[k]->setReadOnly(true);
-    value_[k]->setFont(big);
     value_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = value_[k]->palette();
     palette.setColor(QPalette::Text, ReadoutColour(i));
     palette.setColor(QPalette::Base, Qt::white);
     value_[k]->setPalette(palette);
-    value_[k]->setFixedWidth(300);  // the charts take the rest of the row
-    axis_[k]->setFixedWidth(300);
-    channel_[k]->setFixedWidth(300);
+    value_[k]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // The channel lists of both unit systems, so that a unit switch never cuts a name.
+    QStringList channelTexts;
+    for (int unit : {0, 1}) {
+      for (const TrendChannel& c : TrendChannels(unit)) channelTexts << QText(c.name);
+    }
+    FitComboToLongest(channel_[k], channelTexts);
+    FitComboToLongest(axis_[k], axisTexts);
     axis_[k]->setAccessibleName(QStringLiteral("Axis %1").arg(i + 1));
     channel_[k]->setAccessibleName(QStringLiteral("Channel %1").arg(i + 1));
     value_[k]->setAccessibleName(QStringLiteral("Value %1").arg(i + 1));
     charts_[k] = new ChartCtrl;
-    charts_[k]->Create(Quarn::Chart::CRect(0, 0, 400, 150), box, static_cast<unsigned>(1125 + i));
+    charts_[k]->Create(Quarn::Chart::CRect(0, 0, 400, 150), rowsWidget, static_cast<unsigned>(1125 + i));
     charts_[k]->setObjectName(QStringLiteral("trendChart%1").arg(i));
     charts_[k]->setAccessibleName(QStringLiteral("Trend chart %1").arg(i + 1));
-    charts_[k]->setMinimumSize(200, 100);
+    // A plot of at least 200 x 120 pixels inside the axes' labels and titles.
+    charts_[k]->setMinimumSize(330, 210);
+    charts_[k]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     charts_[k]->installEventFilter(this);
     auto* pick = new QVBoxLayout;
     pick->addWidget(axis_[k]);
@@ -119,10 +216,13 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
   }
   rows->setColumnStretch(0, 0);
   rows->setColumnStretch(1, 1);
+  rowsArea->setWidget(rowsWidget);
   auto* inner = new QVBoxLayout(box);
   inner->addLayout(top);
-  inner->addLayout(rows, 1);
+  inner->addLayout(second);
+  inner->addWidget(rowsArea, 1);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(box);
 
   redrawTimer_ = new QTimer(this);
@@ -133,8 +233,8 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
   connect(start_, &QPushButton::clicked, this, &TrendView::OnStart);
   connect(stop_, &QPushButton::clicked, this, &TrendView::OnStop);
   connect(export_, &QPushButton::clicked, this, &TrendView::OnExportCsv);
-  connect(imperial_, &QRadioButton::clicked, this, &TrendView::OnUnits);
-  connect(metric_, &QRadioButton::clicked, this, &TrendView::OnUnits);
+  // On toggled, not clicked: keyboard, mouse and a screen reader's toggle action all switch.
+  connect(metric_, &QRadioButton::toggled, this, [this] { OnUnits(); });
 }
 
 TrendView::~TrendView() {
@@ -159,7 +259,11 @@ bool TrendView::OnInitialUpdate() {
   SetUpTrendCharts();
   active_ = charts_[0];
   export_->setEnabled(false);
-  (context_.runtime.UnitSystem == 1 ? metric_ : imperial_)->setChecked(true);
+  {
+    // The opening only shows the program's unit system; it switches nothing.
+    const QSignalBlocker blockMetric(metric_);
+    (context_.runtime.UnitSystem == 1 ? metric_ : imperial_)->setChecked(true);
+  }
   UpdateTrendControls();
   return true;
 }
@@ -202,6 +306,7 @@ void TrendView::SetUpTrendCharts() {
     chart.GetBottomAxis().SetAutomatic(true);
     chart.GetBottomAxis().SetDateTime(true);
     chart.GetBottomAxis().GetTitle().SetCaption(L"Sec");
+
     // Set up again on every channel change: the tools are replaced, not piled up.
     chart.ClearTool();
     auto zoom = boost::make_shared<Quarn::Chart::AxisZoomTool>(chart);
@@ -214,16 +319,17 @@ void TrendView::SetUpTrendCharts() {
         c >= 0 && c < static_cast<int>(channels.size()) ? std::wstring(channels[static_cast<std::size_t>(c)].unit)
                                                        : std::wstring());
     series_[i] = chart.GetSeries(0);
+    FitTimeAxis(chart);
     chart.Invalidate(true);
   }
+  timeAxisHeld_ = true;
   pendingNew_ = 0;
   pendingDrop_ = false;
-  timeAxisPinned_ = false;
 }
 
 void TrendView::ResetTrends() {
-  SetUpTrendCharts();
   buffers_.Clear();
+  SetUpTrendCharts();
 }
 
 void TrendView::OnSelectionChanged() {
@@ -350,22 +456,27 @@ void TrendView::SyncSeries() {
     FitTimeAxis(*charts_[i]);
     charts_[i]->Invalidate(true);
   }
-  timeAxisPinned_ = n > 0 && buffers_.Time(n - 1) == buffers_.Time(0);
+  timeAxisHeld_ = n == 0 || buffers_.Time(n - 1) == buffers_.Time(0);
   pendingNew_ = 0;
   pendingDrop_ = false;
   sinceRedraw_.restart();
 }
 
 void TrendView::FitTimeAxis(ChartCtrl& chart) const {
-  // Samples all at one instant (the first sample of every trend) give the axis no span: left
-  // automatic, it would widen by hundreds of days around that date. It shows one second around
-  // the sample instead, and turns automatic again as soon as the samples span any time.
+  // Without samples an automatic time axis would label the zero date; it shows the window the
+  // trend is about to fill instead, ending now. Samples all at one instant (the first sample of
+  // every trend) give the axis no span either: left automatic, it would widen by hundreds of days
+  // around that date; it shows one second around the sample. It turns automatic again as soon as
+  // the samples span any time.
   const std::size_t n = buffers_.Size();
   auto& bottom = chart.GetBottomAxis();
-  if (n > 0 && buffers_.Time(n - 1) == buffers_.Time(0)) {
+  if (n == 0) {
+    const double now = OleDateOfStamp(LocalStamp(QDateTime::currentDateTime()));
+    bottom.SetMinMax(now - buffers_.TrendSize() / (24.0 * 60.0), now);
+  } else if (buffers_.Time(n - 1) == buffers_.Time(0)) {
     constexpr double kHalfSecond = 0.5 / 86400.0;  // days
     bottom.SetMinMax(buffers_.Time(0) - kHalfSecond, buffers_.Time(0) + kHalfSecond);
-  } else if (timeAxisPinned_) {
+  } else if (timeAxisHeld_) {
     bottom.SetAutomatic(true);
   }
 }

@@ -106,7 +106,9 @@ class TrendView : public QWidget {
   std::vector<double> scratch_;
 
   std::array<Quarn::Chart::ChartCtrl*, kCharts> charts_{};
-  bool timeAxisPinned_ = false;  // the bottom axes show the second around a single instant
+  // The bottom axes show a range the view set (the empty window, or the second around a single
+  // instant) and turn automatic once samples span time.
+  bool timeAxisHeld_ = true;
   std::array<boost::shared_ptr<Quarn::Chart::Series>, kCharts> series_{};
   std::array<QComboBox*, kCharts> channel_{};
   std::array<QComboBox*, kCharts> axis_{};

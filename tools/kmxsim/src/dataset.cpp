@@ -15,11 +15,12 @@ constexpr double kWaveformScale = 0.001;      // g per count
 // The machine the simulated sensors sit on: a 1485 rpm shaft with its first harmonics, a gear
 // mesh and a bearing tone; the Z axis carries gravity.
 constexpr double kShaftHz = 24.75;
-struct ToneSpec {
+// One tone of that machine: its frequency in Hz and its peak acceleration in g on X, Y and Z.
+struct MachineTone {
   double hz;
   double g[3];
 };
-constexpr ToneSpec kTones[] = {
+constexpr MachineTone kMachineTones[] = {
     {kShaftHz, {0.35, 0.25, 0.15}},     {2 * kShaftHz, {0.12, 0.20, 0.05}},
     {3 * kShaftHz, {0.06, 0.05, 0.10}}, {1187.5, {0.08, 0.05, 0.12}},
     {3012.0, {0.05, 0.03, 0.08}},
@@ -75,7 +76,7 @@ DataSet makeDataSet(DataMode mode, uint32_t seed, uint32_t acquisition, uint16_t
     std::normal_distribution<double> noise(0, kNoiseG);
 
     auto& tones = ds.tones[axis];
-    for (const ToneSpec& tone : kTones) tones.push_back({tone.hz, tone.g[axis] * factor(rng), phase(rng)});
+    for (const MachineTone& tone : kMachineTones) tones.push_back({tone.hz, tone.g[axis] * factor(rng), phase(rng)});
 
     std::vector<double> x(kWaveformCount);
     for (int k = 0; k < kWaveformCount; ++k) {
