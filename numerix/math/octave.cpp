@@ -154,6 +154,86 @@ int CalcDownSampleFactor(double fs, double upper, bool first)
     return d;
 }
 
+// The band filters of one stage, all of the same order and so of the same number of sections, run
+// side by side over the stage's signal (see Kernel::IirSectionLanes): in passes of up to
+// kIirMaxLanes bands, each pass with its coefficients and states in lane layout.
+class SectionBank
+{
+public:
+    // sections: six values per section (b0 b1 b2 a0 a1 a2), the same count for every band.
+    void Add(const std::vector<double>& sections)
+    {
+        bands_.push_back(sections);
+        passes_.clear();
+    }
+
+    std::size_t BandCount() const { return bands_.size(); }
+
+    // Filters n samples for every band; Output(k) then holds band k's samples, lane by lane.
+    void Filter(const double* src, std::size_t n)
+    {
+        if (passes_.empty())
+            Build();
+        for (Pass& pass : passes_) {
+            pass.out.resize(n * pass.lanes);
+            Kernel::IirSectionLanes(pass.coeffs.data(), pass.state.data(), pass.lanes, sectionCount_, src,
+                                    pass.out.data(), n);
+        }
+    }
+
+    // Band k's last filtered samples into dst (n values).
+    void Output(std::size_t k, double* dst, std::size_t n) const
+    {
+        const Pass& pass = passes_[k / Kernel::kIirMaxLanes];
+        const std::size_t lane = k % Kernel::kIirMaxLanes;
+        const double* src = pass.out.data() + lane;
+        for (std::size_t i = 0; i < n; ++i)
+            dst[i] = src[i * pass.lanes];
+    }
+
+    void Reset()
+    {
+        for (Pass& pass : passes_)
+            std::fill(pass.state.begin(), pass.state.end(), 0.0);
+    }
+
+private:
+    struct Pass
+    {
+        std::size_t lanes = 0; // even; a lane beyond the bands has zero coefficients
+        std::vector<double> coeffs;
+        std::vector<double> state;
+        std::vector<double> out;
+    };
+
+    // The lane layout, coefficients normalised by a0 as IIRFilter normalises them.
+    void Build()
+    {
+        sectionCount_ = bands_.empty() ? 0 : bands_.front().size() / 6;
+        for (std::size_t first = 0; first < bands_.size(); first += Kernel::kIirMaxLanes) {
+            const std::size_t count = std::min(Kernel::kIirMaxLanes, bands_.size() - first);
+            Pass pass;
+            pass.lanes = (count + 1) / 2 * 2;
+            pass.coeffs.assign(5 * sectionCount_ * pass.lanes, 0.0);
+            pass.state.assign(2 * sectionCount_ * pass.lanes, 0.0);
+            for (std::size_t lane = 0; lane < count; ++lane) {
+                const std::vector<double>& band = bands_[first + lane];
+                for (std::size_t s = 0; s < sectionCount_; ++s) {
+                    const double* c = band.data() + 6 * s;
+                    const double values[5] = {c[0] / c[3], c[1] / c[3], c[2] / c[3], c[4] / c[3], c[5] / c[3]};
+                    for (std::size_t k = 0; k < 5; ++k)
+                        pass.coeffs[(5 * s + k) * pass.lanes + lane] = values[k];
+                }
+            }
+            passes_.push_back(std::move(pass));
+        }
+    }
+
+    std::vector<std::vector<double>> bands_;
+    std::size_t sectionCount_ = 0;
+    std::vector<Pass> passes_;
+};
+
 } // namespace
 
 // ---- IIRFilter --------------------------------------------------------------------------------------
@@ -315,8 +395,9 @@ struct Octave::Stage
 {
     // Empty for a stage that runs at the rate of the one before.
     std::shared_ptr<Resampling<double>> resampler;
-    // Highest band first.
-    std::vector<std::pair<std::shared_ptr<IIRFilter<double>>, std::shared_ptr<RMSDetector<double>>>> bands;
+    // The band filters and their detectors, highest band first.
+    SectionBank filters;
+    std::vector<RMSDetector<double>> detectors;
 };
 
 Octave::Octave() : initialised_(false) {}
@@ -359,12 +440,8 @@ void Octave::Create(const OctaveRange& range, DetectorType detector, double fs, 
         // second-order sections, which stay stable at every order.
         OctaveCoeff(taps, fs, band, order, 0);
         const auto [fc1, fc2] = BandCorners(band, order);
-        const std::vector<double> sections = BandPassSections(fs, fc1, fc2, order);
-        auto filter = std::make_shared<IIRFilter<double>>();
-        filter->CreateSections(sections.data(), static_cast<unsigned>(sections.size() / 6));
-        auto rms = std::make_shared<RMSDetector<double>>();
-        rms->Init(detector, fs);
-        open->bands.emplace_back(std::move(filter), std::move(rms));
+        open->filters.Add(BandPassSections(fs, fc1, fc2, order));
+        open->detectors.emplace_back().Init(detector, fs);
     }
     if (open)
         stages.push_back(open);
@@ -390,13 +467,16 @@ void Octave::Calc(const double* src, unsigned n, double* dst, unsigned dstLen)
             stage->resampler->Resample(work_.data(), len, work_.data(), produced);
             len = produced;
         }
-        for (auto& [filter, rms] : stage->bands) {
+        if (len > 0)
+            stage->filters.Filter(work_.data(), len);
+        for (std::size_t band = 0; band < stage->detectors.size(); ++band) {
+            RMSDetector<double>& rms = stage->detectors[band];
             double value;
             if (len > 0) {
-                filter->Filter(work_.data(), filtered_.data(), len);
-                value = rms->Calc(filtered_.data(), len);
+                stage->filters.Output(band, filtered_.data(), len);
+                value = rms.Calc(filtered_.data(), len);
             } else {
-                value = rms->Calc(work_.data(), 0);
+                value = rms.Calc(work_.data(), 0);
             }
             dst[--k] = value;
         }
@@ -427,10 +507,9 @@ void Octave::Reset()
     for (const auto& stage : stages_) {
         if (stage->resampler)
             stage->resampler->Reset();
-        for (auto& [filter, rms] : stage->bands) {
-            filter->Reset();
-            rms->Reset();
-        }
+        stage->filters.Reset();
+        for (RMSDetector<double>& rms : stage->detectors)
+            rms.Reset();
     }
 }
 
