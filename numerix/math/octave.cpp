@@ -167,9 +167,7 @@ public:
         passes_.clear();
     }
 
-    std::size_t BandCount() const { return bands_.size(); }
-
-    // Filters n samples for every band; Output(k) then holds band k's samples, lane by lane.
+    // Filters the next n samples of the stream for every band; Output(k) then holds band k's.
     void Filter(const double* src, std::size_t n)
     {
         if (passes_.empty())
@@ -181,15 +179,12 @@ public:
         }
     }
 
-    // Band k's last filtered samples into dst (n values).
-    void Output(std::size_t k, double* dst, std::size_t n) const
+    // Band k's last filtered samples: every Stride(k)-th value from Output(k).
+    const double* Output(std::size_t k) const
     {
-        const Pass& pass = passes_[k / Kernel::kIirMaxLanes];
-        const std::size_t lane = k % Kernel::kIirMaxLanes;
-        const double* src = pass.out.data() + lane;
-        for (std::size_t i = 0; i < n; ++i)
-            dst[i] = src[i * pass.lanes];
+        return passes_[k / Kernel::kIirMaxLanes].out.data() + k % Kernel::kIirMaxLanes;
     }
+    std::size_t Stride(std::size_t k) const { return passes_[k / Kernel::kIirMaxLanes].lanes; }
 
     void Reset()
     {
@@ -318,7 +313,7 @@ void RMSDetector<T>::Init(DetectorType detector, double fs)
     NUMERIX_REQUIRE(fs != 0, kFsZero);
     NUMERIX_REQUIRE(IsKnown(detector), kDetectorInvalid);
     for (int k = 0; k < 4; ++k)
-        records_[k] = Record{false, static_cast<DetectorType>(k), kTimeConstants[k], {}, {}, T{}};
+        records_[k] = Record{false, static_cast<DetectorType>(k), kTimeConstants[k], {}, T{}};
     selected_ = detector;
     records_[static_cast<int>(detector)].active = true;
     fs_ = fs;
@@ -329,7 +324,6 @@ void RMSDetector<T>::Reset()
 {
     for (Record& r : records_) {
         r.weights.clear();
-        r.squares.clear();
         r.accumulator = T{};
     }
 }
@@ -338,30 +332,55 @@ template <class T>
 T RMSDetector<T>::Calc(const T* values, unsigned n)
 {
     NUMERIX_CHECK_NOT_NULL(kValuesNull, values);
+    Start(n);
+    Accumulate(values, 1, n, 0);
+    return Finish(n);
+}
+
+template <class T>
+void RMSDetector<T>::Start(unsigned n)
+{
+    Record& r = records_[static_cast<int>(selected_)];
+    blockSum_ = T{};
+    if (n > 0 && selected_ != DetectorType::Linear && r.weights.size() != n) {
+        // The newest sample weighs 1; older ones decay with the time constant.
+        const double scale = r.tau * fs_; // the time constant in samples
+        r.weights.resize(n);
+        for (unsigned j = 0; j < n; ++j)
+            r.weights[j] = std::exp((static_cast<double>(j) - (n - 1.0)) / scale);
+    }
+}
+
+template <class T>
+void RMSDetector<T>::Accumulate(const T* values, std::size_t stride, unsigned count, unsigned first)
+{
+    T sum = blockSum_;
+    if (selected_ == DetectorType::Linear) {
+        for (unsigned j = 0; j < count; ++j) {
+            const T v = values[j * stride];
+            sum += v * v;
+        }
+    } else {
+        const T* w = records_[static_cast<int>(selected_)].weights.data() + first;
+        for (unsigned j = 0; j < count; ++j) {
+            const T v = values[j * stride];
+            sum += w[j] * (v * v);
+        }
+    }
+    blockSum_ = sum;
+}
+
+template <class T>
+T RMSDetector<T>::Finish(unsigned n)
+{
     Record& r = records_[static_cast<int>(selected_)];
     const bool linear = selected_ == DetectorType::Linear;
     const double scale = r.tau * fs_; // the time constant in samples
     if (n > 0) {
-        if (linear) {
-            T sum{};
-            for (unsigned j = 0; j < n; ++j)
-                sum += values[j] * values[j];
-            r.accumulator = sum / n;
-        } else {
-            if (r.weights.size() != n) {
-                // The newest sample weighs 1; older ones decay with the time constant.
-                r.weights.resize(n);
-                r.squares.resize(n);
-                for (unsigned j = 0; j < n; ++j)
-                    r.weights[j] = std::exp((static_cast<double>(j) - (n - 1.0)) / scale);
-            }
-            T sum{};
-            for (unsigned j = 0; j < n; ++j) {
-                r.squares[j] = values[j] * values[j];
-                sum += r.weights[j] * r.squares[j];
-            }
-            r.accumulator = std::exp(-static_cast<double>(n) / scale) * r.accumulator + sum;
-        }
+        if (linear)
+            r.accumulator = blockSum_ / n;
+        else
+            r.accumulator = std::exp(-static_cast<double>(n) / scale) * r.accumulator + blockSum_;
     }
     return linear ? std::sqrt(r.accumulator) : std::sqrt(r.accumulator / scale);
 }
@@ -457,7 +476,6 @@ void Octave::Calc(const double* src, unsigned n, double* dst, unsigned dstLen)
     NUMERIX_REQUIRE(initialised_, kNotInitialized);
 
     work_.assign(src, src + n);
-    filtered_.resize(n);
     unsigned len = n;
     std::size_t k = range_.GetBandCount();
     for (const auto& stage : stages_) {
@@ -467,19 +485,20 @@ void Octave::Calc(const double* src, unsigned n, double* dst, unsigned dstLen)
             stage->resampler->Resample(work_.data(), len, work_.data(), produced);
             len = produced;
         }
-        if (len > 0)
-            stage->filters.Filter(work_.data(), len);
-        for (std::size_t band = 0; band < stage->detectors.size(); ++band) {
-            RMSDetector<double>& rms = stage->detectors[band];
-            double value;
-            if (len > 0) {
-                stage->filters.Output(band, filtered_.data(), len);
-                value = rms.Calc(filtered_.data(), len);
-            } else {
-                value = rms.Calc(work_.data(), 0);
-            }
-            dst[--k] = value;
+        std::vector<RMSDetector<double>>& detectors = stage->detectors;
+        for (RMSDetector<double>& rms : detectors)
+            rms.Start(len);
+        // The bands' filtered samples in pieces, so that they need little memory and stay in the
+        // cache while the detectors take them.
+        constexpr unsigned kPiece = 512;
+        for (unsigned first = 0; first < len; first += kPiece) {
+            const unsigned count = std::min(kPiece, len - first);
+            stage->filters.Filter(work_.data() + first, count);
+            for (std::size_t band = 0; band < detectors.size(); ++band)
+                detectors[band].Accumulate(stage->filters.Output(band), stage->filters.Stride(band), count, first);
         }
+        for (RMSDetector<double>& rms : detectors)
+            dst[--k] = rms.Finish(len);
     }
 }
 
