@@ -1,9 +1,12 @@
-// The real transform, its inverse and the scaled spectrum beside raw FFTW (the same FFTW_ESTIMATE
-// plans, run on aligned arrays as a caller of FFTW would) in one run, for powers of two from 2^8 to
-// 2^20, 1000, 6400 and a prime length. Each numerix row carries x_fftw: its time over the raw FFTW
-// time, measured alternately in the same run. Compare the cpu time: on a shared machine the wall
-// time includes waits for a core.
-// Names: <operation>/<implementation>/<length>.
+// The real transform, its inverse and the scaled spectrum beside raw FFTW with measured plans
+// (FFTW_MEASURE, made once per length on the caller's arrays, as a caller of FFTW who cares for
+// speed would), in one run, for powers of two from 2^8 to 2^20, 1000, 6400 and a prime length, on
+// aligned arrays (as fftw_malloc hands them out) and on arrays one double off that alignment. Each
+// numerix row carries x_fftw: its time over the raw FFTW time, measured alternately in the same
+// run. Compare the cpu time: on a shared machine the wall time includes waits for a core.
+// The first numerix call of each length is made before FFTW plans, so that both run with the
+// wisdom the library keeps (FFTW plans a problem it has wisdom for at once).
+// Names: <operation>/<implementation>/<aligned|unaligned>/<length>.
 
 #include <quarn/math/fourier.h>
 #include <quarn/math/spectrum.h>
@@ -20,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Math = Quarn::Math;
@@ -36,50 +40,76 @@ std::vector<long> Sizes()
     return sizes;
 }
 
-// The arrays and plans of one length, shared by both implementations.
+// An array of count values from fftw_malloc, offset values into it (0: aligned as FFTW likes it,
+// 1: one double off).
+template <class T>
+class Array
+{
+public:
+    Array(std::size_t count, std::size_t offsetDoubles)
+        : storage_(static_cast<double*>(fftw_malloc(sizeof(T) * count + sizeof(double) * (offsetDoubles + 1)))),
+          data_(reinterpret_cast<T*>(storage_ + offsetDoubles))
+    {
+    }
+    ~Array() { fftw_free(storage_); }
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
+    T* data() const { return data_; }
+
+private:
+    double* storage_;
+    T* data_;
+};
+
+// The arrays and plans of one length and alignment, shared by both implementations.
 struct Fixture
 {
-    explicit Fixture(unsigned int size) : n(size), time(size), bins(size / 2 + 1), back(size)
+    Fixture(unsigned int size, bool aligned)
+        : n(size), time(n, aligned ? 0 : 1), bins(n / 2 + 1, aligned ? 0 : 1), back(n, aligned ? 0 : 1),
+          inverseIn(n / 2 + 1, 0)
     {
-        for (unsigned int i = 0; i < n; ++i)
-            time[i] = std::sin(0.01 * i * i) + 0.5 * std::cos(0.3 * i);
-        rawTime = fftw_alloc_real(n);
-        rawBins = fftw_alloc_complex(n / 2 + 1);
-        rawInverseIn = fftw_alloc_complex(n / 2 + 1);
-        forward = fftw_plan_dft_r2c_1d(static_cast<int>(n), rawTime, rawBins, FFTW_ESTIMATE);
-        inverse = fftw_plan_dft_c2r_1d(static_cast<int>(n), rawInverseIn, rawTime, FFTW_ESTIMATE);
-        std::memcpy(rawTime, time.data(), sizeof(double) * n);
-        fftw_execute(forward);
+        Fill();
+        // numerix first: its wisdom is then there when FFTW plans.
+        Math::RealFFT(time.data(), bins.data(), n);
+        Math::RealInverseFFT(bins.data(), back.data(), n);
+        // Measuring overwrites the arrays: plan first, fill again afterwards.
+        const int len = static_cast<int>(n);
+        forward = fftw_plan_dft_r2c_1d(len, time.data(), Raw(bins.data()), FFTW_MEASURE);
+        inverse = fftw_plan_dft_c2r_1d(len, Raw(inverseIn.data()), back.data(), FFTW_MEASURE);
+        Fill();
         Math::RealFFT(time.data(), bins.data(), n);
     }
     ~Fixture()
     {
         fftw_destroy_plan(forward);
         fftw_destroy_plan(inverse);
-        fftw_free(rawTime);
-        fftw_free(rawBins);
-        fftw_free(rawInverseIn);
     }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;
 
+    static fftw_complex* Raw(Complex* p) { return reinterpret_cast<fftw_complex*>(p); }
+
+    void Fill()
+    {
+        for (unsigned int i = 0; i < n; ++i)
+            time.data()[i] = std::sin(0.01 * i * i) + 0.5 * std::cos(0.3 * i);
+    }
+
     unsigned int n;
-    std::vector<double> time;
-    std::vector<Complex> bins;
-    std::vector<double> back;
-    double* rawTime;
-    fftw_complex* rawBins;
-    fftw_complex* rawInverseIn;
-    fftw_plan forward;
-    fftw_plan inverse;
+    Array<double> time;
+    Array<Complex> bins;
+    Array<double> back;
+    Array<Complex> inverseIn; // raw FFTW's inverse overwrites its input: its own copy of the bins
+    fftw_plan forward = nullptr;
+    fftw_plan inverse = nullptr;
 };
 
-Fixture& FixtureOf(unsigned int n)
+Fixture& FixtureOf(unsigned int n, bool aligned)
 {
-    static std::map<unsigned int, std::unique_ptr<Fixture>> all;
-    auto& slot = all[n];
+    static std::map<std::pair<unsigned int, bool>, std::unique_ptr<Fixture>> all;
+    auto& slot = all[{n, aligned}];
     if (!slot)
-        slot = std::make_unique<Fixture>(n);
+        slot = std::make_unique<Fixture>(n, aligned);
     return *slot;
 }
 
@@ -95,11 +125,12 @@ struct Operation
 // Raw FFTW's inverse overwrites its input: the caller copies the bins in, runs it and scales.
 void RawInverse(Fixture& f)
 {
-    std::memcpy(f.rawInverseIn, f.bins.data(), sizeof(Complex) * (f.n / 2 + 1));
+    std::memcpy(static_cast<void*>(f.inverseIn.data()), f.bins.data(), sizeof(Complex) * (f.n / 2 + 1));
     fftw_execute(f.inverse);
     const double scale = 1.0 / f.n;
+    double* out = f.back.data();
     for (unsigned int i = 0; i < f.n; ++i)
-        f.rawTime[i] *= scale;
+        out[i] *= scale;
 }
 
 // The scaled one-sided spectrum a caller of FFTW would compute: the transform, then 1/n on DC and
@@ -110,7 +141,7 @@ void RawSpectrum(Fixture& f)
     const unsigned int bins = f.n / 2 + 1;
     const double single = 1.0 / f.n;
     const double twice = 2.0 / f.n;
-    auto* b = reinterpret_cast<Complex*>(f.rawBins);
+    Complex* b = f.bins.data();
     b[0] *= single;
     const unsigned int end = f.n % 2 == 0 ? bins - 1 : bins;
     for (unsigned int k = 1; k < end; ++k)
@@ -161,14 +192,14 @@ double RatioToFftw(const Operation& op, Fixture& f)
     return ours / theirs;
 }
 
-// "<operation>/<implementation>/<length>", appended piece by piece (operator+ on these strings
-// trips a false -Wrestrict in GCC 12).
-std::string Name(const char* operation, const char* implementation, long n)
+// "<operation>/<implementation>/<alignment>/<length>", appended piece by piece (operator+ on these
+// strings trips a false -Wrestrict in GCC 12).
+std::string Name(const char* operation, const char* implementation, bool aligned, long n)
 {
     std::string name(operation);
     name += '/';
     name += implementation;
-    name += '/';
+    name += aligned ? "/aligned/" : "/unaligned/";
     name += std::to_string(n);
     return name;
 }
@@ -177,19 +208,22 @@ const bool kRegistered = [] {
     static const std::vector<Operation> operations = Operations();
     static const std::vector<long> sizes = Sizes();
     for (const Operation& op : operations)
-        for (long n : sizes) {
-            benchmark::RegisterBenchmark(Name(op.name, "numerix", n).c_str(), [&op, n](benchmark::State& state) {
-                Fixture& f = FixtureOf(static_cast<unsigned int>(n));
-                for (auto _ : state)
-                    op.numerix(f);
-                state.counters["x_fftw"] = RatioToFftw(op, f);
-            });
-            benchmark::RegisterBenchmark(Name(op.name, "fftw", n).c_str(), [&op, n](benchmark::State& state) {
-                Fixture& f = FixtureOf(static_cast<unsigned int>(n));
-                for (auto _ : state)
-                    op.fftw(f);
-            });
-        }
+        for (const bool aligned : {true, false})
+            for (long n : sizes) {
+                benchmark::RegisterBenchmark(
+                    Name(op.name, "numerix", aligned, n).c_str(), [&op, n, aligned](benchmark::State& state) {
+                        Fixture& f = FixtureOf(static_cast<unsigned int>(n), aligned);
+                        for (auto _ : state)
+                            op.numerix(f);
+                        state.counters["x_fftw"] = RatioToFftw(op, f);
+                    });
+                benchmark::RegisterBenchmark(
+                    Name(op.name, "fftw", aligned, n).c_str(), [&op, n, aligned](benchmark::State& state) {
+                        Fixture& f = FixtureOf(static_cast<unsigned int>(n), aligned);
+                        for (auto _ : state)
+                            op.fftw(f);
+                    });
+            }
     return true;
 }();
 

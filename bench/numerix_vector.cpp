@@ -1,8 +1,9 @@
 // The vector functions the charts call every frame and the acquisition calls on every block (copy,
 // float-to-double conversion, range, sum, threshold, extremes) beside a plain loop and Eigen over
 // the same buffers in one run, with memcpy of the same bytes as the ceiling, at a chart-sized, a
-// block-sized and a large length. Compare the cpu time: on a shared machine the wall time
-// includes waits for a core.
+// block-sized and a large length. Each numerix row carries x_loop, x_eigen, x_memcpy...: its time
+// over that peer's, measured alternately in the same run (below 1: we are faster). Compare the cpu
+// time: on a shared machine the wall time includes waits for a core.
 // Names: <operation>/<implementation>/<length>.
 
 #include <quarn/math/convert.h>
@@ -12,6 +13,8 @@
 #include <Eigen/Core>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -211,17 +214,55 @@ void Run(benchmark::State& state, const Call& call, std::size_t bytesPerElement)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * n * static_cast<int64_t>(bytesPerElement));
 }
 
+// Seconds per call of the fastest of several batches.
+double BestPerCall(const Call& call, Buffers& buffers, unsigned n)
+{
+    const int repetitions = std::max(1, static_cast<int>((1 << 22) / n));
+    double best = 1e30;
+    for (int batch = 0; batch < 5; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < repetitions; ++i) {
+            benchmark::DoNotOptimize(buffers.src.data());
+            benchmark::DoNotOptimize(call(buffers, n));
+            benchmark::ClobberMemory();
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / repetitions);
+    }
+    return best;
+}
+
+// The numerix row also carries x_<peer>: its time over each peer's, the implementations measured
+// alternately so that all see the same machine.
+void RunWithRatios(benchmark::State& state, const Operation& op)
+{
+    Run(state, op.implementations.front().call, op.bytesPerElement);
+    const auto n = static_cast<unsigned>(state.range(0));
+    Buffers& buffers = BuffersOf(n);
+    std::vector<double> best(op.implementations.size(), 1e30);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < best.size(); ++k)
+            best[k] = std::min(best[k], BestPerCall(op.implementations[k].call, buffers, n));
+    for (std::size_t k = 1; k < best.size(); ++k)
+        state.counters[std::string("x_") + op.implementations[k].name] = best[0] / best[k];
+}
+
 // Registered in the order operation, length, implementation, so that the rows to compare stand
-// together.
+// together. The first implementation of each operation is ours.
 const bool kRegistered = [] {
     static const std::vector<Operation> operations = Operations();
     for (const Operation& op : operations) {
         for (const long n : kSizes) {
             for (const Implementation& impl : op.implementations) {
                 const std::string name = std::string(op.name) + "/" + impl.name;
-                benchmark::RegisterBenchmark(name.c_str(), [&impl, &op](benchmark::State& state) {
-                    Run(state, impl.call, op.bytesPerElement);
-                })->Arg(n);
+                if (&impl == &op.implementations.front())
+                    benchmark::RegisterBenchmark(name.c_str(), [&op](benchmark::State& state) {
+                        RunWithRatios(state, op);
+                    })->Arg(n);
+                else
+                    benchmark::RegisterBenchmark(name.c_str(), [&impl, &op](benchmark::State& state) {
+                        Run(state, impl.call, op.bytesPerElement);
+                    })->Arg(n);
             }
         }
     }

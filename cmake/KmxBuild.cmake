@@ -180,6 +180,15 @@ function(kmx_add_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${ARG_LABELS}"
-      TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "${KMX_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+      TIMEOUT ${ARG_TIMEOUT})
+  # gtest_discover_tests hands each element of a list-valued property to set_tests_properties as an
+  # argument of its own, so every environment variable but the first was read as a property name
+  # and lost. The environment is set instead by a script CTest runs after the discovered tests are
+  # included, on the list of them that the discovery leaves in <target>_TESTS.
+  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${environment_script}"
+    "if(DEFINED ${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${KMX_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()

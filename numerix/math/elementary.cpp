@@ -3,6 +3,7 @@
 #include "checks.h"
 #include "kernel.h"
 #include "kernel_elementary.h"
+#include "wide/wide.h"
 
 #include <quarn/math/arithmetic.h>
 #include <quarn/math/elementary.h>
@@ -18,6 +19,29 @@ using cd = std::complex<double>;
 using ch = std::complex<half>;
 
 // The bodies are macros so that every throw records the overload's own signature.
+
+namespace {
+
+// Pow in the widest registers the processor has: SLEEF's 1-ulp power of 256 or 512 bits does two or
+// four times the work of the 128-bit one per call; the SSE2 kernel elsewhere.
+template <class T>
+int PowOfWidest(const T* src1, const T* src2, T* dst, std::size_t len, bool exponentIsConstant = false) noexcept
+{
+    namespace Wide = Kernel::Wide;
+    if (const int st = Kernel::CheckArgs(len, src1, src2, dst); st != Kernel::kStsNoErr)
+        return st;
+    switch (Wide::Widest()) {
+    case Wide::Registers::Avx512:
+        return Wide::PowAvx512(src1, src2, exponentIsConstant, dst, len) ? Kernel::kStsDomain : Kernel::kStsNoErr;
+    case Wide::Registers::Avx2:
+        return Wide::PowAvx2(src1, src2, exponentIsConstant, dst, len) ? Kernel::kStsDomain : Kernel::kStsNoErr;
+    case Wide::Registers::Sse2:
+        break;
+    }
+    return Kernel::Pow(src1, src2, dst, len, exponentIsConstant);
+}
+
+} // namespace
 
 #define ONE_SOURCE_POINTER_BODY(call)                                                                \
     NUMERIX_RETURN_IF_EMPTY(len);                                                                    \
@@ -138,11 +162,11 @@ void LogBase(const std::vector<double>& src, std::vector<double>& dst, double ba
 
 void Pow(const float* src1, const float* src2, float* dst, unsigned int len)
 {
-    TWO_SOURCE_POINTER_BODY(Kernel::Pow(src1, src2, dst, len));
+    TWO_SOURCE_POINTER_BODY(PowOfWidest(src1, src2, dst, len));
 }
 void Pow(const double* src1, const double* src2, double* dst, unsigned int len)
 {
-    TWO_SOURCE_POINTER_BODY(Kernel::Pow(src1, src2, dst, len));
+    TWO_SOURCE_POINTER_BODY(PowOfWidest(src1, src2, dst, len));
 }
 void Pow(const cf* src1, const cf* src2, cf* dst, unsigned int len)
 {
@@ -204,11 +228,11 @@ void Pow(const std::vector<cd>& src1, const std::vector<double>& src2, std::vect
 
 void PowC(const float* src, float val, float* dst, unsigned int len)
 {
-    ONE_SOURCE_POINTER_BODY(Kernel::Pow(src, &val, dst, len, true));
+    ONE_SOURCE_POINTER_BODY(PowOfWidest(src, &val, dst, len, true));
 }
 void PowC(const double* src, double val, double* dst, unsigned int len)
 {
-    ONE_SOURCE_POINTER_BODY(Kernel::Pow(src, &val, dst, len, true));
+    ONE_SOURCE_POINTER_BODY(PowOfWidest(src, &val, dst, len, true));
 }
 void PowC(const cf* src, float val, cf* dst, unsigned int len)
 {

@@ -1,16 +1,18 @@
 #pragma once
-// FFTW (double precision) for the library's own use: aligned work arrays, transform sizes, and
-// plans that are made once per thread and size and then run on any array of that size.
+// FFTW (double precision) for the library's own use: aligned work arrays, transform sizes, plans
+// made under one lock (measured, with wisdom kept in the user's cache folder), and the per-thread
+// in-place plans of the correlations.
 //
-// FFTW's planner is not thread-safe; the first plan of the process switches on FFTW's own planner
-// lock (fftw_make_planner_thread_safe), so planning may happen on any thread, also by other code of
-// the process. Running a plan (the new-array execute functions) is thread-safe in FFTW.
-// Plans are made with FFTW_ESTIMATE: planning is cheap, leaves the arrays alone, and the same
-// size always gets the same algorithm, so results do not change from run to run.
+// FFTW's planner is not thread-safe. Every plan the library makes or destroys, and every wisdom
+// file it reads or writes, goes through one process-wide lock here; the first plan also switches on
+// FFTW's own planner lock (fftw_make_planner_thread_safe), so that other code of the process may
+// plan on other threads too. Running a plan (the new-array execute functions) is thread-safe in
+// FFTW.
 
 #include <fftw3.h>
 
 #include <cstddef>
+#include <string>
 
 namespace Quarn::Math::Detail::Fft {
 
@@ -47,18 +49,39 @@ std::size_t GoodSize(std::size_t minimum) noexcept;
 
 enum class Kind
 {
-    RealForward,     // n reals -> n / 2 + 1 complex values, in place (array of 2 (n / 2 + 1) doubles)
-    RealBackward,    // the inverse, unnormalised, in place
-    ComplexForward,  // n complex values, in place, exponent sign -1
-    ComplexBackward  // the inverse, unnormalised, in place
+    RealForward,     // n reals -> n / 2 + 1 complex values
+    RealBackward,    // the inverse, unnormalised; destroys its input
+    ComplexForward,  // n complex values, exponent sign -1
+    ComplexBackward  // the inverse, unnormalised
 };
 
-// Switches on FFTW's planner lock (once per process). Call it before making or destroying a plan
-// of one's own.
-void EnsurePlannerThreadSafe() noexcept;
+// How much effort a plan gets.
+enum class Rigor
+{
+    Estimate,  // FFTW_ESTIMATE: quick to make, leaves the arrays alone, always the same algorithm
+    Measured   // the library's setting: FFTW_MEASURE with wisdom, unless the environment says otherwise
+};
 
-// Runs the in-place transform of the kind and size on data (aligned as Buffer hands out). Returns
-// false when no plan could be made (nothing is then written).
+// The environment variable that chooses the planning of Rigor::Measured: "estimate" plans with
+// FFTW_ESTIMATE and leaves the wisdom file alone (for tests, which must not be slowed down by
+// measuring nor write into the user's cache); anything else, or nothing, measures.
+inline constexpr char kPlanningVariable[] = "NUMERIX_FFT_PLANNING";
+
+// The wisdom file: <cache>/numerix/fftw-wisdom, where <cache> is $XDG_CACHE_HOME when that is an
+// absolute path, else $HOME/.cache; empty when neither is known.
+std::string WisdomPath();
+
+// A plan of the kind and length n from in to out (in == out: in place). Measured plans try the
+// wisdom first (the file is read at the first measured plan of the process); a plan that had to be
+// measured is added to the file. Measuring overwrites in and out: pass work arrays with the
+// alignment the plan will run on. Null when no plan could be made.
+fftw_plan MakePlan(Kind kind, std::size_t n, double* in, double* out, Rigor rigor) noexcept;
+
+// Destroys a plan of MakePlan (null is ignored).
+void DestroyPlan(fftw_plan plan) noexcept;
+
+// Runs the in-place transform of the kind and size on data (aligned as Buffer hands out), with a
+// per-thread estimated plan. Returns false when no plan could be made (nothing is then written).
 bool Transform(Kind kind, std::size_t n, double* data) noexcept;
 
 } // namespace Quarn::Math::Detail::Fft

@@ -9,6 +9,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -54,62 +55,100 @@ void Scale(double* p, std::size_t count, double factor) noexcept
         p[i] *= factor;
 }
 
+void ScaledCopy(const double* NUMERIX_RESTRICT src, double* NUMERIX_RESTRICT dst, std::size_t count,
+                double factor) noexcept
+{
+    for (std::size_t i = 0; i < count; ++i)
+        dst[i] = src[i] * factor;
+}
+
 } // namespace
 
-// Plans of one length, out of place, on two aligned work arrays of N complex values each:
-// r2c a -> b, c2r b -> a, complex a -> b in both directions. Made with FFTW_ESTIMATE, so that
-// planning is quick and the same length always runs the same algorithm.
+// The plans of one length and the two aligned work arrays of N complex values each they are made
+// on: out of place from a to b (r2c, c2r, complex in both directions) and in place on a (complex).
+// A plan is made at the first transform that needs it, measured (see fftw_support.h), so a length
+// used only forward never measures an inverse. Caller arrays with FFTW's alignment are
+// transformed where they are; others go through the work arrays, since FFTW's plans for arrays
+// off its alignment cannot use its vector code and run about twice as long as a copy and an
+// aligned plan.
 struct Fourier::Plans
 {
+    enum Slot
+    {
+        kRealForward,
+        kRealInverse,
+        kComplexForward,
+        kComplexForwardInPlace,
+        kComplexInverse,
+        kComplexInverseInPlace,
+        kSlotCount
+    };
+
     Fft::Buffer a;
     Fft::Buffer b;
     double* workA = nullptr;
     double* workB = nullptr;
-    fftw_plan realForward = nullptr;
-    fftw_plan realInverse = nullptr;
-    fftw_plan complexForward = nullptr;
-    fftw_plan complexInverse = nullptr;
+    unsigned int n = 0;
+    std::array<fftw_plan, kSlotCount> plans{};
 
+    Plans() = default;
+    Plans(const Plans&) = delete;
+    Plans& operator=(const Plans&) = delete;
     ~Plans()
     {
-        Fft::EnsurePlannerThreadSafe();
-        for (fftw_plan plan : {realForward, realInverse, complexForward, complexInverse})
-            if (plan != nullptr)
-                fftw_destroy_plan(plan);
+        for (fftw_plan plan : plans)
+            Fft::DestroyPlan(plan);
     }
 
-    bool Make(unsigned int n)
+    bool Reserve(unsigned int size)
     {
+        n = size;
         workA = a.Reserve(2 * std::size_t{n});
         workB = b.Reserve(2 * std::size_t{n});
-        if (workA == nullptr || workB == nullptr)
-            return false;
-        Fft::EnsurePlannerThreadSafe();
-        const int size = static_cast<int>(n);
-        realForward = fftw_plan_dft_r2c_1d(size, workA, AsFftw(workB), FFTW_ESTIMATE);
-        realInverse = fftw_plan_dft_c2r_1d(size, AsFftw(workB), workA, FFTW_ESTIMATE);
-        complexForward = fftw_plan_dft_1d(size, AsFftw(workA), AsFftw(workB), FFTW_FORWARD, FFTW_ESTIMATE);
-        complexInverse = fftw_plan_dft_1d(size, AsFftw(workA), AsFftw(workB), FFTW_BACKWARD, FFTW_ESTIMATE);
-        return realForward != nullptr && realInverse != nullptr && complexForward != nullptr &&
-               complexInverse != nullptr;
+        return workA != nullptr && workB != nullptr;
     }
 
-    // Complex transform of n values with one of the complex plans, from any src to any dst
-    // (also the same array, or arrays FFTW cannot use directly).
-    void RunComplex(fftw_plan plan, const Complex* src, Complex* dst, unsigned int n) const
+    // The plan of the slot, made on the work arrays when it is first asked for. Measuring
+    // overwrites the work arrays: ask before putting data into them. Null when FFTW cannot plan.
+    fftw_plan Get(Slot slot)
     {
-        const bool direct = src != dst && Aligned(src) && Aligned(dst);
-        if (direct) {
-            fftw_execute_dft(plan, AsFftw(const_cast<Complex*>(src)), AsFftw(dst));
-            return;
+        fftw_plan& plan = plans[slot];
+        if (plan == nullptr) {
+            using Fft::Kind;
+            static constexpr Kind kKinds[kSlotCount] = {Kind::RealForward,    Kind::RealBackward,
+                                                        Kind::ComplexForward, Kind::ComplexForward,
+                                                        Kind::ComplexBackward, Kind::ComplexBackward};
+            const bool inPlace = slot == kComplexForwardInPlace || slot == kComplexInverseInPlace;
+            plan = Fft::MakePlan(kKinds[slot], n, workA, inPlace ? workA : workB, Fft::Rigor::Measured);
         }
-        std::memcpy(workA, src, sizeof(Complex) * n);
-        if (Aligned(dst)) {
-            fftw_execute_dft(plan, AsFftw(workA), AsFftw(dst));
-        } else {
-            fftw_execute_dft(plan, AsFftw(workA), AsFftw(workB));
-            std::memcpy(static_cast<void*>(dst), workB, sizeof(Complex) * n);
+        return plan;
+    }
+
+    // Complex transform of n values from any src to any dst (also the same array, or arrays FFTW
+    // cannot use directly) with the out-of-place or in-place plan of one direction.
+    bool RunComplex(Slot outOfPlace, Slot inPlace, const Complex* src, Complex* dst)
+    {
+        const std::size_t bytes = sizeof(Complex) * n;
+        if (src == dst && Aligned(dst)) {
+            const fftw_plan plan = Get(inPlace);
+            if (plan == nullptr)
+                return false;
+            fftw_execute_dft(plan, AsFftw(dst), AsFftw(dst));
+            return true;
         }
+        const fftw_plan plan = Get(outOfPlace);
+        if (plan == nullptr)
+            return false;
+        const bool directIn = src != dst && Aligned(src);
+        const bool directOut = src != dst && Aligned(dst);
+        if (!directIn)
+            std::memcpy(workA, src, bytes);
+        Complex* in = directIn ? const_cast<Complex*>(src) : reinterpret_cast<Complex*>(workA);
+        Complex* out = directOut ? dst : reinterpret_cast<Complex*>(workB);
+        fftw_execute_dft(plan, AsFftw(in), AsFftw(out));
+        if (!directOut)
+            std::memcpy(static_cast<void*>(dst), workB, bytes);
+        return true;
     }
 };
 
@@ -129,7 +168,7 @@ void Fourier::Create(unsigned int size)
     if (size > INT_MAX)
         NUMERIX_CHECK_STATUS(Kernel::kStsSizeErr);
     auto plans = std::make_unique<Plans>();
-    if (!plans->Make(size))
+    if (!plans->Reserve(size))
         NUMERIX_CHECK_STATUS(Kernel::kStsMemAllocErr);
     plans_ = std::move(plans);
     size_ = size;
@@ -145,18 +184,20 @@ void Fourier::FFT(const double* src, Complex* dst)
 {
     NUMERIX_CHECK_NOT_NULL(kMemberSrcDstNull, src, dst);
     NUMERIX_REQUIRE(size_ != 0, kMemberNotInitialized);
-    const Plans& p = *plans_;
-    const std::size_t bins = size_ / 2 + 1;
+    Plans& p = *plans_;
+    const fftw_plan plan = p.Get(Plans::kRealForward);
+    if (plan == nullptr)
+        NUMERIX_CHECK_STATUS(Kernel::kStsMemAllocErr);
     const double* in = src;
     if (!Aligned(src)) {
         std::memcpy(p.workA, src, sizeof(double) * size_);
         in = p.workA;
     }
     if (Aligned(dst)) {
-        fftw_execute_dft_r2c(p.realForward, const_cast<double*>(in), AsFftw(dst));
+        fftw_execute_dft_r2c(plan, const_cast<double*>(in), AsFftw(dst));
     } else {
-        fftw_execute_dft_r2c(p.realForward, const_cast<double*>(in), AsFftw(p.workB));
-        std::memcpy(static_cast<void*>(dst), p.workB, sizeof(Complex) * bins);
+        fftw_execute_dft_r2c(plan, const_cast<double*>(in), AsFftw(p.workB));
+        std::memcpy(static_cast<void*>(dst), p.workB, sizeof(Complex) * (size_ / 2 + 1));
     }
 }
 
@@ -164,7 +205,8 @@ void Fourier::FFT(const Complex* src, Complex* dst)
 {
     NUMERIX_CHECK_NOT_NULL(kMemberSrcDstNull, src, dst);
     NUMERIX_REQUIRE(size_ != 0, kMemberNotInitialized);
-    plans_->RunComplex(plans_->complexForward, src, dst, size_);
+    if (!plans_->RunComplex(Plans::kComplexForward, Plans::kComplexForwardInPlace, src, dst))
+        NUMERIX_CHECK_STATUS(Kernel::kStsMemAllocErr);
 }
 
 void Fourier::FFT(const std::vector<double>& src, std::vector<Complex>& dst)
@@ -187,21 +229,26 @@ void Fourier::InverseFFT(const Complex* src, double* dst)
 {
     NUMERIX_CHECK_NOT_NULL(Text::kSrcDstNull, src, dst);
     NUMERIX_REQUIRE(size_ != 0, kInverseNotInitialized);
-    const Plans& p = *plans_;
-    // FFTW's inverse real transform overwrites its input: the bins go through the work array.
-    std::memcpy(p.workB, src, sizeof(Complex) * (size_ / 2 + 1));
+    Plans& p = *plans_;
+    const fftw_plan plan = p.Get(Plans::kRealInverse);
+    if (plan == nullptr)
+        NUMERIX_CHECK_STATUS(Kernel::kStsMemAllocErr);
+    // FFTW's inverse real transform overwrites its input: the bins go through the work array, and
+    // are divided by N on the way (the transform is linear; for a power of two the division is
+    // exact, so the result is the same as dividing the samples afterwards).
+    ScaledCopy(reinterpret_cast<const double*>(src), p.workB, 2 * (std::size_t{size_} / 2 + 1), 1.0 / size_);
     double* out = Aligned(dst) ? dst : p.workA;
-    fftw_execute_dft_c2r(p.realInverse, AsFftw(p.workB), out);
+    fftw_execute_dft_c2r(plan, AsFftw(p.workB), out);
     if (out != dst)
         std::memcpy(dst, out, sizeof(double) * size_);
-    Scale(dst, size_, 1.0 / size_);
 }
 
 void Fourier::InverseFFT(const Complex* src, Complex* dst)
 {
     NUMERIX_CHECK_NOT_NULL(Text::kSrcDstNull, src, dst);
     NUMERIX_REQUIRE(size_ != 0, kInverseNotInitialized);
-    plans_->RunComplex(plans_->complexInverse, src, dst, size_);
+    if (!plans_->RunComplex(Plans::kComplexInverse, Plans::kComplexInverseInPlace, src, dst))
+        NUMERIX_CHECK_STATUS(Kernel::kStsMemAllocErr);
     Scale(reinterpret_cast<double*>(dst), 2 * std::size_t{size_}, 1.0 / size_);
 }
 

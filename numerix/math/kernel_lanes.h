@@ -121,20 +121,33 @@ template <class T>
     }
 }
 
+// One level of Combine: lane k with lane k + W, then the next level. W is a constant so that every
+// level unrolls and the lanes stay in registers; a loop over the levels sent them through memory
+// with overlapping loads and stores, which cost more than the additions of a short array.
+template <std::size_t W, std::size_t L, class A, class Op>
+[[gnu::always_inline]] inline void CombineLevel(A (&acc)[L], std::size_t stride, Op& combine) noexcept
+{
+    if constexpr (W >= 1) {
+        if (W < stride)
+            return;
+        for (std::size_t k = 0; k < W; ++k)
+            acc[k] = combine(acc[k], acc[k + W]);
+        CombineLevel<W / 2>(acc, stride, combine);
+    }
+}
+
 // Combines the lanes pairwise (lane k with lane k + w, for w = L/2, L/4, ..., stride) into the
 // first `stride` lanes. stride 1 gives one result in acc[0]; stride 2 keeps even and odd
 // positions apart (the real and imaginary parts of complex data seen as reals).
 template <std::size_t L, class A, class Op>
-inline void Combine(A (&acc)[L], std::size_t stride, Op&& combine) noexcept
+[[gnu::always_inline]] inline void Combine(A (&acc)[L], std::size_t stride, Op&& combine) noexcept
 {
     static_assert((L & (L - 1)) == 0, "a power of two");
-    for (std::size_t w = L / 2; w >= stride; w /= 2)
-        for (std::size_t k = 0; k < w; ++k)
-            acc[k] = combine(acc[k], acc[k + w]);
+    CombineLevel<L / 2>(acc, stride, combine);
 }
 
 template <std::size_t L, class A>
-inline void CombineSum(A (&acc)[L], std::size_t stride = 1) noexcept
+[[gnu::always_inline]] inline void CombineSum(A (&acc)[L], std::size_t stride = 1) noexcept
 {
     Combine(acc, stride, [](A a, A b) { return a + b; });
 }

@@ -15,6 +15,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -22,14 +23,66 @@ namespace Quarn::Math::Kernel {
 
 // ---- sums -------------------------------------------------------------------------------------
 
+namespace Detail {
+
+typedef double Pair __attribute__((vector_size(16)));
+
+// The eight vectors of sixteen lanes, as named values (not an array) so that they stay in registers.
+struct SixteenLanes
+{
+    Pair v0{}, v1{}, v2{}, v3{}, v4{}, v5{}, v6{}, v7{};
+
+    static Pair Load(const double* p) noexcept
+    {
+        Pair x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    void Add(const double* block) noexcept
+    {
+        v0 += Load(block);
+        v1 += Load(block + 2);
+        v2 += Load(block + 4);
+        v3 += Load(block + 6);
+        v4 += Load(block + 8);
+        v5 += Load(block + 10);
+        v6 += Load(block + 12);
+        v7 += Load(block + 14);
+    }
+};
+
+} // namespace Detail
+
 // Sum of len values of double in double lanes; stride 2 sums even and odd positions apart.
+// The lanes of Lanes::Fold and the pairs of Lanes::CombineSum, spelled out in vectors of two lanes
+// that stay in registers (an array of lanes indexed by a variable lives in memory, and clearing and
+// reloading it cost a short sum more than its additions). The last elements come as a whole block
+// padded with zeros: adding +0 leaves a lane as it is, since a lane starts at +0 and so never
+// holds -0. The sum is the same bit for bit.
 inline void SumLanes(const double* src, std::size_t len, std::size_t stride, double* out) noexcept
 {
-    double acc[Lanes::kCount<double>] = {};
-    Lanes::Fold(acc, len, [src](double& a, std::size_t j) { a += src[j]; });
-    Lanes::CombineSum(acc, stride);
-    for (std::size_t k = 0; k < stride; ++k)
-        out[k] = acc[k];
+    constexpr std::size_t L = Lanes::kCount<double>;
+    static_assert(L == 16, "SixteenLanes holds the lanes");
+    Detail::SixteenLanes acc;
+    std::size_t i = 0;
+    for (; i + L <= len; i += L)
+        acc.Add(src + i);
+    if (i < len) {
+        double last[L];
+        for (std::size_t k = 0; k < L; ++k)
+            last[k] = i + k < len ? src[i + k] : 0.0;
+        acc.Add(last);
+    }
+    // Lane k with lane k + 8, then k + 4, k + 2 (vector v holds lanes 2v and 2v + 1) and k + 1.
+    const Detail::Pair p0 = (acc.v0 + acc.v4) + (acc.v2 + acc.v6);
+    const Detail::Pair p1 = (acc.v1 + acc.v5) + (acc.v3 + acc.v7);
+    const Detail::Pair pair = p0 + p1;
+    if (stride == 1) {
+        out[0] = pair[0] + pair[1];
+    } else {
+        out[0] = pair[0];
+        out[1] = pair[1];
+    }
 }
 
 // float data: each block of kBlock values is summed in float lanes (four values per SSE

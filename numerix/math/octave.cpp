@@ -154,6 +154,81 @@ int CalcDownSampleFactor(double fs, double upper, bool first)
     return d;
 }
 
+// The band filters of one stage, all of the same order and so of the same number of sections, run
+// side by side over the stage's signal (see Kernel::IirSectionLanes): in passes of up to
+// kIirMaxLanes bands, each pass with its coefficients and states in lane layout.
+class SectionBank
+{
+public:
+    // sections: six values per section (b0 b1 b2 a0 a1 a2), the same count for every band.
+    void Add(const std::vector<double>& sections)
+    {
+        bands_.push_back(sections);
+        passes_.clear();
+    }
+
+    // Filters the next n samples of the stream for every band; Output(k) then holds band k's.
+    void Filter(const double* src, std::size_t n)
+    {
+        if (passes_.empty())
+            Build();
+        for (Pass& pass : passes_) {
+            pass.out.resize(n * pass.lanes);
+            Kernel::IirSectionLanes(pass.coeffs.data(), pass.state.data(), pass.lanes, sectionCount_, src,
+                                    pass.out.data(), n);
+        }
+    }
+
+    // Band k's last filtered samples: every Stride(k)-th value from Output(k).
+    const double* Output(std::size_t k) const
+    {
+        return passes_[k / Kernel::kIirMaxLanes].out.data() + k % Kernel::kIirMaxLanes;
+    }
+    std::size_t Stride(std::size_t k) const { return passes_[k / Kernel::kIirMaxLanes].lanes; }
+
+    void Reset()
+    {
+        for (Pass& pass : passes_)
+            std::fill(pass.state.begin(), pass.state.end(), 0.0);
+    }
+
+private:
+    struct Pass
+    {
+        std::size_t lanes = 0; // even; a lane beyond the bands has zero coefficients
+        std::vector<double> coeffs;
+        std::vector<double> state;
+        std::vector<double> out;
+    };
+
+    // The lane layout, coefficients normalised by a0 as IIRFilter normalises them.
+    void Build()
+    {
+        sectionCount_ = bands_.empty() ? 0 : bands_.front().size() / 6;
+        for (std::size_t first = 0; first < bands_.size(); first += Kernel::kIirMaxLanes) {
+            const std::size_t count = std::min(Kernel::kIirMaxLanes, bands_.size() - first);
+            Pass pass;
+            pass.lanes = (count + 1) / 2 * 2;
+            pass.coeffs.assign(5 * sectionCount_ * pass.lanes, 0.0);
+            pass.state.assign(2 * sectionCount_ * pass.lanes, 0.0);
+            for (std::size_t lane = 0; lane < count; ++lane) {
+                const std::vector<double>& band = bands_[first + lane];
+                for (std::size_t s = 0; s < sectionCount_; ++s) {
+                    const double* c = band.data() + 6 * s;
+                    const double values[5] = {c[0] / c[3], c[1] / c[3], c[2] / c[3], c[4] / c[3], c[5] / c[3]};
+                    for (std::size_t k = 0; k < 5; ++k)
+                        pass.coeffs[(5 * s + k) * pass.lanes + lane] = values[k];
+                }
+            }
+            passes_.push_back(std::move(pass));
+        }
+    }
+
+    std::vector<std::vector<double>> bands_;
+    std::size_t sectionCount_ = 0;
+    std::vector<Pass> passes_;
+};
+
 } // namespace
 
 // ---- IIRFilter --------------------------------------------------------------------------------------
@@ -238,7 +313,7 @@ void RMSDetector<T>::Init(DetectorType detector, double fs)
     NUMERIX_REQUIRE(fs != 0, kFsZero);
     NUMERIX_REQUIRE(IsKnown(detector), kDetectorInvalid);
     for (int k = 0; k < 4; ++k)
-        records_[k] = Record{false, static_cast<DetectorType>(k), kTimeConstants[k], {}, {}, T{}};
+        records_[k] = Record{false, static_cast<DetectorType>(k), kTimeConstants[k], {}, T{}};
     selected_ = detector;
     records_[static_cast<int>(detector)].active = true;
     fs_ = fs;
@@ -249,7 +324,6 @@ void RMSDetector<T>::Reset()
 {
     for (Record& r : records_) {
         r.weights.clear();
-        r.squares.clear();
         r.accumulator = T{};
     }
 }
@@ -258,30 +332,55 @@ template <class T>
 T RMSDetector<T>::Calc(const T* values, unsigned n)
 {
     NUMERIX_CHECK_NOT_NULL(kValuesNull, values);
+    Start(n);
+    Accumulate(values, 1, n, 0);
+    return Finish(n);
+}
+
+template <class T>
+void RMSDetector<T>::Start(unsigned n)
+{
+    Record& r = records_[static_cast<int>(selected_)];
+    blockSum_ = T{};
+    if (n > 0 && selected_ != DetectorType::Linear && r.weights.size() != n) {
+        // The newest sample weighs 1; older ones decay with the time constant.
+        const double scale = r.tau * fs_; // the time constant in samples
+        r.weights.resize(n);
+        for (unsigned j = 0; j < n; ++j)
+            r.weights[j] = std::exp((static_cast<double>(j) - (n - 1.0)) / scale);
+    }
+}
+
+template <class T>
+void RMSDetector<T>::Accumulate(const T* values, std::size_t stride, unsigned count, unsigned first)
+{
+    T sum = blockSum_;
+    if (selected_ == DetectorType::Linear) {
+        for (unsigned j = 0; j < count; ++j) {
+            const T v = values[j * stride];
+            sum += v * v;
+        }
+    } else {
+        const T* w = records_[static_cast<int>(selected_)].weights.data() + first;
+        for (unsigned j = 0; j < count; ++j) {
+            const T v = values[j * stride];
+            sum += w[j] * (v * v);
+        }
+    }
+    blockSum_ = sum;
+}
+
+template <class T>
+T RMSDetector<T>::Finish(unsigned n)
+{
     Record& r = records_[static_cast<int>(selected_)];
     const bool linear = selected_ == DetectorType::Linear;
     const double scale = r.tau * fs_; // the time constant in samples
     if (n > 0) {
-        if (linear) {
-            T sum{};
-            for (unsigned j = 0; j < n; ++j)
-                sum += values[j] * values[j];
-            r.accumulator = sum / n;
-        } else {
-            if (r.weights.size() != n) {
-                // The newest sample weighs 1; older ones decay with the time constant.
-                r.weights.resize(n);
-                r.squares.resize(n);
-                for (unsigned j = 0; j < n; ++j)
-                    r.weights[j] = std::exp((static_cast<double>(j) - (n - 1.0)) / scale);
-            }
-            T sum{};
-            for (unsigned j = 0; j < n; ++j) {
-                r.squares[j] = values[j] * values[j];
-                sum += r.weights[j] * r.squares[j];
-            }
-            r.accumulator = std::exp(-static_cast<double>(n) / scale) * r.accumulator + sum;
-        }
+        if (linear)
+            r.accumulator = blockSum_ / n;
+        else
+            r.accumulator = std::exp(-static_cast<double>(n) / scale) * r.accumulator + blockSum_;
     }
     return linear ? std::sqrt(r.accumulator) : std::sqrt(r.accumulator / scale);
 }
@@ -315,8 +414,9 @@ struct Octave::Stage
 {
     // Empty for a stage that runs at the rate of the one before.
     std::shared_ptr<Resampling<double>> resampler;
-    // Highest band first.
-    std::vector<std::pair<std::shared_ptr<IIRFilter<double>>, std::shared_ptr<RMSDetector<double>>>> bands;
+    // The band filters and their detectors, highest band first.
+    SectionBank filters;
+    std::vector<RMSDetector<double>> detectors;
 };
 
 Octave::Octave() : initialised_(false) {}
@@ -359,12 +459,8 @@ void Octave::Create(const OctaveRange& range, DetectorType detector, double fs, 
         // second-order sections, which stay stable at every order.
         OctaveCoeff(taps, fs, band, order, 0);
         const auto [fc1, fc2] = BandCorners(band, order);
-        const std::vector<double> sections = BandPassSections(fs, fc1, fc2, order);
-        auto filter = std::make_shared<IIRFilter<double>>();
-        filter->CreateSections(sections.data(), static_cast<unsigned>(sections.size() / 6));
-        auto rms = std::make_shared<RMSDetector<double>>();
-        rms->Init(detector, fs);
-        open->bands.emplace_back(std::move(filter), std::move(rms));
+        open->filters.Add(BandPassSections(fs, fc1, fc2, order));
+        open->detectors.emplace_back().Init(detector, fs);
     }
     if (open)
         stages.push_back(open);
@@ -380,7 +476,6 @@ void Octave::Calc(const double* src, unsigned n, double* dst, unsigned dstLen)
     NUMERIX_REQUIRE(initialised_, kNotInitialized);
 
     work_.assign(src, src + n);
-    filtered_.resize(n);
     unsigned len = n;
     std::size_t k = range_.GetBandCount();
     for (const auto& stage : stages_) {
@@ -390,16 +485,20 @@ void Octave::Calc(const double* src, unsigned n, double* dst, unsigned dstLen)
             stage->resampler->Resample(work_.data(), len, work_.data(), produced);
             len = produced;
         }
-        for (auto& [filter, rms] : stage->bands) {
-            double value;
-            if (len > 0) {
-                filter->Filter(work_.data(), filtered_.data(), len);
-                value = rms->Calc(filtered_.data(), len);
-            } else {
-                value = rms->Calc(work_.data(), 0);
-            }
-            dst[--k] = value;
+        std::vector<RMSDetector<double>>& detectors = stage->detectors;
+        for (RMSDetector<double>& rms : detectors)
+            rms.Start(len);
+        // The bands' filtered samples in pieces, so that they need little memory and stay in the
+        // cache while the detectors take them.
+        constexpr unsigned kPiece = 512;
+        for (unsigned first = 0; first < len; first += kPiece) {
+            const unsigned count = std::min(kPiece, len - first);
+            stage->filters.Filter(work_.data() + first, count);
+            for (std::size_t band = 0; band < detectors.size(); ++band)
+                detectors[band].Accumulate(stage->filters.Output(band), stage->filters.Stride(band), count, first);
         }
+        for (RMSDetector<double>& rms : detectors)
+            dst[--k] = rms.Finish(len);
     }
 }
 
@@ -427,10 +526,9 @@ void Octave::Reset()
     for (const auto& stage : stages_) {
         if (stage->resampler)
             stage->resampler->Reset();
-        for (auto& [filter, rms] : stage->bands) {
-            filter->Reset();
-            rms->Reset();
-        }
+        stage->filters.Reset();
+        for (RMSDetector<double>& rms : stage->detectors)
+            rms.Reset();
     }
 }
 

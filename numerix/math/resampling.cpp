@@ -43,7 +43,7 @@ constexpr char kPhaseOutOfRange[] = "The phase is less than 0 or greater equal f
 // outputs from one block to the next.
 constexpr double kGridTolerance = 1e-9;
 
-// The resampler's anti-alias and anti-image low-pass: Hann-windowed, corner nyquist x input rate.
+// The resampler's anti-alias and anti-image low-pass: Hann-windowed, corner nyquist x up-sampled rate.
 std::vector<double> DesignLowPass(int taps, double nyquist)
 {
     std::vector<double> h;

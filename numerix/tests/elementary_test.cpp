@@ -4,6 +4,7 @@
 
 #include "kernel_elementary.h"
 #include "test_support.h"
+#include "wide/wide.h"
 
 #include <quarn/math/elementary.h>
 
@@ -427,6 +428,83 @@ TEST(ElementarySpecial, OutOfDomainGivesValuesNotExceptions)
     EXPECT_TRUE(std::isnan(y[0]));
     EXPECT_EQ(y[1], kInf);
     EXPECT_EQ(Kernel::Pow(base, expo, y, 1), Kernel::kStsDomain);
+}
+
+// The wide powers (the public Pow and PowC run the widest the processor has) against the SSE2
+// kernel: C99's special values (NaN, infinities, zeros of both signs, negative bases with whole and
+// fractional exponents, huge and tiny values) come out the same, other results within 2 ulp (each
+// is within 1 ulp of the exact power), for every length from 1 to 40 (the last register padded),
+// with a constant exponent too, and a NaN from arguments that are not NaN reported as kStsDomain.
+template <class T>
+void ExpectWidePowersAgree()
+{
+    namespace Wide = Kernel::Wide;
+    const T inf = std::numeric_limits<T>::infinity();
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    const T big = std::numeric_limits<T>::max() / 4;
+    const T tiny = std::numeric_limits<T>::min() * 4;
+    const T special[] = {T(0), -T(0), T(1), T(-1), T(2), T(-2), T(0.5), T(-0.5), T(3), T(-3), T(2.5), inf, -inf, nan, big,
+                         tiny, T(-7.25)};
+    std::vector<T> a, b;
+    for (const T x : special)
+        for (const T y : special) {
+            a.push_back(x);
+            b.push_back(y);
+        }
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<T> base(T(0.01), T(50)), exponent(T(-20), T(20));
+    for (int i = 0; i < 2000; ++i) {
+        a.push_back(base(rng));
+        b.push_back(exponent(rng));
+    }
+    const auto agree = [](T got, T want) {
+        if (std::isnan(want) || std::isnan(got))
+            return std::isnan(want) && std::isnan(got);
+        if (!std::isfinite(want) || want == T(0) || !std::isfinite(got) || got == T(0))
+            return got == want && std::signbit(got) == std::signbit(want);
+        return std::abs(got - want) <= 2 * std::numeric_limits<T>::epsilon() * std::abs(want);
+    };
+    using Variant = bool (*)(const T*, const T*, bool, T*, std::size_t) noexcept;
+    std::vector<std::pair<const char*, Variant>> variants;
+    if (Wide::Widest() != Wide::Registers::Sse2)
+        variants.emplace_back("AVX2", static_cast<Variant>(Wide::PowAvx2));
+    if (Wide::Widest() == Wide::Registers::Avx512)
+        variants.emplace_back("AVX-512", static_cast<Variant>(Wide::PowAvx512));
+    if (variants.empty())
+        GTEST_SKIP() << "the processor has no AVX2";
+    for (const auto& [name, wide] : variants) {
+        std::vector<T> want(a.size()), got(a.size());
+        const int status = Kernel::Pow(a.data(), b.data(), want.data(), a.size());
+        EXPECT_EQ(wide(a.data(), b.data(), false, got.data(), a.size()), status == Kernel::kStsDomain) << name;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_TRUE(agree(got[i], want[i])) << name << ": " << a[i] << " ^ " << b[i] << " gives " << got[i]
+                                                << ", the SSE2 kernel " << want[i];
+        for (std::size_t len = 1; len <= 40; ++len) {
+            const std::size_t from = a.size() - 100;
+            std::vector<T> tail(len + 1, T(-99));
+            wide(a.data() + from, b.data() + from, false, tail.data(), len);
+            Kernel::Pow(a.data() + from, b.data() + from, want.data(), len);
+            for (std::size_t i = 0; i < len; ++i)
+                EXPECT_TRUE(agree(tail[i], want[i])) << name << ", length " << len << ", element " << i;
+            EXPECT_EQ(tail[len], T(-99)) << name << ": written past " << len << " elements";
+            wide(a.data() + from, b.data() + from, true, tail.data(), len);
+            Kernel::Pow(a.data() + from, b.data() + from, want.data(), len, true);
+            for (std::size_t i = 0; i < len; ++i)
+                EXPECT_TRUE(agree(tail[i], want[i])) << name << ", constant exponent, length " << len;
+        }
+        const T negative[2] = {T(-8), T(4)};
+        const T fraction[2] = {T(1) / T(3), T(0.5)};
+        T out[2];
+        EXPECT_TRUE(wide(negative, fraction, false, out, 2)) << name;
+        EXPECT_FALSE(wide(negative + 1, fraction + 1, false, out, 1)) << name;
+        EXPECT_FALSE(wide(&nan, fraction, false, out, 1)) << name << ": a NaN argument is no domain error";
+    }
+}
+
+TEST(ElementarySpecial, WidePowersAgreeWithTheSse2Kernel)
+{
+    ExpectWidePowersAgree<double>();
+    ExpectWidePowersAgree<float>();
 }
 
 TEST(ElementarySpecial, LogBaseExamples)

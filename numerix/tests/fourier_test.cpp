@@ -1,5 +1,6 @@
 // The transform object and the free transforms against a direct DFT, their layouts, scalings,
-// errors, and the absence of allocation on repeated transforms.
+// errors, measured plans on aligned and unaligned arrays, and the absence of allocation on
+// repeated transforms.
 
 #include "allocation_count.h"
 #include "test_support.h"
@@ -8,9 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +128,116 @@ TEST_P(Lengths, RealAndComplexTransformsAgreeWithTheDftAndInvert)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fourier, Lengths, testing::Values(3u, 4u, 5u, 6u, 7u, 8u, 12u, 17u, 64u, 1000u, 1024u));
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment
+{
+public:
+    void Set(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Doubles from a 64-byte aligned block, so that an array can start at any offset from FFTW's
+// alignment (8 bytes off it, or 16, 32 bytes past a 64-byte boundary).
+class AlignedDoubles
+{
+public:
+    explicit AlignedDoubles(std::size_t count)
+        : data_(static_cast<double*>(std::aligned_alloc(64, (sizeof(double) * count + 63) / 64 * 64)))
+    {
+    }
+    ~AlignedDoubles() { std::free(data_); }
+    AlignedDoubles(const AlignedDoubles&) = delete;
+    AlignedDoubles& operator=(const AlignedDoubles&) = delete;
+    double* At(std::size_t offset) { return data_ + offset; }
+
+private:
+    double* data_;
+};
+
+// The shipped planning measures (the other tests plan quickly: the test environment sets
+// NUMERIX_FFT_PLANNING=estimate). Measured plans run on the caller's arrays where FFTW's
+// alignment allows it and through work arrays elsewhere: every transform gives the results of the
+// estimated plans, for arrays at each of the eight offsets from a 64-byte boundary, in and out
+// alike; and what was measured is kept in the cache folder.
+TEST(Fourier, MeasuredPlansAgreeOnAlignedAndUnalignedArrays)
+{
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() / ("numerix_fourier_test_" + std::to_string(::getpid()));
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", cache.string());
+
+    for (const unsigned int n : {1024u, 1000u}) {
+        const std::vector<double> x = Signal(n);
+        const std::vector<Complex> z = ComplexSignal(n);
+        const unsigned int bins = n / 2 + 1;
+        const double tol = 1e-12 * n;
+
+        // The estimated plans' results: forward real, inverse real, complex forward and inverse.
+        environment.Set("NUMERIX_FFT_PLANNING", "estimate");
+        Math::Fourier estimated(n);
+        std::vector<Complex> realBins(bins), spectrum(n), zBack(n);
+        std::vector<double> xBack(n);
+        estimated.FFT(x.data(), realBins.data());
+        estimated.InverseFFT(realBins.data(), xBack.data());
+        estimated.FFT(z.data(), spectrum.data());
+        estimated.InverseFFT(spectrum.data(), zBack.data());
+
+        environment.Set("NUMERIX_FFT_PLANNING", "measure");
+        Math::Fourier measured(n);
+        AlignedDoubles in(2 * n + 8), out(2 * n + 8);
+        for (std::size_t inOffset = 0; inOffset < 8; ++inOffset) {
+            for (std::size_t outOffset = 0; outOffset < 8; ++outOffset) {
+                SCOPED_TRACE(testing::Message() << "n " << n << ", offsets " << inOffset << " " << outOffset);
+                double* time = in.At(inOffset);
+                auto* cin = reinterpret_cast<Complex*>(in.At(inOffset));
+                auto* cout = reinterpret_cast<Complex*>(out.At(outOffset));
+                std::copy(x.begin(), x.end(), time);
+                measured.FFT(time, cout);
+                ExpectClose(cout, realBins, bins, tol);
+                EXPECT_TRUE(std::equal(x.begin(), x.end(), time)) << "the input is kept";
+                measured.InverseFFT(cout, out.At(outOffset));
+                for (unsigned int i = 0; i < n; ++i)
+                    ASSERT_NEAR(out.At(outOffset)[i], xBack[i], 1e-13 * n) << i;
+
+                std::copy(z.begin(), z.end(), cin);
+                measured.FFT(cin, cout);
+                ExpectClose(cout, spectrum, n, tol);
+                measured.InverseFFT(cout, cin);
+                ExpectClose(cin, zBack, n, 1e-13 * n);
+                if (inOffset == outOffset) {
+                    std::copy(z.begin(), z.end(), cin);
+                    measured.FFT(cin, cin);
+                    ExpectClose(cin, spectrum, n, tol);
+                    measured.InverseFFT(cin, cin);
+                    ExpectClose(cin, zBack, n, 1e-13 * n);
+                }
+            }
+        }
+    }
+
+    std::ifstream wisdom(cache / "numerix" / "fftw-wisdom");
+    std::string header;
+    std::getline(wisdom, header);
+    EXPECT_EQ(header.rfind("(fftw-3", 0), 0u) << "no wisdom file under $XDG_CACHE_HOME/numerix";
+    std::filesystem::remove_all(cache);
+}
 
 TEST(Fourier, LifecycleAndErrors)
 {
@@ -257,6 +377,9 @@ TEST(FreeTransforms, RepeatedTransformsOfOneLengthAllocateNothing)
     Math::InverseFFT(z.data(), z.data(), 1024);
     Math::Fourier f(1000);
     std::vector<Complex> object(1000);
+    // An object makes each plan at its first transform of that kind.
+    f.FFT(object.data(), object.data());
+    f.HT(object.data(), object.data());
     const long before = NumerixTest::AllocationCount();
     for (int i = 0; i < 3; ++i) {
         Math::RealFFT(x.data(), bins.data(), 1024);

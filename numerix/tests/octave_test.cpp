@@ -1,6 +1,7 @@
 // The octave analyser: its stage plan, tone levels at every filter order, stream invariance, Reset,
 // the errors; the IIR filter, the RMS detector and the band-filter design.
 
+#include "kernel_iir.h"
 #include "test_support.h"
 
 #include <quarn/math/octave.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace Math = Quarn::Math;
+namespace Kernel = Quarn::Math::Kernel;
 using Math::DetectorType;
 using Math::OctaveBand;
 using Math::OctaveRange;
@@ -235,6 +237,54 @@ TEST(IIRFilter, DirectFormCarriesStateAcrossBlocks)
     ExpectInvalidArgument([&] { filter.Filter(nullptr, y, 1); }, "The src or dst pointer is null");
     const double noDenominator[2] = {1.0, 0.0};
     EXPECT_THROW(filter.Create(noDenominator, 2), Math::Ipp::Exception);
+}
+
+// The analyser's bands run side by side, a filter per lane: every lane gives bit for bit what its
+// filter gives alone through the single-section kernel, for every even lane count, with state
+// carried across calls whose lengths do and do not fill the kernel's blocks of samples; lanes
+// beyond the filters (zero coefficients) stay zero.
+TEST(IIRFilter, LanesGiveEachFilterBitForBit)
+{
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> numerator(-1.0, 1.0), radius(0.5, 0.99), angle(0.0, M_PI);
+    const std::vector<double> x = Noise(700, 6);
+    constexpr std::size_t kSections = 3;
+    for (std::size_t lanes = 2; lanes <= Kernel::kIirMaxLanes; lanes += 2) {
+        const std::size_t filters = lanes - 1;
+        std::vector<double> coeffs(5 * kSections * lanes, 0.0), state(2 * kSections * lanes, 0.0);
+        for (std::size_t s = 0; s < kSections; ++s)
+            for (std::size_t l = 0; l < filters; ++l) {
+                // Stable sections: a conjugate pole pair inside the unit circle.
+                const double r = radius(gen);
+                const double values[5] = {numerator(gen), numerator(gen), numerator(gen), -2 * r * std::cos(angle(gen)),
+                                          r * r};
+                for (std::size_t c = 0; c < 5; ++c)
+                    coeffs[(5 * s + c) * lanes + l] = values[c];
+            }
+        std::vector<double> out(x.size() * lanes);
+        std::size_t at = 0;
+        for (const std::size_t n : {128u, 5u, 300u, 267u}) {
+            Kernel::IirSectionLanes(coeffs.data(), state.data(), lanes, kSections, x.data() + at,
+                                    out.data() + at * lanes, n);
+            at += n;
+        }
+        ASSERT_EQ(at, x.size());
+        for (std::size_t l = 0; l < lanes; ++l) {
+            std::vector<double> alone = x;
+            for (std::size_t s = 0; s < kSections; ++s) {
+                const double* c = coeffs.data() + 5 * s * lanes + l;
+                const double b[3] = {c[0], c[lanes], c[2 * lanes]};
+                const double a[3] = {1.0, c[3 * lanes], c[4 * lanes]};
+                double z[2] = {0.0, 0.0};
+                Kernel::IirSection(b, a, z, alone.data(), alone.data(), alone.size());
+            }
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const double want = l < filters ? alone[i] : 0.0;
+                ASSERT_TRUE(NumerixTest::SameBits(out[i * lanes + l], want))
+                    << lanes << " lanes, lane " << l << ", sample " << i;
+            }
+        }
+    }
 }
 
 TEST(RMSDetector, TimeWeighting)

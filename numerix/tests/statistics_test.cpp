@@ -623,6 +623,47 @@ void CheckComplexSumsAgainstModel()
 TEST(StatisticsModel, ComplexSumsFloat) { CheckComplexSumsAgainstModel<float>(); }
 TEST(StatisticsModel, ComplexSumsDouble) { CheckComplexSumsAgainstModel<double>(); }
 
+// The double sums bit for bit as the lanes define them: 16 partial sums from +0, lane k taking the
+// elements k, k + 16, ..., combined pairwise (lane k with k + 8, k + 4, k + 2, then k + 1; complex
+// data stops before the last step, keeping real and imaginary parts apart). Values of widely
+// different magnitudes, so that any other order of the additions shows; arrays of -0 only sum to
+// +0; every length up to three blocks, at every layout.
+std::vector<double> LaneSums(const double* x, std::size_t n, std::size_t stride)
+{
+    double lanes[16] = {};
+    for (std::size_t j = 0; j < n; ++j)
+        lanes[j % 16] += x[j];
+    for (std::size_t w = 8; w >= stride; w /= 2)
+        for (std::size_t k = 0; k < w; ++k)
+            lanes[k] = lanes[k] + lanes[k + w];
+    return std::vector<double>(lanes, lanes + stride);
+}
+
+TEST(StatisticsModel, DoubleSumsFollowTheLanesBitForBit)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    ForEachLayout([&](std::size_t n, std::size_t offset) {
+        if (n > 48)
+            return;
+        std::vector<double> values(2 * n);
+        for (double& v : values)
+            v = std::ldexp(mantissa(rng), exponent(rng));
+        const Buffer<double> src = Filled(std::vector<double>(values.begin(), values.begin() + n), offset);
+        const auto len = static_cast<unsigned>(n);
+        EXPECT_TRUE(NumerixTest::SameBits(Math::Sum(src.data(), len), LaneSums(values.data(), n, 1)[0])) << n << " at " << offset;
+        const Buffer<std::complex<double>> pairs = Filled(NumerixTest::Paired(values), offset);
+        const std::complex<double> sum = Math::Sum(pairs.data(), len);
+        const std::vector<double> parts = LaneSums(values.data(), 2 * n, 2);
+        EXPECT_TRUE(NumerixTest::SameBits(sum.real(), parts[0]) && NumerixTest::SameBits(sum.imag(), parts[1])) << n << " complex at " << offset;
+        const Buffer<double> zeros = Filled(std::vector<double>(n, -0.0), offset);
+        if (n > 0) {
+            EXPECT_FALSE(std::signbit(Math::Sum(zeros.data(), len))) << n;
+        }
+    });
+}
+
 TEST(StatisticsModel, SumLn)
 {
     std::mt19937 rng(23);

@@ -1,7 +1,8 @@
 // The filter designs and the Matlab-named routines against Octave and its signal package: butter,
 // cheby1, fir1, impinvar, filter, bilinear (also of the frequency-weighting filters), freqs of the
-// state-space forms, roots, poly, conv and cplxpair. reference.m is run with octave-cli when the
-// tests start, so the values cannot drift from what Octave computes.
+// state-space forms, roots, poly, conv and cplxpair; and the octave analyser's levels. reference.m
+// is run with octave-cli when the tests start, so the values cannot drift from what Octave
+// computes.
 
 #include "matlab/butterworth.h"
 #include "matlab/elements.h"
@@ -11,6 +12,7 @@
 #include "matlab/state_space.h"
 
 #include <quarn/math/filter_design.h>
+#include <quarn/math/octave.h>
 #include <quarn/math/weighting.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -329,6 +332,38 @@ TEST_F(Octave, PolynomialHelpers)
     ExpectClose(ToValues(Matlab::poly_multiply(Matlab::MakeVector({C(1, 1), 2.0, -3.0}), Matlab::MakeVector({3.0, C(0, -1)}))),
                 Ref("conv_1"), 1e-14, "conv");
     ExpectClose(ToValues(Matlab::cplxpair(VectorRef("cplxpair_in"), 0)), Ref("cplxpair_out"), 0.0, "cplxpair");
+}
+
+// The octave analyser's third-octave levels against Octave running the same analysis its own way
+// (reference.m: butter in zero-pole form through sosfilt, fir1 and filter for the decimation), at
+// filter orders 1, 3, 8 and 12: one second at 25.6 kHz of tones at every band's centre and upper
+// edge, so that each level also depends on the filter's skirts; the linear detector takes the RMS
+// of the whole second, start-up included. The levels agree within 0.01 dB (the decimators' taps
+// differ a little: fir1 samples the ideal response on a grid).
+TEST_F(Octave, AnalyserThirdOctaveLevels)
+{
+    constexpr double kRate = 25600.0;
+    const Math::OctaveRange range(Math::OctaveType::ThirdOctave, -17, 10);
+    std::vector<double> x(25600, 0.0);
+    for (int band = -17; band <= 10; ++band) {
+        const double fm = 1000.0 * std::pow(2.0, band / 3.0);
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            const double t = static_cast<double>(k) / kRate;
+            x[k] += std::sin(2 * std::numbers::pi * fm * t + band) +
+                    0.5 * std::sin(2 * std::numbers::pi * fm * std::pow(2.0, 1.0 / 6.0) * t + 2 * band);
+        }
+    }
+    for (const int order : {1, 3, 8, 12}) {
+        Math::Octave analyser;
+        analyser.Create(range, Math::DetectorType::Linear, kRate, order);
+        std::vector<double> levels;
+        analyser.Calc(x, levels);
+        const Values& reference = Ref("analyser_thirds_" + std::to_string(order));
+        ASSERT_EQ(levels.size(), reference.size()) << "order " << order;
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            EXPECT_NEAR(20.0 * std::log10(levels[i] / reference[i].real()), 0.0, 0.01)
+                << "order " << order << ", band " << range.GetStartBandIndex() + static_cast<int>(i);
+    }
 }
 
 } // namespace

@@ -91,3 +91,43 @@ put('poly_2', poly([1+2i 1-2i -3]));
 put('conv_1', conv([1+1i 2 -3], [3 -1i]));
 put('cplxpair_in', [-1, -0.5+0.5i, 2, 1-3i, -0.5-0.5i, 1+3i]);
 put('cplxpair_out', cplxpair([-1, -0.5+0.5i, 2, 1-3i, -0.5-0.5i, 1+3i]));
+
+% The octave analyser's levels, computed Octave's way: third-octave bands -17 ... 10 (20 Hz ...
+% 10 kHz) at 25.6 kHz, one second of tones at every band's centre and upper edge, the linear
+% detector (the RMS of the whole second). Each band is a Butterworth band-pass of the given order
+% (butter in zero-pole form, run as second-order sections by sosfilt) with its corners placed so
+% that neighbouring bands cross at their edges; before bands -2, -8 and -14 the signal is
+% low-passed by fir1 (100 Hann-windowed taps, a quarter of the Nyquist frequency) and decimated
+% by 4.
+fs = 25600;
+k = 0:fs - 1;
+bands = -17:10;
+fm = 1000 * 2 .^ (bands / 3);
+x = zeros(1, fs);
+for i = 1:numel(bands)
+  x += sin(2 * pi * fm(i) * k / fs + bands(i)) + 0.5 * sin(2 * pi * fm(i) * 2^(1/6) * k / fs + 2 * bands(i));
+end
+decimator = fir1(99, 0.25, hann(100));
+for order = [1 3 8 12]
+  levels = zeros(1, numel(bands));
+  y = x;
+  rate = fs;
+  for i = numel(bands):-1:1
+    if any(bands(i) == [-2 -8 -14])
+      y = filter(decimator, 1, y)(1:4:end);
+      rate /= 4;
+    end
+    theta = pi / 2 / order;
+    q = theta / sin(theta) * fm(i) / (fm(i) * 2^(1/6) - fm(i) * 2^(-1/6));
+    alpha = (1 + sqrt(1 + 4 * q^2)) / (2 * q);
+    [z, p, g] = butter(order, [fm(i) / alpha, fm(i) * alpha] / (rate / 2));
+    p = cplxpair(p);
+    sos = zeros(order, 6);
+    for s = 1:order
+      sos(s, :) = [1 0 -1 real(poly(p(2 * s - 1:2 * s)))];
+    end
+    sos(1, 1:3) *= g;
+    levels(i) = sqrt(mean(sosfilt(sos, y) .^ 2));
+  end
+  put(sprintf('analyser_thirds_%d', order), levels);
+end

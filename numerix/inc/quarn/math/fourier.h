@@ -15,8 +15,16 @@
 
 namespace Quarn::Math {
 
-// Everything one length needs: plans and aligned work arrays, made once by Create; transforms of
-// that length then allocate nothing. Not copyable; one thread at a time.
+// Everything one length needs: aligned work arrays, made by Create, and FFTW's plans, each made at
+// the first transform that needs it (real or complex, forward or inverse, in place or not) and kept;
+// transforms of that length then allocate nothing. Plans are measured (FFTW_MEASURE, on the work
+// arrays) and what was measured is kept as FFTW wisdom in $XDG_CACHE_HOME/numerix/fftw-wisdom (else
+// ~/.cache/numerix/fftw-wisdom), so a length costs its measuring once per machine, not once per
+// process; the environment variable NUMERIX_FFT_PLANNING=estimate plans quickly instead
+// (FFTW_ESTIMATE, no wisdom file). Arrays with FFTW's alignment (16 bytes, as malloc and
+// std::vector give) are transformed where they are; others are copied through the work arrays.
+// Not copyable; one thread at a time (the planning itself is locked, so objects on other threads
+// may plan at the same time).
 class NUMERIX_EXPORT Fourier
 {
 public:
@@ -26,9 +34,10 @@ public:
     Fourier& operator=(const Fourier&) = delete;
     ~Fourier();
 
-    // Plans length size (> 2; else std::invalid_argument "The create size is less or equal 2" and
-    // the object stays as it was). When no plan can be made the object is left with nothing
-    // planned and Math::Ipp::Exception is thrown.
+    // Prepares length size (> 2; else std::invalid_argument "The create size is less or equal 2"
+    // and the object stays as it was). When the work arrays cannot be had the object is left with
+    // nothing planned and Math::Ipp::Exception is thrown; a transform whose plan FFTW cannot make
+    // throws Math::Ipp::Exception too.
     void Create(unsigned int size);
     // Frees everything; nothing planned (GetSize() == 0).
     void Release() noexcept;

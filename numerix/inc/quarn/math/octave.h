@@ -6,6 +6,7 @@
 #include <numerix_export.h>
 #include <quarn/math/octave_band.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -70,18 +71,28 @@ public:
     void Reset();
 
 private:
+    friend class Octave;
+
+    // Calc of a block of n values taken in pieces (the analyser filters its bands piece by piece):
+    // Start(n), then Accumulate for the pieces in order (first: the index in the block of the
+    // piece's first value, every stride-th value of values taken), then Finish(n) gives what
+    // Calc gives for the whole block, bit for bit.
+    void Start(unsigned n);
+    void Accumulate(const T* values, std::size_t stride, unsigned count, unsigned first);
+    T Finish(unsigned n);
+
     struct Record
     {
         bool active;
         DetectorType kind;
         double tau;
-        std::vector<T> weights;
-        std::vector<T> squares;
+        std::vector<T> weights; // of the last block length
         T accumulator;
     };
     DetectorType selected_;
     Record records_[4];
     double fs_;
+    T blockSum_{};
 };
 
 extern template class RMSDetector<double>;
@@ -131,7 +142,6 @@ private:
     OctaveRange range_;
     std::vector<std::shared_ptr<Stage>> stages_;
     std::vector<double> work_;
-    std::vector<double> filtered_;
 };
 
 // One band's Butterworth (kind other than 1) or Chebyshev I (kind 1, 0.1 dB ripple) band-pass at

@@ -38,9 +38,11 @@ public:
     Resampling& operator=(Resampling&& other) noexcept;
     ~Resampling();
 
-    // taps: FIR length (at least 6); nyquist: the low-pass corner as a fraction of the input rate,
-    // in (0, 0.5]; phases: where the first input lands in the up-sampled stream (below up) and which
-    // filtered sample is the first output (below down). Texts: "The up factor is equal 0",
+    // taps: FIR length (at least 6); nyquist: the low-pass corner as a fraction of the up-sampled
+    // rate (the input rate times up: the filter runs on the zero-stuffed stream), in (0, 0.5], so
+    // 0.5 / max(up, down) stays below both the input's and the output's Nyquist frequency; phases:
+    // where the first input lands in the up-sampled stream (below up) and which filtered sample is
+    // the first output (below down). Texts: "The up factor is equal 0",
     // "The down factor is equal 0", "The tap size is less or equal 5",
     // "The nyquist is less equal 0 or greater than 0.5". up = down = 1 designs nothing: Resample
     // then copies. Creating again re-plans and empties the stream state.
