@@ -6,7 +6,7 @@
 
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/series.h"
-#include "system_colors.h"
+#include "layout/system_colors.h"
 
 namespace Quarn::Chart {
 namespace {
