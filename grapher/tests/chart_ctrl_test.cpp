@@ -13,7 +13,11 @@
 
 #include "chart_probes.h"
 #include "quarn/chart/annotation.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/circle_series.h"
+#include "quarn/chart/color_axis.h"
+#include "quarn/chart/depth_axis.h"
+#include "quarn/chart/series3d.h"
+#include "quarn/chart/surface_series.h"
 
 using namespace Quarn::Chart;
 using probes::Counts;

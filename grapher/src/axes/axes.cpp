@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/circle_series.h"
 #include "quarn/chart/series.h"
-#include "quarn/chart/series_kinds.h"
 
 namespace Quarn::Chart {
 

@@ -7,7 +7,7 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/circle_series.h"
 
 namespace Quarn::Chart {
 

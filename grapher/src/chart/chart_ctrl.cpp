@@ -8,10 +8,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "quarn/chart/circle_series.h"
 #include "quarn/chart/cursor.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/series.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/series3d.h"
+#include "quarn/chart/surface_series.h"
 
 namespace Quarn::Chart {
 

@@ -5,6 +5,7 @@
 
 #include "qt_input.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/color_axis.h"
 #include "quarn/chart/cursor.h"
 
 namespace Quarn::Chart {

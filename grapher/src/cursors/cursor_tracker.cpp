@@ -14,6 +14,7 @@
 #include "quarn/chart/dual_line_cursor.h"
 #include "quarn/chart/line_cursor.h"
 #include "quarn/chart/peak_scan.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {

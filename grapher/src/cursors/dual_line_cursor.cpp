@@ -7,10 +7,9 @@
 
 #include "cursors/band_layout.h"
 #include "cursors/cursor_moves.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/theme.h"
 #include "quarn/chart/value_search.h"
 

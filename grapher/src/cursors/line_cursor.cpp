@@ -11,9 +11,12 @@
 #include "quarn/chart/bar_series.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/diagram.h"
 #include "quarn/chart/dragger.h"
+#include "quarn/chart/line_series.h"
 #include "quarn/chart/peak_scan.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/tool.h"
 #include "quarn/chart/value_search.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "quarn/chart/axes.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/chart_font.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/theme.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "quarn/chart/axis.h"
-#include "quarn/chart/axis_kinds.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 

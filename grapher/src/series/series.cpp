@@ -7,6 +7,7 @@
 
 #include "quarn/chart/axis.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/theme.h"
 

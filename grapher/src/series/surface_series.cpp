@@ -12,9 +12,9 @@
 
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_scale.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/math/arithmetic.h"
 #include "quarn/math/copy.h"
 #include "quarn/math/statistics.h"

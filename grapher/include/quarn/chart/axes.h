@@ -6,6 +6,8 @@
 
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_coord.h"
+#include "quarn/chart/depth_axis.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/rotation_coord.h"
 
 namespace Quarn::Chart {

@@ -13,7 +13,10 @@
 #include "quarn/chart/chart_font.h"
 #include "quarn/chart/chart_message.h"
 #include "quarn/chart/chart_pen.h"
-#include "quarn/chart/cursor_parts.h"
+#include "quarn/chart/cursor_label.h"
+#include "quarn/chart/cursor_marker.h"
+#include "quarn/chart/cursor_outline.h"
+#include "quarn/chart/cursor_tracker.h"
 #include "quarn/chart/formatter.h"
 
 namespace Quarn::Chart {

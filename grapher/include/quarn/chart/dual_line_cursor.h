@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/cursor_pointer.h"
 
 namespace Quarn::Chart {
 

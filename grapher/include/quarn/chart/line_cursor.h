@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/cursor_pointer.h"
 
 namespace Quarn::Chart {
 
