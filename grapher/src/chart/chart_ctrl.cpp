@@ -8,12 +8,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "quarn/chart/circle_series.h"
 #include "quarn/chart/cursor.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/series.h"
-#include "quarn/chart/series3d.h"
-#include "quarn/chart/surface_series.h"
+#include "series/polar_frame.h"
 
 namespace Quarn::Chart {
 
@@ -141,18 +139,7 @@ void ChartCtrl::SetUpdating(bool on) {
 }
 
 void ChartCtrl::AddSeries(const boost::shared_ptr<Series>& series) {
-  if (series && series_.GetCount() == 0) {
-    if (dynamic_cast<PolarSeries*>(series.get()) != nullptr) {
-      axes_.SetDefaultMode(Axes::Polar);
-    } else {
-      axes_.SetDefaultMode(Axes::Rectangular);
-      if (dynamic_cast<PlaneSeries3d*>(series.get()) != nullptr) {
-        const bool surface = dynamic_cast<SurfaceSeries*>(series.get()) != nullptr;
-        GetDepthAxis().SetVisible(!surface);
-        GetRightAxis().SetVisible(surface);
-      }
-    }
-  }
+  if (series && series_.GetCount() == 0) series->SetUpAxes(axes_);
   series_.Add(series);
 }
 
@@ -299,6 +286,7 @@ void ChartCtrl::DrawPasses(Canvas& target, const CRect& rect, int level) {
     axes_.CalcResolution();
     customAxes_.CalcResolution();
     tools_.OnAfterCalcAxisRes();
+    detail::DrawPolarFrame(seriesLayer_, series_);
     axes_.OnDraw(seriesLayer_);
     customAxes_.OnDraw(seriesLayer_);
     tools_.OnDrawAfterAxis(seriesLayer_);
@@ -352,6 +340,7 @@ void ChartCtrl::OnMeasureItem(Canvas& canvas, CRect rect) {
     height3D_ = static_cast<unsigned>(h3);
   }
   walls_.OnMeasureItem(canvas, front, back);
+  axes_.SetDegreeLabelRings(detail::DegreeLabelRings(series_));
   axes_.OnMeasureItem(canvas, front, back);
   customAxes_.OnMeasureItem(canvas, front, back);
   cursors_.OnMeasureItem(canvas, front, back);

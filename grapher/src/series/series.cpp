@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/depth_axis.h"
@@ -14,6 +15,8 @@
 namespace Quarn::Chart {
 
 Series::Series(ChartCtrl& chart) : CustomSeries(chart), marks_(chart, *this) {}
+
+void Series::SetUpAxes(Axes& axes) const { axes.SetDefaultMode(Axes::Rectangular); }
 
 Series::~Series() {
   // Leave the axes' series lists: they hold plain pointers to this series.

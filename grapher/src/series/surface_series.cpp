@@ -10,6 +10,7 @@
 
 #include <boost/numeric/ublas/matrix.hpp>
 
+#include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
@@ -47,6 +48,12 @@ struct EdgePoint {
 SurfaceSeries::SurfaceSeries(ChartCtrl& chart) : PlaneSeries3d(chart) { map_.Jet(); }
 
 SurfaceSeries::~SurfaceSeries() = default;
+
+void SurfaceSeries::SetUpAxes(Axes& axes) const {
+  Series3d::SetUpAxes(axes);
+  axes.GetDepthAxis().SetVisible(false);
+  axes.GetRightAxis().SetVisible(true);
+}
 
 double SurfaceSeries::GetMinYValue() {
   return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinYValue() : PlaneSeries3d::GetMinZValue();

@@ -310,13 +310,6 @@ class GRAPHER_EXPORT Axis : public ChartBase {
   void DrawTitlePolar(Canvas& canvas, int titlePos);
   void ApplySingleColor();
   void AddLabel(const boost::shared_ptr<AxisLabel>& label) { labels_.push_back(label); }
-  // Polar geometry from the chart's first visible circle series (a temporary one when none).
-  struct PolarGeometry {
-    CRect circle;
-    CPoint center;
-    CRect labels;
-  };
-  PolarGeometry GetPolarGeometry(Canvas* canvas, const CRect* front, const CRect* back) const;
   void SetRange(double minimum, double maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
