@@ -1,5 +1,7 @@
 // CursorMarker: the cursor's value box: X, Y, Z, crossing and order texts, their placement, and
 // in-place editing of the box.
+#include "quarn/chart/cursor_marker.h"
+
 #include <boost/algorithm/string/predicate.hpp>
 #include <charconv>
 #include <cmath>
