@@ -473,6 +473,19 @@ void DualLineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
   if (std::fabs(moved - pos1_) > kNoMove) detail::ReportCursorMove(*this, false);
 }
 
+void DualLineCursor::OnTracked(Tracked what, int index) {
+  if (what == Tracked::ZIndex) SetIndex1(index);
+  if (what == Tracked::SecondZIndex) SetIndex2(index);
+}
+
+int DualLineCursor::OnDepthStep(int plane, int first, int last) {
+  const int k = index2_ - index1_;
+  const int second = std::clamp(plane + k, first, last);
+  SetIndex1(second - k);
+  SetIndex2(second);
+  return second - k;
+}
+
 void DualLineCursor::OnSync(const Cursor& other) {
   const auto* dual = dynamic_cast<const DualLineCursor*>(&other);
   if (dual == nullptr) return;

@@ -94,6 +94,15 @@ void LineCursor::OptimalPosition() {
   }
 }
 
+void LineCursor::OnTracked(Tracked what, int index) {
+  // One depth line: a plane found for either line of a pair is its plane.
+  if (what == Tracked::XIndex) {
+    SetXIndex(index);
+  } else {
+    SetZIndex(index);
+  }
+}
+
 void LineCursor::OnSync(const Cursor& other) {
   const auto* line = dynamic_cast<const LineCursor*>(&other);
   if (line == nullptr) return;

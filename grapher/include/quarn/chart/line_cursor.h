@@ -81,6 +81,9 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
 
  protected:
   void OnSync(const Cursor& other) override;
+  // The X and Z indexes the tracker found; without a peak to snap to the cursor stays put.
+  void OnTracked(Tracked what, int index) override;
+  double PositionWithoutPeak(double) const override { return xPos_; }
   // Pulls the X position into the range of the visible data.
   virtual void OptimalPosition();
   void OnDrag(Area area, double x0, double y0, double z0, CPoint start, CPoint current);
