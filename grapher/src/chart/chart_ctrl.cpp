@@ -5,8 +5,12 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QtGlobal>
+#include <boost/core/demangle.hpp>
 #include <cmath>
+#include <exception>
 #include <numbers>
+#include <typeinfo>
 
 #include "quarn/chart/cursor.h"
 #include "quarn/chart/pixel.h"
@@ -233,13 +237,23 @@ void ChartCtrl::OnPaint() {
 void ChartCtrl::OnDraw(Canvas& target, const CRect& rect, int level) {
   if (updating_ > 0) return;
   drawing_ = true;
+  // A failing part leaves the frame as far as it was drawn; the chart keeps working.
   try {
     DrawPasses(target, rect, level);
+  } catch (const std::exception& e) {
+    ReportFailedPass(boost::core::demangle(typeid(e).name()), e.what());
   } catch (...) {
-    // A failing part leaves the frame as far as it was drawn; the chart keeps working.
+    ReportFailedPass("unknown exception", "");
   }
   drawing_ = false;
   SendMessageToParent(NM_CHART_AFTER_DRAW, target);
+}
+
+void ChartCtrl::ReportFailedPass(const std::string& kind, const std::string& message) {
+  // A part that fails once fails at every frame: one line per kind of failure, not per frame.
+  if (!reportedFailures_.insert(kind + ": " + message).second) return;
+  qWarning("Chart: a drawing pass failed (%s%s%s); the frame is left as far as it was drawn", kind.c_str(),
+           message.empty() ? "" : ": ", message.c_str());
 }
 
 void ChartCtrl::DrawBackground(Canvas& canvas, const CRect& rect) {
