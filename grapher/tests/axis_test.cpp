@@ -5,7 +5,12 @@
 #include <QKeyEvent>
 #include <quarn/chart/axes.h>
 #include <quarn/chart/axis_edit.h>
-#include <quarn/chart/series_kinds.h>
+#include <quarn/chart/circle_series.h>
+#include <quarn/chart/color_axis.h>
+#include <quarn/chart/depth_axis.h>
+#include <quarn/chart/left_axis.h>
+#include <quarn/chart/series3d.h>
+#include <quarn/chart/surface_series.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The chart control: which passes each draw level runs, repaint requests, the axes mode chosen by
-// the first series, hit testing, the click, double-click, key and wheel dispatch, the
+// The chart control: which passes each draw level runs, a failing pass reported once per kind,
+// repaint requests, the axes mode chosen by the first series, hit testing, the click, double-click, key and wheel dispatch, the
 // notifications to the parent, and the order of destruction.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,22 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <QWheelEvent>
+#include <QtGlobal>
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "chart_probes.h"
 #include "quarn/chart/annotation.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/circle_series.h"
+#include "quarn/chart/color_axis.h"
+#include "quarn/chart/depth_axis.h"
+#include "quarn/chart/series3d.h"
+#include "quarn/chart/surface_series.h"
 
 using namespace Quarn::Chart;
 using probes::Counts;
@@ -145,6 +155,73 @@ TEST(ChartCtrl, InvalidateDuringDrawOnlyRaisesTheLevel) {
   EXPECT_FALSE(chart.IsDrawing());
   // The paint cleared the level after the draw raised it.
   EXPECT_EQ(chart.GetPendingDrawLevel(), ChartCtrl::DrawTop);
+}
+
+// ---- a failing pass ----
+
+// The warnings Qt logs while a test runs.
+std::vector<std::string>& Warnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg) Warnings().push_back(text.toStdString());
+}
+
+// A series whose drawing throws what it is set to throw.
+class FailingSeries : public Series {
+ public:
+  explicit FailingSeries(ChartCtrl& chart) : Series(chart) {}
+  void OnDraw(Canvas&) override {
+    if (fail_) fail_();
+  }
+  std::function<void()> fail_;
+};
+
+TEST(ChartCtrl, AFailingPassIsReportedOncePerKindAndTheChartDrawsOn) {
+  Counts counts;
+  probes::PlacedChart placed;
+  ChartCtrl& chart = *placed.chart;
+  chart.AddTool(boost::shared_ptr<Tool>(new probes::ProbeTool(chart, counts)));
+  auto series = boost::make_shared<FailingSeries>(chart);
+  chart.AddSeries(series);
+  Warnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+  const auto frame = [&] {
+    Canvas canvas;
+    canvas.Init(chart.GetClientRect());
+    chart.OnDraw(canvas, chart.GetClientRect(), ChartCtrl::DrawAll);
+  };
+  const struct {
+    std::function<void()> fail;
+    std::size_t warnings;  // after three frames
+  } cases[] = {
+      {[] { throw std::runtime_error("no values"); }, 1},
+      {[] { throw std::runtime_error("no values"); }, 1},  // the same kind again: nothing new
+      {[] { throw std::runtime_error("no axis"); }, 2},    // another message
+      {[] { throw std::out_of_range("no values"); }, 3},   // another type
+      {[] { throw 7; }, 4},                                // not an exception class
+  };
+  for (const auto& c : cases) {
+    series->fail_ = c.fail;
+    counts.clear();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(Warnings().size(), c.warnings);
+    // Each frame ran up to the failing series, and the chart is ready for the next one.
+    EXPECT_EQ(counts["axes"], 3);
+    EXPECT_EQ(counts["afterSeries"], 0);
+    EXPECT_FALSE(chart.IsDrawing());
+  }
+  series->fail_ = nullptr;
+  counts.clear();
+  frame();
+  EXPECT_EQ(counts["top"], 1);
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(Warnings().size(), 4u);
+  EXPECT_THAT(Warnings()[0], testing::HasSubstr("std::runtime_error: no values"));
+  EXPECT_THAT(Warnings()[2], testing::HasSubstr("std::out_of_range: no values"));
+  EXPECT_THAT(Warnings()[3], testing::HasSubstr("unknown exception"));
 }
 
 TEST(ChartCtrl, FirstSeriesChoosesTheAxesMode) {

@@ -12,10 +12,10 @@
 
 #include "chart_test_support.h"
 #include "quarn/chart/axes.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/circle_series.h"
+#include "quarn/chart/left_axis.h"
 
 using namespace Quarn::Chart;
 using grapher_test::FixedTextMeasure;

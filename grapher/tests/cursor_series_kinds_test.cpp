@@ -1,18 +1,25 @@
 // Line cursors over the series kinds read apart: 3D plane series (snapping and stepping plane by
-// plane, the depth line and its profile) and trend-line series (the marker read by index).
+// plane, the depth line and its profile) and trend-line series (the marker read by index); the
+// tracker of every cursor kind driven through the base interface.
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <functional>
 #include <vector>
 
 #include "chart_probes.h"
 #include "quarn/chart/bar_series.h"
+#include "quarn/chart/bearing_cursor.h"
 #include "quarn/chart/canvas_record.h"
 #include "quarn/chart/diagram.h"
+#include "quarn/chart/cycle_cursor.h"
 #include "quarn/chart/dual_line_cursor.h"
+#include "quarn/chart/harmonic_cursor.h"
 #include "quarn/chart/line_cursor.h"
 #include "quarn/chart/line_series.h"
+#include "quarn/chart/point_cursor.h"
 #include "quarn/chart/series3d.h"
+#include "quarn/chart/side_band_cursor.h"
 #include "support/chart_test_support.h"
 
 using namespace Quarn::Chart;
@@ -262,5 +269,115 @@ TEST(TrendLineSeries, MarkerOnAClockAxisShowsDateAndTime) {
             (std::vector<std::wstring>{date, time, L"2400 RPM", c.Value(9) + L"\u2220" + c.Value(1.5)}));
   EXPECT_EQ(marker.GetXLabel(), date + L" " + time);
 }
+
+// ---- the tracker of every cursor kind, through the base interface ----
+
+// A cursor kind: how it is made, whether a drag that finds no peak leaves it where it stands (else
+// it goes to the pointer), and the indexes it keeps as (x, z, second z), -1 for one it keeps not.
+struct TrackedKind {
+  const char* name;
+  std::function<boost::shared_ptr<Cursor>(ChartCtrl&)> make;
+  bool staysWithoutPeak;
+  std::function<std::vector<int>(const Cursor&)> indexes;
+};
+
+template <class T>
+std::function<boost::shared_ptr<Cursor>(ChartCtrl&)> Make() {
+  return [](ChartCtrl& chart) { return boost::shared_ptr<Cursor>(boost::make_shared<T>(chart)); };
+}
+boost::shared_ptr<Cursor> MakeDualZLines(ChartCtrl& chart) {
+  auto dual = boost::make_shared<DualLineCursor>(chart);
+  dual->SetLineType(DualLineCursor::ZLines);
+  return dual;
+}
+std::vector<int> LineIndexes(const Cursor& c) {
+  const auto& line = dynamic_cast<const LineCursor&>(c);
+  return {line.GetXIndex(), line.GetZIndex(), -1};
+}
+std::vector<int> DualIndexes(const Cursor& c) {
+  const auto& dual = dynamic_cast<const DualLineCursor&>(c);
+  return {-1, dual.GetIndex1(), dual.GetIndex2()};
+}
+std::vector<int> NoIndexes(const Cursor&) { return {-1, -1, -1}; }
+
+class TrackerOfEveryKind : public testing::TestWithParam<TrackedKind> {};
+
+// X on a flat 2D line: a data point snaps for every kind and its index goes to the kinds that keep
+// one; with peaks wanted there is none, and each kind goes where it goes without one.
+TEST_P(TrackerOfEveryKind, SnapsXAndHandsTheIndexBack) {
+  const TrackedKind& kind = GetParam();
+  probes::PlacedChart placed(400, 300);
+  ChartCtrl& chart = *placed.chart;
+  chart.GetBottomAxis().SetMinMax(0.0, 10.0);
+  chart.GetLeftAxis().SetMinMax(0.0, 2.0);
+  auto line = boost::make_shared<FastLineSeries>(chart);
+  line->SetSize(11);
+  line->AssignYValues(std::vector<double>(11, 0.5));
+  chart.AddSeries(line);
+  const boost::shared_ptr<Cursor> cursor = kind.make(chart);
+  chart.AddCursor(cursor);
+  placed.Layout();
+  CursorTracker& tracker = cursor->GetTracker();
+  tracker.SetStyle(CursorTracker::DataPoints);
+  EXPECT_DOUBLE_EQ(tracker.CalcXPos(3.9, 0.0), 4.0);
+  const int keeps = kind.indexes(*cursor)[0];
+  if (keeps != -1) {
+    EXPECT_EQ(keeps, 4);
+    tracker.CalcXPos(6.2, 0.0);  // where the cursor stands now: X 6
+  }
+  tracker.SetStyle(CursorTracker::Peaks);
+  EXPECT_DOUBLE_EQ(tracker.CalcXPos(2.0, 0.0), kind.staysWithoutPeak ? 6.0 : 2.0);
+}
+
+// Depth on three planes: a snap names the plane of the line being placed, and a depth step moves
+// what the kind keeps (a pair of lines together).
+TEST_P(TrackerOfEveryKind, SnapsAndStepsTheDepthAndHandsThePlanesBack) {
+  const TrackedKind& kind = GetParam();
+  PlaneChart c;
+  const boost::shared_ptr<Cursor> cursor = kind.make(*c.chart);
+  c.chart->AddCursor(cursor);
+  c.Layout();
+  CursorTracker& tracker = cursor->GetTracker();
+  tracker.SetStyle(CursorTracker::DataPoints);
+  const std::vector<int> before = kind.indexes(*cursor);
+  EXPECT_DOUBLE_EQ(tracker.CalcZPos(0.9, false), 1.0);
+  EXPECT_DOUBLE_EQ(tracker.CalcZPos(0.2, true), 0.0);
+  const std::vector<int> snapped = kind.indexes(*cursor);
+  // A single depth line takes the plane of either line; a pair its first and second.
+  if (before[1] != -1 && before[2] == -1) {
+    EXPECT_EQ(snapped[1], 0);
+  }
+  if (before[2] != -1) {
+    EXPECT_EQ(snapped, (std::vector<int>{-1, 1, 0}));
+  }
+  if (before[1] == -1) {
+    EXPECT_EQ(snapped, before);
+  }
+  tracker.SetPosIndex(1);
+  EXPECT_DOUBLE_EQ(tracker.MoveZPos(1.0, 1, false), 2.0);
+  const std::vector<int> stepped = kind.indexes(*cursor);
+  if (before[1] != -1 && before[2] == -1) {
+    EXPECT_EQ(stepped[1], 2);
+  }
+  // A pair steps together and keeps its distance.
+  if (before[2] != -1) {
+    EXPECT_EQ(stepped, (std::vector<int>{-1, 2, 1}));
+  }
+  if (before[1] == -1) {
+    EXPECT_EQ(stepped, before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TrackerOfEveryKind,
+    testing::Values(TrackedKind{"line", Make<LineCursor>(), true, LineIndexes},
+                    TrackedKind{"gap_line", Make<GapLineCursor>(), true, LineIndexes},
+                    TrackedKind{"dual_z_lines", MakeDualZLines, false, DualIndexes},
+                    TrackedKind{"point", Make<PointCursor>(), false, NoIndexes},
+                    TrackedKind{"harmonic", Make<HarmonicCursor>(), false, NoIndexes},
+                    TrackedKind{"side_band", Make<SideBandCursor>(), false, NoIndexes},
+                    TrackedKind{"bearing", Make<BearingCursor>(), false, NoIndexes},
+                    TrackedKind{"cycle", Make<CycleCursor>(), false, NoIndexes}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "quarn/chart/cycle_cursor.h"
 #include "quarn/chart/diagram.h"
 #include "quarn/chart/line2d_series.h"
+#include "quarn/chart/line_series.h"
 
 using namespace Quarn::Chart;
 

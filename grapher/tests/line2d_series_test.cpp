@@ -16,7 +16,7 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/line2d_series.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/line_series.h"
 #include "quarn/chart/value_search.h"
 
 using namespace Quarn::Chart;

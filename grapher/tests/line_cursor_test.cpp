@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bitset>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <random>
@@ -247,6 +249,109 @@ TEST(CursorTracker, MaximumInViewEndsAtTheLastVisibleSample) {
   cursor->GetTracker().SetLimitOnAxisMinMax(false);
   EXPECT_DOUBLE_EQ(cursor->GetTracker().MoveXPos2Ymax(0.0), 1200 * kDt);
 }
+
+// ---- one geometry for what a line cursor draws and what it hits ----
+
+struct LineGeometryCase {
+  const char* name;
+  bool view3D;
+  LineCursor::LineType type;
+  double x, y, z;
+  LineCursor::Area area;  // AreaNone: the line does not show
+};
+
+class LineGeometry : public testing::TestWithParam<LineGeometryCase> {};
+
+// The cursor is drawn on a recording canvas with nothing but its lines; then every pixel of the
+// chart is hit-tested. The pixels of a drawn line hit it, and nothing hits away from what was
+// drawn, so a line that is not drawn cannot be grabbed.
+TEST_P(LineGeometry, PointsHitExactlyWhereTheLineIsDrawn) {
+  const LineGeometryCase& t = GetParam();
+  probes::PlacedChart placed(400, 300);
+  ChartCtrl& chart = *placed.chart;
+  chart.GetAspect().SetView3D(t.view3D);
+  chart.GetBottomAxis().SetMinMax(-10.0, 10.0);
+  chart.GetLeftAxis().SetMinMax(-2.0, 2.0);
+  chart.GetTopDepthAxis().SetMinMax(-2.0, 2.0);
+  auto series = boost::make_shared<LineSeries>(chart);
+  for (int x = -10; x <= 10; ++x) series->AddXY(x, 0.0);
+  chart.AddSeries(series);
+  auto cursor = boost::make_shared<LineCursor>(chart);
+  cursor->SetLineTypes(std::bitset<4>().set(t.type));
+  cursor->SetXPos(t.x);
+  cursor->SetYPos(t.y);
+  cursor->SetZPos(t.z);
+  cursor->GetPointer().SetVisible(false);
+  cursor->GetOutline().SetVisible(false);
+  chart.AddCursor(cursor);
+  placed.Layout();
+  Canvas canvas;
+  canvas.InitRecording(chart.GetClientRect(), FixedTextMeasure);
+  cursor->OnDraw(canvas);
+  const std::vector<DrawCall> lines = canvas.GetRecord()->Calls("Line");
+  ASSERT_EQ(lines.size(), t.area == LineCursor::AreaNone ? 0u : 1u) << canvas.GetRecord()->Dump();
+  ASSERT_TRUE(cursor->GetSegment(t.type).has_value() == !lines.empty());
+  if (!lines.empty()) {
+    const LineCursor::Segment segment = *cursor->GetSegment(t.type);
+    EXPECT_EQ(lines[0].args, (std::vector<int>{segment.from.x, segment.from.y, segment.to.x, segment.to.y}));
+  }
+
+  // Distance of a pixel from the drawn segment (infinite without one).
+  const auto distance = [&](int px, int py) {
+    if (lines.empty()) return HUGE_VAL;
+    const double ax = lines[0].args[0], ay = lines[0].args[1], bx = lines[0].args[2], by = lines[0].args[3];
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    const double u = length2 == 0.0 ? 0.0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
+    return std::hypot(px - (ax + u * dx), py - (ay + u * dy));
+  };
+  const int tolerance = cursor->GetHitTolerance();
+  for (int py = 0; py < 300; ++py) {
+    for (int px = 0; px < 400; ++px) {
+      const LineCursor::Area hit = cursor->HitTestArea(CPoint(px, py));
+      if (hit != LineCursor::AreaNone) {
+        ASSERT_EQ(hit, t.area) << px << "," << py;
+        ASSERT_LE(distance(px, py), tolerance + 1.0) << px << "," << py;
+      }
+    }
+  }
+  // Along the drawn line, end to end.
+  if (!lines.empty()) {
+    const CPoint a(lines[0].args[0], lines[0].args[1]);
+    const CPoint b(lines[0].args[2], lines[0].args[3]);
+    const int steps = std::max({std::abs(b.x - a.x), std::abs(b.y - a.y), 1});
+    for (int i = 0; i <= steps; ++i) {
+      const CPoint p(a.x + static_cast<int>(std::lround((b.x - a.x) * double(i) / steps)),
+                     a.y + static_cast<int>(std::lround((b.y - a.y) * double(i) / steps)));
+      EXPECT_EQ(cursor->HitTestArea(p), t.area) << p.x << "," << p.y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLineKindAndSign, LineGeometry,
+    testing::Values(
+        LineGeometryCase{"x_positive", false, LineCursor::XLine, 4, 0, 0, LineCursor::AreaXLine},
+        LineGeometryCase{"x_negative", false, LineCursor::XLine, -4, 0, 0, LineCursor::AreaXLine},
+        LineGeometryCase{"y_positive", false, LineCursor::YLine, 0, 1, 0, LineCursor::AreaYLine},
+        LineGeometryCase{"y_negative", false, LineCursor::YLine, 0, -1, 0, LineCursor::AreaYLine},
+        LineGeometryCase{"y_outside", false, LineCursor::YLine, 0, 3, 0, LineCursor::AreaNone},
+        LineGeometryCase{"z_positive", false, LineCursor::ZLine, 0, 0, 1, LineCursor::AreaZLine},
+        LineGeometryCase{"z_negative", false, LineCursor::ZLine, 0, 0, -1, LineCursor::AreaZLine},
+        LineGeometryCase{"slant_positive", false, LineCursor::SlantLine, 4, 0, 1, LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_negative_x", false, LineCursor::SlantLine, -4, 0, 1, LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_clipped", false, LineCursor::SlantLine, 8, 0, 0.5, LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_negative_z", false, LineCursor::SlantLine, 4, 0, -1, LineCursor::AreaNone},
+        LineGeometryCase{"slant_negative_both", false, LineCursor::SlantLine, -4, 0, -1, LineCursor::AreaNone},
+        LineGeometryCase{"x_3d_positive", true, LineCursor::XLine, 4, 0, 0, LineCursor::AreaXLine},
+        LineGeometryCase{"x_3d_negative", true, LineCursor::XLine, -4, 0, 0, LineCursor::AreaXLine},
+        LineGeometryCase{"y_3d_negative", true, LineCursor::YLine, 0, -1, 0, LineCursor::AreaYLine},
+        LineGeometryCase{"z_3d_positive", true, LineCursor::ZLine, 0, 0, 1, LineCursor::AreaZLine},
+        LineGeometryCase{"z_3d_negative", true, LineCursor::ZLine, 0, 0, -1, LineCursor::AreaZLine},
+        LineGeometryCase{"slant_3d_positive", true, LineCursor::SlantLine, 4, 0, 1, LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_3d_clipped", true, LineCursor::SlantLine, -8, 0, 0.5, LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_3d_negative_z", true, LineCursor::SlantLine, 4, 0, -1, LineCursor::AreaNone}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineCursor, NegativeIndicesAreIgnored) {
   CursorChart c;

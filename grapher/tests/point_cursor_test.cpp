@@ -11,6 +11,7 @@
 #include "quarn/chart/centerline_point_cursor.h"
 #include "quarn/chart/diagram.h"
 #include "quarn/chart/line2d_series.h"
+#include "quarn/chart/line_series.h"
 #include "quarn/chart/orbit_point_cursor.h"
 #include "quarn/chart/orbit_waveform_point_cursor.h"
 #include "quarn/chart/point_cursor.h"

@@ -8,10 +8,10 @@
 
 #include "chart_test_support.h"
 #include "quarn/chart/axis.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/bar3d_series.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/waterfall_series.h"
 

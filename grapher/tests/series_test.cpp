@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_probes.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/pixel.h"
 
 using namespace Quarn::Chart;

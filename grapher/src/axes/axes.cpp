@@ -1,13 +1,14 @@
-// Axes and CustomAxes: the standard axis set of a chart or diagram with its mode and XY scale
-// ratio, and the user's further axes.
+// Axes and CustomAxes: the standard axis set of a chart or diagram with its mode, XY scale ratio
+// and polar frame, and the user's further axes.
 #include "quarn/chart/axes.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/chart_font.h"
 #include "quarn/chart/series.h"
-#include "quarn/chart/series_kinds.h"
 
 namespace Quarn::Chart {
 
@@ -144,37 +145,37 @@ void Axes::OnClipMargin(Canvas& canvas, const CRect& available, CRect& plot) {
   for (Axis* axis : all_) axis->OnClipMargin(canvas, available, plot);
 }
 
-void Axes::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back) {
-  if (mode_ == Polar) {
-    for (const auto& s : GetChart().GetSeriesList()) {
-      if (auto* polar = dynamic_cast<PolarSeries*>(s.get())) polar->OnMeasureItem(canvas, front, back);
-    }
+PolarFrame PolarFrame::Fit(const CRect& plot, int labelRoom, double zeroAngle) {
+  PolarFrame frame;
+  frame.zeroAngle = zeroAngle;
+  const int cx = (plot.left + plot.right) / 2;
+  const int cy = (plot.top + plot.bottom) / 2;
+  int r = std::max(0, std::min(plot.Height(), plot.Width()) / 2);
+  frame.labels = CRect(cx - r, cy - r, cx + r, cy + r);
+  // On a small plot the labels and the tick room can eat the whole radius: the circle then
+  // shrinks to its centre instead of turning inside out.
+  r = std::max(0, r - labelRoom - 3);
+  frame.circle = CRect(cx - r, cy - r, cx + r, cy + r);
+  frame.center = CPoint((frame.circle.left + frame.circle.right) / 2, (frame.circle.top + frame.circle.bottom) / 2);
+  return frame;
+}
+
+void Axes::FitPolarFrame(Canvas& canvas, const CRect& plot, unsigned rings) {
+  int room = 0;
+  if (rings > 0) {
+    const ChartFont font(GetChart());
+    room = static_cast<int>(rings) * canvas.GetTextExtent(L"270\u00B0", font).cx;
   }
+  polarFrame_ = PolarFrame::Fit(plot, room, rotation_.GetZeroAngle());
+}
+
+void Axes::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back) {
+  if (mode_ == Polar) FitPolarFrame(canvas, front, degreeLabelRings_);
   for (Axis* axis : all_) axis->OnMeasureItem(canvas, front, back);
 }
 
 void Axes::OnDraw(Canvas& canvas) {
   if (!visible_) return;
-  const SeriesList& list = GetChart().GetSeriesList();
-  if (mode_ == Polar && list.GetCount() > 0) {
-    Series* zone = list[0].get();
-    for (const auto& s : list) {
-      if (s->IsVisible()) {
-        zone = s.get();
-        break;
-      }
-    }
-    if (auto* circle = dynamic_cast<CircleSeries*>(zone)) circle->DrawZone(canvas);
-    std::vector<PolarSeries*> polars;
-    for (const auto& s : list) {
-      auto* polar = dynamic_cast<PolarSeries*>(s.get());
-      if (polar != nullptr && polar->IsVisible()) polars.push_back(polar);
-    }
-    for (unsigned i = 0; i < polars.size(); ++i) {
-      polars[i]->DrawAngleLabel(canvas, i, polars.size() > 1);
-      polars[i]->DrawTacho(canvas);
-    }
-  }
   for (Axis* axis : all_) axis->OnDraw(canvas);
 }
 

@@ -10,7 +10,7 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/series3d.h"
 
 namespace Quarn::Chart {
 
@@ -276,7 +276,7 @@ void Axis::DrawAxis(Canvas& canvas, int position) {
     canvas.Line(position, startPixel_, position, endPixel_ - 1, axisPen_);
     return;
   }
-  const PolarGeometry g = GetPolarGeometry(nullptr, nullptr, nullptr);
+  const PolarFrame& g = axes_->GetPolarFrame();
   const CSize unit = unit_.empty() ? CSize() : canvas.GetTextExtent(unit_, labelsFont_);
   if (radiusUpright_) {
     canvas.Line(position, g.center.y, position, g.circle.top, axisPen_);

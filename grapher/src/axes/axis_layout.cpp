@@ -7,7 +7,6 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
 
 namespace Quarn::Chart {
 
@@ -43,25 +42,6 @@ int Axis::GetPosTitle() const {
   return secondary_ ? label + l.cx : label - l.cx;
 }
 
-Axis::PolarGeometry Axis::GetPolarGeometry(Canvas* canvas, const CRect* front, const CRect* back) const {
-  const CircleSeries* circle = nullptr;
-  const CircleSeries* first = nullptr;
-  for (const auto& s : GetChart().GetSeriesList()) {
-    const auto* c = dynamic_cast<const CircleSeries*>(s.get());
-    if (c == nullptr) continue;
-    if (first == nullptr) first = c;
-    if (c->IsVisible()) {
-      circle = c;
-      break;
-    }
-  }
-  if (circle == nullptr) circle = first;
-  if (circle != nullptr) return {circle->GetCircleRect(), circle->GetCircleCenter(), circle->GetCircleLabelRect()};
-  CircleSeries temporary(GetChart());
-  if (canvas != nullptr && front != nullptr && back != nullptr) temporary.OnMeasureItem(*canvas, *front, *back);
-  return {temporary.GetCircleRect(), temporary.GetCircleCenter(), temporary.GetCircleLabelRect()};
-}
-
 void Axis::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back) {
   title_.CalcSize(canvas);
   const CSize l = GetMaxLabelSize(&canvas);
@@ -69,7 +49,8 @@ void Axis::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back) 
   const int tw = title_.GetWidth();
   const int th = title_.GetHeight();
   if (GetMode() == Axes::Polar) {
-    const PolarGeometry g = GetPolarGeometry(&canvas, &front, &back);
+    // Polar mode is a mode of an axis set: an axis in it has its axes.
+    const PolarFrame& g = axes_->GetPolarFrame();
     const CRect& c = g.circle;
     const CPoint o = g.center;
     if (horizontal_ && !secondary_) {

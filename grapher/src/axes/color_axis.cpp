@@ -1,13 +1,15 @@
 // ColorAxis: a colour bar beside the plot with four value labels and a title, the legend of
 // colour-coded series.
+#include "quarn/chart/color_axis.h"
+
 #include <cmath>
 
 #include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
 #include "quarn/chart/series_list.h"
+#include "quarn/chart/surface_series.h"
 #include "quarn/chart/theme.h"
 
 namespace Quarn::Chart {

@@ -1,5 +1,7 @@
 // DepthAxis: the Z axis along a slanted edge of the 3D box: layout, range, ticks, the offset of a
 // depth value along the edge, and drawing.
+#include "quarn/chart/depth_axis.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 // LeftAxis: the automatic range from what the series show inside the bottom axis' window, and
 // the separate display with one band per visible series.
+#include "quarn/chart/left_axis.h"
+
 #include <quarn/math/statistics.h>
 
 #include <algorithm>
@@ -9,7 +11,8 @@
 #include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/line2d_series.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/theme.h"
 #include "quarn/chart/value_list.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/series3d.h"
 
 namespace Quarn::Chart {
 

@@ -76,6 +76,13 @@ void Cursor::Unregister() {}
 
 void Cursor::OnSync(const Cursor&) {}
 
+void Cursor::OnTracked(Tracked, int) {}
+
+int Cursor::OnDepthStep(int plane, int, int) {
+  OnTracked(Tracked::ZIndex, plane);
+  return plane;
+}
+
 bool Cursor::IsLabelVisible() const { return label_.IsVisible() && !name_.empty(); }
 
 void Cursor::Link(boost::shared_ptr<Cursor> other) {

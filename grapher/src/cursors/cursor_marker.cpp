@@ -1,15 +1,19 @@
 // CursorMarker: the cursor's value box: X, Y, Z, crossing and order texts, their placement, and
 // in-place editing of the box.
+#include "quarn/chart/cursor_marker.h"
+
 #include <boost/algorithm/string/predicate.hpp>
 #include <charconv>
 #include <cmath>
 
 #include "cursors/cursor_support.h"
-#include "quarn/chart/canvas.h"
 #include "quarn/chart/bar_series.h"
+#include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/diagram.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {

@@ -3,11 +3,11 @@
 
 #include <QCursor>
 
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/diagram.h"
 #include "quarn/chart/dragger.h"
+#include "quarn/chart/left_axis.h"
 
 namespace Quarn::Chart::detail {
 

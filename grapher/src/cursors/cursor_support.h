@@ -7,10 +7,10 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_coord.h"
 #include "quarn/chart/peak_scan.h"
-#include "quarn/chart/value_search.h"
 #include "quarn/chart/series.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/value_list.h"
+#include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart::detail {
 

@@ -11,9 +11,8 @@
 #include "cursors/cursor_support.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
-#include "quarn/chart/dual_line_cursor.h"
-#include "quarn/chart/line_cursor.h"
 #include "quarn/chart/peak_scan.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {
@@ -55,7 +54,7 @@ double CursorTracker::CalcXPos(double x, double y) {
   if (snap_) {
     unsigned index = static_cast<unsigned>(std::max(posIndex_, 0));
     const double p = InternalCalcXPos(snap_.get(), x, y, index);
-    return std::isfinite(p) ? p : CurrentX(x);
+    return std::isfinite(p) ? p : cursor_->PositionWithoutPeak(x);
   }
   const AxisCoord& coord = cursor_->GetCoord();
   const Axis* horizontal = coord.GetHorizontalAxis().get();
@@ -68,7 +67,6 @@ double CursorTracker::CalcXPos(double x, double y) {
   }
   double best = DBL_MAX;
   double result = x;
-  auto* line = dynamic_cast<LineCursor*>(cursor_);
   for (Series* s : VisibleSeries(vertical)) {
     if (s->GetSize() == 0) continue;
     unsigned index = static_cast<unsigned>(std::max(posIndex_, 0));
@@ -83,7 +81,7 @@ double CursorTracker::CalcXPos(double x, double y) {
     }
     const double d = std::fabs(p - x);
     if (d < best) {
-      if (line != nullptr) line->SetXIndex(i);
+      cursor_->OnTracked(Cursor::Tracked::XIndex, i);
       result = p;
       posIndex_ = static_cast<int>(index);
       best = d;
@@ -91,14 +89,9 @@ double CursorTracker::CalcXPos(double x, double y) {
     }
   }
   // Peaks wanted and none anywhere: the cursor stays where it is.
-  if (best == DBL_MAX && style_ == Peaks) return CurrentX(x);
+  if (best == DBL_MAX && style_ == Peaks) return cursor_->PositionWithoutPeak(x);
   if (limitOnAxis_ && horizontal != nullptr) result = ClampToAxis(result, *horizontal);
   return result;
-}
-
-double CursorTracker::CurrentX(double x) const {
-  const auto* line = dynamic_cast<const LineCursor*>(cursor_);
-  return line != nullptr ? line->GetXPos() : x;
 }
 
 double CursorTracker::InternalCalcXPos(Series* series, double x, double, unsigned& index) const {
@@ -271,21 +264,12 @@ double CursorTracker::CalcZPos(double z, bool second) {
   const AxisCoord& coord = cursor_->GetCoord();
   double best = DBL_MAX;
   double result = z;
-  auto* line = dynamic_cast<LineCursor*>(cursor_);
-  auto* dual = dynamic_cast<DualLineCursor*>(cursor_);
   for (Series* s : VisibleSeries(coord.GetAxialAxis().get())) {
     if (s->GetSize() == 0) continue;
     const double p = InternalCalcZPos(s, z, index);
     const double d = std::fabs(p - z);
     if (d < best) {
-      if (line != nullptr) line->SetZIndex(static_cast<int>(index));
-      if (dual != nullptr) {
-        if (second) {
-          dual->SetIndex2(static_cast<int>(index));
-        } else {
-          dual->SetIndex1(static_cast<int>(index));
-        }
-      }
+      cursor_->OnTracked(second ? Cursor::Tracked::SecondZIndex : Cursor::Tracked::ZIndex, static_cast<int>(index));
       posIndex_ = static_cast<int>(index);
       result = p;
       best = d;
@@ -392,16 +376,7 @@ double CursorTracker::MoveZPos(double z, int count, bool forward) {
   double c = z;
   for (int n = 0; n < count; ++n) c = InternalMoveZPos(planes, c, forward);
   if (!std::isfinite(c)) return z;
-  if (auto* line = dynamic_cast<LineCursor*>(cursor_)) line->SetZIndex(posIndex_);
-  if (auto* dual = dynamic_cast<DualLineCursor*>(cursor_)) {
-    // Both lines move together: the second keeps its distance to the first, and when it would
-    // leave the planes both stop at the last plane it may stand on.
-    const int k = dual->GetIndex2() - dual->GetIndex1();
-    const int second = std::clamp(posIndex_ + k, planes->GetStartPlaneIndex(), planes->GetEndPlaneIndex());
-    posIndex_ = second - k;
-    dual->SetIndex1(posIndex_);
-    dual->SetIndex2(second);
-  }
+  posIndex_ = cursor_->OnDepthStep(posIndex_, planes->GetStartPlaneIndex(), planes->GetEndPlaneIndex());
   return c;
 }
 

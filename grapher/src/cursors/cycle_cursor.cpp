@@ -10,6 +10,7 @@
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/chart_notify.h"
 #include "quarn/chart/line2d_series.h"
+#include "quarn/chart/line_series.h"
 
 namespace Quarn::Chart {
 

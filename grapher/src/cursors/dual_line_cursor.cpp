@@ -7,10 +7,9 @@
 
 #include "cursors/band_layout.h"
 #include "cursors/cursor_moves.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_kinds.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/theme.h"
 #include "quarn/chart/value_search.h"
 
@@ -472,6 +471,19 @@ void DualLineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
     return;
   }
   if (std::fabs(moved - pos1_) > kNoMove) detail::ReportCursorMove(*this, false);
+}
+
+void DualLineCursor::OnTracked(Tracked what, int index) {
+  if (what == Tracked::ZIndex) SetIndex1(index);
+  if (what == Tracked::SecondZIndex) SetIndex2(index);
+}
+
+int DualLineCursor::OnDepthStep(int plane, int first, int last) {
+  const int k = index2_ - index1_;
+  const int second = std::clamp(plane + k, first, last);
+  SetIndex1(second - k);
+  SetIndex2(second);
+  return second - k;
 }
 
 void DualLineCursor::OnSync(const Cursor& other) {

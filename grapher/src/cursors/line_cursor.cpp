@@ -11,9 +11,12 @@
 #include "quarn/chart/bar_series.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/diagram.h"
 #include "quarn/chart/dragger.h"
+#include "quarn/chart/line_series.h"
 #include "quarn/chart/peak_scan.h"
+#include "quarn/chart/series3d.h"
 #include "quarn/chart/tool.h"
 #include "quarn/chart/value_search.h"
 
@@ -91,6 +94,15 @@ void LineCursor::OptimalPosition() {
   }
 }
 
+void LineCursor::OnTracked(Tracked what, int index) {
+  // One depth line: a plane found for either line of a pair is its plane.
+  if (what == Tracked::XIndex) {
+    SetXIndex(index);
+  } else {
+    SetZIndex(index);
+  }
+}
+
 void LineCursor::OnSync(const Cursor& other) {
   const auto* line = dynamic_cast<const LineCursor*>(&other);
   if (line == nullptr) return;
@@ -128,6 +140,104 @@ bool LineCursor::ShowsThreshold() const {
          GetCoord().GetVerticalAxis() && GetCoord().GetHorizontalAxis();
 }
 
+namespace {
+// The first series of the axis with values; null without one.
+const Series* FirstWithValues(const Axis& axis) {
+  for (const Series* s : axis.GetSeries()) {
+    if (s->GetSize() > 0) return s;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::optional<double> LineCursor::DepthLineZ() const {
+  const PlaneSeries3d* planes = detail::DepthPlaneSeries(GetCoord());
+  if (planes == nullptr || planes->GetPlaneCount() == 0) return zPos_;
+  const int start = planes->GetStartPlaneIndex();
+  const int end = std::max(planes->GetEndPlaneIndex(), start);
+  const int number = std::clamp(zIndex_, start, end) - start;
+  if (number >= static_cast<int>(planes->GetPlaneCount())) return std::nullopt;
+  return planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder();
+}
+
+void LineCursor::SnapDepthToPlane() {
+  if (!GetCoord().GetAxialAxis()) return;
+  const PlaneSeries3d* planes = detail::DepthPlaneSeries(GetCoord());
+  if (planes == nullptr || planes->GetPlaneCount() == 0) return;
+  const int start = planes->GetStartPlaneIndex();
+  const int index = std::clamp(zIndex_, start, std::max(planes->GetEndPlaneIndex(), start));
+  if (index != zIndex_) {
+    zIndex_ = index;
+    GetTracker().SetPosIndex(index);
+  }
+  if (const std::optional<double> z = DepthLineZ()) zPos_ = *z;
+}
+
+std::optional<LineCursor::Segment> LineCursor::GetSegment(LineType type) const {
+  if (!IsVisible() || !HasLine(type)) return std::nullopt;
+  const AxisCoord& coord = GetCoord();
+  const Axis* horizontal = coord.GetHorizontalAxis().get();
+  const Axis* vertical = coord.GetVerticalAxis().get();
+  const DepthAxis* depth = coord.GetAxialAxis().get();
+  // An X line over an axis without series shows no line at all.
+  if (HasLine(XLine) && horizontal != nullptr && vertical != nullptr && depth != nullptr &&
+      horizontal->GetSeries().empty()) {
+    return std::nullopt;
+  }
+  const bool view3D = GetChart().GetAspect().IsView3D();
+  switch (type) {
+    case XLine: {
+      if (horizontal == nullptr || vertical == nullptr || depth == nullptr) return std::nullopt;
+      if (FirstWithValues(*horizontal) == nullptr || xPos_ < coord.PointMinX() || xPos_ > coord.PointMaxX()) {
+        return std::nullopt;
+      }
+      if (view3D) {
+        return Segment{coord.Position(xPos_, coord.PointMinY(), coord.PointMinZ()),
+                       coord.Position(xPos_, coord.PointMinY(), coord.PointMaxZ())};
+      }
+      const int x = coord.PositionX(xPos_);
+      return Segment{CPoint(x, vertical->GetPosMinimum()), CPoint(x, vertical->GetPosMaximum() - 1)};
+    }
+    case YLine: {
+      if (vertical == nullptr || yPos_ < coord.PointMinY() || yPos_ > coord.PointMaxY()) return std::nullopt;
+      const int y = coord.PositionY(yPos_);
+      return Segment{CPoint(vertical->GetPosAxis(), y), CPoint(vertical->GetPosAxis() + vertical->GetGridLength(), y)};
+    }
+    case ZLine: {
+      if (view3D) {
+        const std::optional<double> z = depth != nullptr ? DepthLineZ() : std::nullopt;
+        if (!z || *z < coord.PointMinZ() || *z > coord.PointMaxZ()) return std::nullopt;
+        return Segment{coord.Position(coord.PointMinX(), coord.PointMinY(), *z),
+                       coord.Position(coord.PointMaxX(), coord.PointMinY(), *z)};
+      }
+      if (vertical == nullptr || zPos_ < coord.PointMinY() || zPos_ > coord.PointMaxY()) return std::nullopt;
+      const int y = coord.PositionY(zPos_);
+      const int length = vertical->IsSecondary() ? -vertical->GetGridLength() : vertical->GetGridLength();
+      return Segment{CPoint(vertical->GetPosAxis(), y), CPoint(vertical->GetPosAxis() + length, y)};
+    }
+    case SlantLine: {
+      // X over Z through the origin: the depth (in 2D the vertical value) of an order line is
+      // positive.
+      if (zPos_ <= 0 || horizontal == nullptr || vertical == nullptr || (view3D && depth == nullptr)) {
+        return std::nullopt;
+      }
+      const double lo = view3D ? coord.PointMinZ() : coord.PointMinY();
+      const double hi = view3D ? coord.PointMaxZ() : coord.PointMaxY();
+      if (zPos_ < lo || zPos_ > hi) return std::nullopt;
+      const double r = xPos_ / zPos_;
+      // An end beyond the horizontal range moves along the line onto its edge.
+      const auto end = [&](double z) {
+        double x = r * z;
+        if (x < horizontal->GetMinimum()) x = horizontal->GetMinimum(), z = x / r;
+        if (x > horizontal->GetMaximum()) x = horizontal->GetMaximum(), z = x / r;
+        return view3D ? coord.Position(x, coord.PointMinY(), z) : CPoint(coord.PositionX(x), coord.PositionY(z));
+      };
+      return Segment{end(lo), end(hi)};
+    }
+  }
+  return std::nullopt;
+}
+
 void LineCursor::OnDraw(Canvas& canvas) {
   if (!IsVisible()) return;
   OptimalPosition();
@@ -138,25 +248,10 @@ void LineCursor::OnDraw(Canvas& canvas) {
   const double x = xPos_;
   if (HasLine(XLine) && horizontal != nullptr && vertical != nullptr && coord.GetAxialAxis()) {
     if (horizontal->GetSeries().empty()) return;
-    const auto& all = horizontal->GetSeries();
-    const Series* first = nullptr;
-    for (const Series* s : all) {
-      if (s->GetSize() > 0) {
-        first = s;
-        break;
-      }
-    }
-    if (first != nullptr && x >= coord.PointMinX() && x <= coord.PointMaxX()) {
+    if (const std::optional<Segment> line = GetSegment(XLine)) {
       if (IsUsingAxisFormat()) GetFormat().SetPattern(Formatter::Precision);
-      int labelX = coord.PositionX(x);
-      if (view3D) {
-        const CPoint a = coord.Position(x, coord.PointMinY(), coord.PointMinZ());
-        const CPoint b = coord.Position(x, coord.PointMinY(), coord.PointMaxZ());
-        canvas.Line(a, b, GetPen());
-        labelX = b.x;
-      } else {
-        canvas.Line(labelX, vertical->GetPosMinimum(), labelX, vertical->GetPosMaximum() - 1, GetPen());
-      }
+      canvas.Line(line->from, line->to, GetPen());
+      const int labelX = line->to.x;
       if (ShowsThreshold()) {
         const int y = ThresholdY();
         const int right = horizontal->GetPosMaximum();
@@ -175,8 +270,8 @@ void LineCursor::OnDraw(Canvas& canvas) {
       GetOutline().DrawXLine(canvas, x);
       if (IsLabelVisible()) GetLabel().Draw(canvas, labelX, GetName());
       // A trend is read at the cursor's index: its time and speed lists need not be spaced evenly.
-      if (dynamic_cast<const TrendLineSeries*>(all.front()) != nullptr) {
-        if (first->GetCurXValues()->IsSequence()) {
+      if (dynamic_cast<const TrendLineSeries*>(horizontal->GetSeries().front()) != nullptr) {
+        if (FirstWithValues(*horizontal)->GetCurXValues()->IsSequence()) {
           pointer_.Draw(canvas, x);
         } else {
           pointer_.Draw(canvas, xIndex_);
@@ -188,52 +283,29 @@ void LineCursor::OnDraw(Canvas& canvas) {
       }
     }
   }
-  if (HasLine(YLine) && vertical != nullptr && yPos_ >= coord.PointMinY() && yPos_ <= coord.PointMaxY()) {
-    const int y = coord.PositionY(yPos_);
-    canvas.Line(vertical->GetPosAxis(), y, vertical->GetPosAxis() + vertical->GetGridLength(), y, GetPen());
+  if (const std::optional<Segment> line = GetSegment(YLine)) {
+    canvas.Line(line->from, line->to, GetPen());
     GetMarker().DrawYMarker(canvas, yPos_);
   }
   if (HasLine(ZLine)) {
-    if (view3D) {
-      DrawDepthLine(canvas);
-    } else if (vertical != nullptr && zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
-      const int y = coord.PositionY(zPos_);
-      const int length = vertical->IsSecondary() ? -vertical->GetGridLength() : vertical->GetGridLength();
-      canvas.Line(vertical->GetPosAxis(), y, vertical->GetPosAxis() + length, y, GetPen());
-      GetMarker().DrawYMarker(canvas, zPos_);
+    if (view3D) SnapDepthToPlane();
+    if (const std::optional<Segment> line = GetSegment(ZLine)) {
+      canvas.Line(line->from, line->to, GetPen());
+      if (view3D) {
+        GetOutline().DrawZLine(canvas, zPos_);
+        GetMarker().DrawZMarker(canvas, zPos_);
+      } else {
+        GetMarker().DrawYMarker(canvas, zPos_);
+      }
     }
   }
   if (HasLine(SlantLine) && zPos_ > 0 && horizontal != nullptr) {
-    const double r = xPos_ / zPos_;
-    if (view3D) {
-      if (!coord.GetAxialAxis() || vertical == nullptr) return;
-      if (zPos_ >= coord.PointMinZ() && zPos_ <= coord.PointMaxZ()) {
-        double x1 = r * coord.PointMinZ(), z1 = coord.PointMinZ();
-        double x2 = r * coord.PointMaxZ(), z2 = coord.PointMaxZ();
-        auto fit = [&](double& px, double& pz) {
-          if (px < horizontal->GetMinimum()) px = horizontal->GetMinimum(), pz = px / r;
-          if (px > horizontal->GetMaximum()) px = horizontal->GetMaximum(), pz = px / r;
-        };
-        fit(x1, z1);
-        fit(x2, z2);
-        canvas.Line(coord.Position(x1, coord.PointMinY(), z1), coord.Position(x2, coord.PointMinY(), z2), GetPen());
-        GetOutline().DrawSlantLine(canvas, xPos_, zPos_);
-        GetMarker().DrawSlantMarker(canvas, xPos_, zPos_);
-      }
-    } else {
-      if (vertical == nullptr) return;
-      if (zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
-        double x1 = r * coord.PointMinY(), z1 = coord.PointMinY();
-        double x2 = r * coord.PointMaxY(), z2 = coord.PointMaxY();
-        auto fit = [&](double& px, double& pz) {
-          if (px < horizontal->GetMinimum()) px = horizontal->GetMinimum(), pz = px / r;
-          if (px > horizontal->GetMaximum()) px = horizontal->GetMaximum(), pz = px / r;
-        };
-        fit(x1, z1);
-        fit(x2, z2);
-        canvas.Line(coord.PositionX(x1), coord.PositionY(z1), coord.PositionX(x2), coord.PositionY(z2), GetPen());
-        GetMarker().DrawSlantMarker(canvas, xPos_, zPos_);
-      }
+    // Without the axes a slant line needs, the cross values below are not drawn either.
+    if (vertical == nullptr || (view3D && !coord.GetAxialAxis())) return;
+    if (const std::optional<Segment> line = GetSegment(SlantLine)) {
+      canvas.Line(line->from, line->to, GetPen());
+      if (view3D) GetOutline().DrawSlantLine(canvas, xPos_, zPos_);
+      GetMarker().DrawSlantMarker(canvas, xPos_, zPos_);
     }
   }
   if (HasLine(XLine) && HasLine(YLine) && coord.GetAxialAxis()) {
@@ -241,29 +313,6 @@ void LineCursor::OnDraw(Canvas& canvas) {
   } else if (HasLine(XLine) && HasLine(ZLine) && vertical != nullptr) {
     GetMarker().DrawCrossValue(canvas, xPos_, vertical->GetMinimum(), zPos_);
   }
-}
-
-void LineCursor::DrawDepthLine(Canvas& canvas) {
-  AxisCoord& coord = GetCoord();
-  if (!coord.GetAxialAxis()) return;
-  if (const PlaneSeries3d* planes = detail::DepthPlaneSeries(coord); planes != nullptr && planes->GetPlaneCount() > 0) {
-    const int start = planes->GetStartPlaneIndex();
-    const int end = std::max(planes->GetEndPlaneIndex(), start);
-    const int index = std::clamp(zIndex_, start, end);
-    if (index != zIndex_) {
-      zIndex_ = index;
-      GetTracker().SetPosIndex(index);
-    }
-    const int number = index - start;
-    if (number >= static_cast<int>(planes->GetPlaneCount())) return;
-    zPos_ = planes->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder();
-  }
-  const double z = zPos_;
-  if (z < coord.PointMinZ() || z > coord.PointMaxZ()) return;
-  canvas.Line(coord.Position(coord.PointMinX(), coord.PointMinY(), z),
-              coord.Position(coord.PointMaxX(), coord.PointMinY(), z), GetPen());
-  GetOutline().DrawZLine(canvas, z);
-  GetMarker().DrawZMarker(canvas, z);
 }
 
 // ---- hit areas and mouse shapes ----
@@ -282,72 +331,26 @@ LineCursor::Area LineCursor::HitTestArea(CPoint point) const {
   const Axis* horizontal = coord.GetHorizontalAxis().get();
   const Axis* vertical = coord.GetVerticalAxis().get();
   if (!IsVisible() || horizontal == nullptr || vertical == nullptr) return AreaNone;
-  const bool view3D = GetChart().GetAspect().IsView3D();
   const int tolerance = GetHitTolerance();
-  if (HasLine(XLine)) {
-    const int x = coord.PositionX(xPos_);
-    if (xPos_ >= coord.PointMinX() && xPos_ <= coord.PointMaxX()) {
-      if (view3D) {
-        if (const DepthAxis* depth = coord.GetAxialAxis().get()) {
-          const CPoint d = depth->ValueToOffset(depth->IsInverted() ? coord.PointMinZ() : coord.PointMaxZ());
-          const int y0 = vertical->GetPosMinimum();
-          if (HitTestSegment(point, CPoint(x, y0), CPoint(x + d.x, y0 + d.y), tolerance)) return AreaXLine;
-        }
-      } else {
-        if (HitTestSegment(point, CPoint(x, vertical->GetPosMinimum()), CPoint(x, vertical->GetPosMaximum() - 1),
-                           tolerance)) {
-          return AreaXLine;
-        }
-        // Only where it is drawn: a hidden threshold must not take clicks meant for the cursor.
-        if (ShowsThreshold()) {
-          const int y = ThresholdY();
-          if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y - 1),
-                             CPoint(horizontal->GetPosMaximum() + GetMarkSize(), y + 1), tolerance)) {
-            return AreaThreshold;
-          }
-        }
+  const auto hits = [&](LineType type) {
+    const std::optional<Segment> line = GetSegment(type);
+    return line && HitTestSegment(point, line->from, line->to, tolerance);
+  };
+  if (const std::optional<Segment> line = GetSegment(XLine)) {
+    if (HitTestSegment(point, line->from, line->to, tolerance)) return AreaXLine;
+    // Only where it is drawn: a hidden threshold must not take clicks meant for the cursor.
+    if (ShowsThreshold()) {
+      const int y = ThresholdY();
+      if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y - 1),
+                         CPoint(horizontal->GetPosMaximum() + GetMarkSize(), y + 1), tolerance)) {
+        return AreaThreshold;
       }
     }
-    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), x, GetName(), point)) return AreaLabel;
+    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), line->to.x, GetName(), point)) return AreaLabel;
   }
-  if (HasLine(YLine) && yPos_ >= coord.PointMinY() && yPos_ <= coord.PointMaxY()) {
-    const int y = coord.PositionY(yPos_);
-    if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y), CPoint(horizontal->GetPosMaximum(), y),
-                       tolerance)) {
-      return AreaYLine;
-    }
-  }
-  if (HasLine(ZLine)) {
-    if (view3D) {
-      if (coord.GetAxialAxis() && zPos_ >= coord.PointMinZ() && zPos_ <= coord.PointMaxZ() &&
-          HitTestSegment(point, coord.Position(coord.PointMinX(), coord.PointMinY(), zPos_),
-                         coord.Position(coord.PointMaxX(), coord.PointMinY(), zPos_), tolerance)) {
-        return AreaZLine;
-      }
-    } else if (zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY()) {
-      const int y = coord.PositionY(zPos_);
-      if (HitTestSegment(point, CPoint(horizontal->GetPosMinimum(), y), CPoint(horizontal->GetPosMaximum(), y),
-                         tolerance)) {
-        return AreaZLine;
-      }
-    }
-  }
-  if (HasLine(SlantLine) && zPos_ != 0 && coord.GetAxialAxis()) {
-    const double r = xPos_ / zPos_;
-    if (view3D) {
-      if (xPos_ >= coord.PointMinX() && xPos_ <= coord.PointMaxX() && zPos_ >= coord.PointMinZ() &&
-          zPos_ <= coord.PointMaxZ() &&
-          HitTestSegment(point, coord.Position(r * coord.PointMinZ(), coord.PointMinY(), coord.PointMinZ()),
-                         coord.Position(r * coord.PointMaxZ(), coord.PointMinY(), coord.PointMaxZ()), tolerance)) {
-        return AreaSlantLine;
-      }
-    } else if (zPos_ >= coord.PointMinY() && zPos_ <= coord.PointMaxY() &&
-               HitTestSegment(point, coord.Position(r * coord.PointMinY(), coord.PointMinY(), coord.PointMinZ()),
-                              coord.Position(r * coord.PointMaxY(), coord.PointMaxY(), coord.PointMinZ()),
-                              tolerance)) {
-      return AreaSlantLine;
-    }
-  }
+  if (hits(YLine)) return AreaYLine;
+  if (hits(ZLine)) return AreaZLine;
+  if (hits(SlantLine)) return AreaSlantLine;
   // A hidden box keeps the rectangle it had when last drawn: it must not be grabbed.
   const CursorMarker& marker = GetMarker();
   if (marker.IsVisible() && !marker.IsFixedPostion() && marker.GetRect().PtInRect(point)) return AreaMarker;

@@ -8,9 +8,9 @@
 #include "bar_edges.h"
 #include "color_convert.h"
 #include "quarn/chart/axis.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/pixel.h"
 
 namespace Quarn::Chart {

@@ -1,5 +1,5 @@
-// CircleSeries: the circle fitted into the plot, the angle geometry on it, and the round frame
-// (disc, dot rings, degree ticks, rotation arrow, tacho mark and degree labels).
+// CircleSeries: the angle geometry on the chart's polar frame, and the frame drawn (disc, dot
+// rings, degree ticks, rotation arrow, tacho mark and degree labels).
 #include "quarn/chart/circle_series.h"
 
 #include <algorithm>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "quarn/chart/axes.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/chart_font.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/theme.h"
 
@@ -29,7 +29,8 @@ constexpr RotationDir kScreenClockwise = static_cast<RotationDir>(1);
 
 }  // namespace
 
-CircleSeries::CircleSeries(ChartCtrl& chart) : Line2dSeries(chart), axesCoord_(chart.GetAxes().GetRotationCoord()) {}
+CircleSeries::CircleSeries(ChartCtrl& chart)
+    : Line2dSeries(chart), axes_(chart.GetAxes()), axesCoord_(chart.GetAxes().GetRotationCoord()) {}
 
 CircleSeries::~CircleSeries() = default;
 
@@ -41,7 +42,7 @@ bool CircleSeries::SameDirection() const { return axesCoord_.GetDir() == GetCoor
 
 double CircleSeries::CalcDisplayAngle(double degrees) const {
   const double a = WrapAngle(degrees);
-  return WrapAngle(zeroAngle_ + circleAngle_ + (IsRotationDirDifferent() ? a : 360.0 - a));
+  return WrapAngle(GetZeroAngle() + circleAngle_ + (IsRotationDirDifferent() ? a : 360.0 - a));
 }
 
 namespace {
@@ -60,24 +61,25 @@ DisplayTurn Turn(const RotationCoord& axes, bool same, double zero, double circl
 }  // namespace
 
 std::complex<double> CircleSeries::CalcDisplayValue(double re, double im) const {
-  const DisplayTurn turn = Turn(axesCoord_, SameDirection(), zeroAngle_, circleAngle_);
+  const DisplayTurn turn = Turn(axesCoord_, SameDirection(), GetZeroAngle(), circleAngle_);
   const double t = std::atan2(im, re) * turn.sign + turn.offset;
   return FromPolar(std::hypot(re, im), t);
 }
 
 std::complex<double> CircleSeries::CalcDataValue(double x, double y) const {
-  const DisplayTurn turn = Turn(axesCoord_, SameDirection(), zeroAngle_, circleAngle_);
+  const DisplayTurn turn = Turn(axesCoord_, SameDirection(), GetZeroAngle(), circleAngle_);
   const double t = (std::atan2(y, x) - turn.offset) * turn.sign;
   return FromPolar(std::hypot(x, y), t);
 }
 
 CPoint CircleSeries::CalcEdgePos(double angle, double baseAngle, int extraRadius, double* outAngle) const {
-  const double t = zeroAngle_ + (SameDirection() ? baseAngle : 360.0 - baseAngle) +
+  const double t = GetZeroAngle() + (SameDirection() ? baseAngle : 360.0 - baseAngle) +
                    (axesCoord_.GetDir() == kScreenClockwise ? 360.0 - angle : angle);
   if (outAngle != nullptr) *outAngle = t;
   const double r = t * kDegree;
-  return CPoint(centerX_ + SaturateToPixel(std::cos(r) * (xRadius_ + extraRadius - 1)),
-                centerY_ - SaturateToPixel(std::sin(r) * (yRadius_ + extraRadius - 1)));
+  const PolarFrame& f = Frame();
+  return CPoint(f.center.x + SaturateToPixel(std::cos(r) * (f.XRadius() + extraRadius - 1)),
+                f.center.y - SaturateToPixel(std::sin(r) * (f.YRadius() + extraRadius - 1)));
 }
 
 CPoint CircleSeries::CalcEdgeLabelPos(double angle, CSize size, unsigned int ring) const {
@@ -90,35 +92,16 @@ CPoint CircleSeries::CalcEdgeLabelPos(double angle, CSize size, unsigned int rin
 }
 
 void CircleSeries::OnMeasureItem(Canvas& canvas, const CRect& rect, const CRect&) {
-  circleRect_ = labelRect_ = rect;
-  if (circle_) {
-    const int cx = (rect.left + rect.right) / 2;
-    const int cy = (rect.top + rect.bottom) / 2;
-    int r = std::max(0, std::min(rect.Height(), rect.Width()) / 2);
-    labelRect_ = CRect(cx - r, cy - r, cx + r, cy + r);
-    if (angleLabelVisible_) {
-      const ChartFont font(GetChart());
-      const int labelWidth = canvas.GetTextExtent(L"270\u00B0", font).cx;
-      for (const auto& s : GetChart().GetSeriesList()) {
-        if (s->IsVisible()) r -= labelWidth;
-      }
-    }
-    // On a small plot the labels and the tick room can eat the whole radius: the circle then
-    // shrinks to its centre instead of turning inside out.
-    r = std::max(0, r - 3);
-    circleRect_ = CRect(cx - r, cy - r, cx + r, cy + r);
-  }
-  xRadius_ = (circleRect_.right - circleRect_.left + 1) / 2;
-  yRadius_ = (circleRect_.bottom - circleRect_.top + 1) / 2;
-  centerX_ = (circleRect_.left + circleRect_.right) / 2;
-  centerY_ = (circleRect_.top + circleRect_.bottom) / 2;
-  zeroAngle_ = axesCoord_.GetZeroAngle();
+  ChartCtrl& chart = GetChart();
+  chart.GetAxes().FitPolarFrame(canvas, rect, angleLabelVisible_ ? chart.GetVisibleSeriesCount() : 0);
 }
 
 void CircleSeries::DrawZone(Canvas& canvas) {
   ChartCtrl& chart = GetChart();
   const auto& theme = chart.GetTheme();
-  const CRect& c = circleRect_;
+  const CRect c = GetCircleRect();
+  const int xRadius = GetXRadius();
+  const int yRadius = GetYRadius();
 
   AxisPen border(chart);
   ChartBrush back = GetBrush();
@@ -137,10 +120,10 @@ void CircleSeries::DrawZone(Canvas& canvas) {
   ChartBrush dot(chart);
   dot.SetColor(grid.GetColor());
   std::vector<std::pair<int, int>> rings;
-  if (xRadius_ > 0) {
-    const double q = static_cast<double>(yRadius_) / xRadius_;
+  if (xRadius > 0) {
+    const double q = static_cast<double>(yRadius) / xRadius;
     if (step <= 1e-9) {
-      const int count = static_cast<int>(std::ceil(xRadius_ / static_cast<double>(kFallbackRingSpacing))) - 1;
+      const int count = static_cast<int>(std::ceil(xRadius / static_cast<double>(kFallbackRingSpacing))) - 1;
       for (int k = 1; k <= count; ++k) {
         const int rx = kFallbackRingSpacing * k;
         rings.emplace_back(rx, SaturateToPixel(rx * q));
@@ -150,13 +133,13 @@ void CircleSeries::DrawZone(Canvas& canvas) {
       for (int k = 1; k <= kMaxRings; ++k) {
         const double v = step * k;
         if (!(v < maximum)) break;
-        const int rx = SaturateToPixel(xRadius_ * v / maximum);
+        const int rx = SaturateToPixel(xRadius * v / maximum);
         rings.emplace_back(rx, SaturateToPixel(rx * q));
       }
     }
   }
-  const int cx = centerX_;
-  const int cy = centerY_;
+  const int cx = GetCircleCenter().x;
+  const int cy = GetCircleCenter().y;
   for (const auto& [rx, ry] : rings) {
     for (int a = 0; a < 360; a += 15) {
       const int x = cx + SaturateToPixel(std::cos(a * kDegree) * rx);
@@ -168,7 +151,7 @@ void CircleSeries::DrawZone(Canvas& canvas) {
   // Degree ticks across the rim, every 15 degrees.
   AxisTickPen tick(chart);
   tick.SetWidth(1.0f);
-  const int r = xRadius_;
+  const int r = xRadius;
   for (int a = 0; a < 360; a += 15) {
     const double ca = std::cos(a * kDegree);
     const double sa = std::sin(a * kDegree);
@@ -182,7 +165,7 @@ void CircleSeries::DrawArrow(Canvas& canvas, RotationDir dir) {
   ChartPen pen = GetPen();
   pen.SetColor(0);
   pen.SetWidth(2.0f);
-  const CRect& c = circleRect_;
+  const CRect c = GetCircleRect();
   const CPoint p(c.left + c.Width() / 5, c.top);
   const CPoint q(c.left, c.top + c.Height() / 5);
   canvas.Line(p, q, pen);
@@ -209,7 +192,7 @@ void CircleSeries::DrawHead(Canvas& canvas, CPoint from, CPoint to) {
 
 void CircleSeries::DrawTacho(Canvas& canvas) {
   if (!tachoVisible_) return;
-  const int a = SaturateToPixel(xRadius_ * 0.1);
+  const int a = SaturateToPixel(GetXRadius() * 0.1);
   if (a == 0) return;
   const int h = a / 2;
   const CPoint p = CalcEdgePos(tachoAngle_, 0.0, -a, nullptr);

@@ -11,6 +11,7 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/value_search.h"

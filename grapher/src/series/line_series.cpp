@@ -9,6 +9,7 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_scale.h"
 #include "quarn/chart/canvas.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/math/statistics.h"
 #include "series/column_thinning.h"

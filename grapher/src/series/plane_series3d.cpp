@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
-#include "quarn/chart/axis_kinds.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 
@@ -59,6 +60,12 @@ int PlaneSeries3d::Plane::GetLastValueIndex() const {
 PlaneSeries3d::PlaneSeries3d(ChartCtrl& chart) : Series3d(chart) {}
 
 PlaneSeries3d::~PlaneSeries3d() = default;
+
+void PlaneSeries3d::SetUpAxes(Axes& axes) const {
+  Series3d::SetUpAxes(axes);
+  axes.GetDepthAxis().SetVisible(true);
+  axes.GetRightAxis().SetVisible(false);
+}
 
 PlaneSeries3d::PlanePtr PlaneSeries3d::CreatePlane() { return PlanePtr(new Plane(*this)); }
 

@@ -46,6 +46,8 @@ PolarSeries::PolarSeries(ChartCtrl& chart) : CircleSeries(chart), pointer_(chart
 
 PolarSeries::~PolarSeries() = default;
 
+void PolarSeries::SetUpAxes(Axes& axes) const { axes.SetDefaultMode(Axes::Polar); }
+
 unsigned int PolarSeries::AddValue(std::complex<double> value, const std::wstring& label, COLORREF color) {
   // The value's index as X, the real part as Y, with the label and the value colour; the plain
   // add may have given the new value an imaginary part of 0 already, so it is written in place.

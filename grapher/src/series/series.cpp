@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/theme.h"
 
 namespace Quarn::Chart {
 
 Series::Series(ChartCtrl& chart) : CustomSeries(chart), marks_(chart, *this) {}
+
+void Series::SetUpAxes(Axes& axes) const { axes.SetDefaultMode(Axes::Rectangular); }
 
 Series::~Series() {
   // Leave the axes' series lists: they hold plain pointers to this series.

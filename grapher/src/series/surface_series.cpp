@@ -10,11 +10,12 @@
 
 #include <boost/numeric/ublas/matrix.hpp>
 
+#include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_scale.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/math/arithmetic.h"
 #include "quarn/math/copy.h"
 #include "quarn/math/statistics.h"
@@ -47,6 +48,12 @@ struct EdgePoint {
 SurfaceSeries::SurfaceSeries(ChartCtrl& chart) : PlaneSeries3d(chart) { map_.Jet(); }
 
 SurfaceSeries::~SurfaceSeries() = default;
+
+void SurfaceSeries::SetUpAxes(Axes& axes) const {
+  Series3d::SetUpAxes(axes);
+  axes.GetDepthAxis().SetVisible(false);
+  axes.GetRightAxis().SetVisible(true);
+}
 
 double SurfaceSeries::GetMinYValue() {
   return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinYValue() : PlaneSeries3d::GetMinZValue();

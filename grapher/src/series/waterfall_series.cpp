@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "quarn/chart/axis.h"
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
 #include "quarn/chart/theme.h"
 
 namespace Quarn::Chart {

@@ -1,7 +1,9 @@
 // The axis operations of the zoom and pan tools over the axis classes.
 #include "tools/axis_ops.h"
 
-#include "quarn/chart/axis_kinds.h"
+#include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/depth_axis.h"
+#include "quarn/chart/left_axis.h"
 
 namespace Quarn::Chart::detail {
 
@@ -21,11 +23,6 @@ double LeftAxisValueAt(const Axis& axis, CPoint point) {
 
 double DepthValueAt(const DepthAxis& axis, CPoint point) { return axis.ScreenToValue(point); }
 
-}  // namespace Quarn::Chart::detail
-
-#include "quarn/chart/chart_ctrl.h"
-
-namespace Quarn::Chart::detail {
 namespace {
 
 bool InAxes(const Axes& axes, const Axis* axis) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/color_axis.h"
 #include "quarn/chart/mouse_capture.h"
 #include "tools/axis_ops.h"
 #include "tools/tool_support.h"

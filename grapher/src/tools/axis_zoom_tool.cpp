@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "quarn/chart/axis_kinds.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/color_axis.h"
+#include "quarn/chart/depth_axis.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/mouse_capture.h"
 #include "tools/axis_ops.h"
 #include "tools/tool_support.h"

@@ -1,14 +1,32 @@
 #pragma once
 // Axes: the standard set of six axes of a chart or a diagram, with its mode (rectangular or
-// polar) and XY scale ratio; CustomAxes: the further axes a user adds.
+// polar), XY scale ratio and polar frame; CustomAxes: the further axes a user adds.
 #include <boost/shared_ptr.hpp>
 #include <vector>
 
 #include "quarn/chart/axis.h"
 #include "quarn/chart/axis_coord.h"
+#include "quarn/chart/depth_axis.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/rotation_coord.h"
 
 namespace Quarn::Chart {
+
+// The round frame of a polar plot: the circle fitted into the plot (kept round, never below
+// radius 0), the square its degree labels may use, its centre, and the zero angle it was laid out
+// with. The axes lay it out; the circle series draw on it.
+struct GRAPHER_EXPORT PolarFrame {
+  CRect circle;
+  CRect labels;
+  CPoint center;
+  double zeroAngle = 0.0;
+
+  int XRadius() const { return (circle.right - circle.left + 1) / 2; }
+  int YRadius() const { return (circle.bottom - circle.top + 1) / 2; }
+  // The frame centred in the plot: labelRoom pixels of the radius go to the degree labels and 3
+  // to the ticks across the rim.
+  static PolarFrame Fit(const CRect& plot, int labelRoom, double zeroAngle);
+};
 
 class GRAPHER_EXPORT Axes : public ChartBase {
  public:
@@ -40,8 +58,17 @@ class GRAPHER_EXPORT Axes : public ChartBase {
   void ResetSync();
   void CalcResolution();
   void OnClipMargin(Canvas& canvas, const CRect& available, CRect& plot);
+  // In polar mode the frame is fitted into the front rectangle first; the axes stand on it.
   void OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back);
   void OnDraw(Canvas& canvas);
+  // The frame of the last polar layout.
+  const PolarFrame& GetPolarFrame() const { return polarFrame_; }
+  // Fits the frame into the plot with room for `rings` rings of degree labels around the circle,
+  // each as wide as "270°" in the chart's default font.
+  void FitPolarFrame(Canvas& canvas, const CRect& plot, unsigned rings);
+  // The rings of degree labels the polar layout leaves room for (the owner's series tell it).
+  unsigned GetDegreeLabelRings() const { return degreeLabelRings_; }
+  void SetDegreeLabelRings(unsigned rings) { degreeLabelRings_ = rings; }
   // Left and right of the bottom axis, top and bottom of the left axis (grown by the top-depth
   // axis in a 3D view).
   CRect GetAxisRect() const;
@@ -80,6 +107,8 @@ class GRAPHER_EXPORT Axes : public ChartBase {
   Mode mode_ = Rectangular;
   double ratio_ = 0.0;
   RotationCoord rotation_;
+  PolarFrame polarFrame_;
+  unsigned degreeLabelRings_ = 0;
   boost::shared_ptr<LeftAxis> left_;
   boost::shared_ptr<Axis> right_;
   boost::shared_ptr<Axis> top_;

@@ -1,7 +1,7 @@
 #pragma once
 // Axis: one axis of a chart (range, scale, ticks, labels, title, pens, font, the series it
 // scales), with its title (AxisTitle) and the records of its drawn labels (AxisLabel).
-// The arithmetic is in axis_scale.h; the kinds (left, depth, colour axis) in axis_kinds.h.
+// The arithmetic is in axis_scale.h; the kinds in left_axis.h, depth_axis.h and color_axis.h.
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <memory>
@@ -310,13 +310,6 @@ class GRAPHER_EXPORT Axis : public ChartBase {
   void DrawTitlePolar(Canvas& canvas, int titlePos);
   void ApplySingleColor();
   void AddLabel(const boost::shared_ptr<AxisLabel>& label) { labels_.push_back(label); }
-  // Polar geometry from the chart's first visible circle series (a temporary one when none).
-  struct PolarGeometry {
-    CRect circle;
-    CPoint center;
-    CRect labels;
-  };
-  PolarGeometry GetPolarGeometry(Canvas* canvas, const CRect* front, const CRect* back) const;
   void SetRange(double minimum, double maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
@@ -395,5 +388,3 @@ class GRAPHER_EXPORT Axis : public ChartBase {
 };
 
 }  // namespace Quarn::Chart
-
-#include "quarn/chart/axis_kinds.h"

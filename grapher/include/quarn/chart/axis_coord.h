@@ -4,6 +4,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "quarn/chart/axis.h"
+#include "quarn/chart/depth_axis.h"
 
 namespace Quarn::Chart {
 

@@ -6,6 +6,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 #include <boost/weak_ptr.hpp>
+#include <set>
+#include <string>
 
 #include "quarn/chart/annotation.h"
 #include "quarn/chart/aspect.h"
@@ -211,7 +213,9 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   unsigned Get3DWidth() const { return width3D_; }
   unsigned Get3DHeight() const { return height3D_; }
 
-  // Composes the chart into `target` for `rect` at `level` (see DrawLevel).
+  // Composes the chart into `target` for `rect` at `level` (see DrawLevel). A part that throws
+  // ends the frame where it stands and the chart draws on at the next paint; each kind of failure
+  // (exception type and message) is reported once per chart through qWarning.
   void OnDraw(Canvas& target, const CRect& rect, int level);
 
   // Input. Every input message passes the tools first, then the chart's own handling; returns
@@ -280,6 +284,7 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   void OnMeasureItem(Canvas& canvas, CRect rect);
   void DrawBackground(Canvas& canvas, const CRect& rect);
   void DrawPasses(Canvas& target, const CRect& rect, int level);
+  void ReportFailedPass(const std::string& kind, const std::string& message);
   long Send(int code, void* object);
   QString DocumentName() const;
 
@@ -315,6 +320,8 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   CSize printSize_;
   tagMargin margin_;
   bool drawing_ = false;
+  // The failures of drawing passes reported so far, as "type: message".
+  std::set<std::string> reportedFailures_;
   int updating_ = 0;
   bool pressAndHold_ = false;
 

@@ -1,10 +1,11 @@
 #pragma once
-// CircleSeries: the round frame of polar charts (background disc, dot rings, degree ticks,
-// rotation arrow, tacho mark, degree labels) and the angle geometry on it; PolarSeries: complex
-// values (real part, imaginary part) drawn as a line on that frame.
+// CircleSeries: draws the round frame of polar charts that the axes lay out (background disc, dot
+// rings, degree ticks, rotation arrow, tacho mark, degree labels) and holds the angle geometry on
+// it; PolarSeries: complex values (real part, imaginary part) drawn as a line on that frame.
 #include <complex>
 #include <vector>
 
+#include "quarn/chart/axes.h"
 #include "quarn/chart/line2d_series.h"
 #include "quarn/chart/rotation_coord.h"
 #include "quarn/chart/series_pointer.h"
@@ -32,17 +33,19 @@ class GRAPHER_EXPORT CircleSeries : public Line2dSeries {
   // The circle is always kept round: both radii come from the shorter side of the plot.
   static bool IsCircled() { return circle_; }
 
-  // The geometry of the last measure: the circle, the square the degree labels may use, the
-  // centre and the two radii in pixels.
-  CRect GetCircleRect() const { return circleRect_; }
-  CRect GetCircleLabelRect() const { return labelRect_; }
-  CPoint GetCircleCenter() const { return CPoint(centerX_, centerY_); }
-  int GetXRadius() const { return xRadius_; }
-  int GetYRadius() const { return yRadius_; }
+  // The frame of the chart's axes as last laid out: the circle, the square the degree labels may
+  // use, the centre and the two radii in pixels.
+  CRect GetCircleRect() const { return Frame().circle; }
+  CRect GetCircleLabelRect() const { return Frame().labels; }
+  CPoint GetCircleCenter() const { return Frame().center; }
+  int GetXRadius() const { return Frame().XRadius(); }
+  int GetYRadius() const { return Frame().YRadius(); }
 
-  // Called by the axes in polar mode: fits the circle into the plot rectangle (the second
-  // rectangle is not used), draws the frame, the degree labels of ring `ring` (along the ring
-  // when several circle series show) and the tacho mark.
+  // Fits the chart's polar frame into the rectangle (the second one is not used) with a ring of
+  // room for degree labels per visible series when this series shows its labels, as the chart's
+  // layout does for its first visible circle series. Then, drawn under the axes in polar mode:
+  // the frame, the degree labels of ring `ring` (along the ring when several circle series show)
+  // and the tacho mark.
   virtual void OnMeasureItem(Canvas& canvas, const CRect& rect, const CRect& back);
   virtual void DrawZone(Canvas& canvas);
   virtual void DrawAngleLabel(Canvas& canvas, unsigned int ring, bool several);
@@ -64,7 +67,7 @@ class GRAPHER_EXPORT CircleSeries : public Line2dSeries {
   // The start of a label of `size` set along ring `ring` outside the circle at a data angle.
   CPoint CalcEdgeLabelPos(double angle, CSize size, unsigned int ring) const;
   const RotationCoord& GetAxesCoord() const { return axesCoord_; }
-  double GetZeroAngle() const { return zeroAngle_; }
+  double GetZeroAngle() const { return Frame().zeroAngle; }
 
   static constexpr bool circle_ = true;
   // Radial spacing of the degree-label rings, in pixels.
@@ -73,18 +76,14 @@ class GRAPHER_EXPORT CircleSeries : public Line2dSeries {
  private:
   bool SameDirection() const;
 
+  const PolarFrame& Frame() const { return axes_.GetPolarFrame(); }
+
   double circleAngle_ = 0.0;
   bool angleLabelVisible_ = true;
-  CRect circleRect_;
-  CRect labelRect_;
   bool tachoVisible_ = false;
   double tachoAngle_ = 0.0;
+  const Axes& axes_;
   const RotationCoord& axesCoord_;
-  int xRadius_ = 0;
-  int yRadius_ = 0;
-  int centerX_ = 0;
-  int centerY_ = 0;
-  double zeroAngle_ = 0.0;
 };
 
 class GRAPHER_EXPORT PolarSeries : public CircleSeries {
@@ -131,6 +130,8 @@ class GRAPHER_EXPORT PolarSeries : public CircleSeries {
 
   void OnDraw(Canvas& canvas) override;
   void CreateClipBox(CRgn& region) const override;
+  // Polar.
+  void SetUpAxes(Axes& axes) const override;
 
  private:
   SeriesPointer pointer_;

@@ -13,7 +13,10 @@
 #include "quarn/chart/chart_font.h"
 #include "quarn/chart/chart_message.h"
 #include "quarn/chart/chart_pen.h"
-#include "quarn/chart/cursor_parts.h"
+#include "quarn/chart/cursor_label.h"
+#include "quarn/chart/cursor_marker.h"
+#include "quarn/chart/cursor_outline.h"
+#include "quarn/chart/cursor_tracker.h"
 #include "quarn/chart/formatter.h"
 
 namespace Quarn::Chart {
@@ -136,6 +139,21 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
 
  protected:
   friend class CursorList;
+  friend class CursorTracker;
+
+  // What the tracker hands back to its cursor; a kind keeps what it stores, the base nothing.
+  enum class Tracked {
+    XIndex,        // the data index a dragged X position snapped to
+    ZIndex,        // the plane a dragged depth snapped to (the first line of a pair)
+    SecondZIndex,  // the plane the second line of a pair snapped to
+  };
+  virtual void OnTracked(Tracked what, int index);
+  // Where the cursor goes when the tracker finds no peak to snap to: to the pointer's x, unless
+  // the kind keeps its place.
+  virtual double PositionWithoutPeak(double x) const { return x; }
+  // A depth key step landed on plane `plane` of first..last: the cursor takes it (as a snapped
+  // depth by default) and answers the plane the tracker goes on from.
+  virtual int OnDepthStep(int plane, int first, int last);
 
   // Binds each still unbound axis of the coordinate: bottom, left and top-depth axis of the set.
   virtual void Register(Axes& axes);

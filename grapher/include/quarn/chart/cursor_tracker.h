@@ -45,8 +45,9 @@ class GRAPHER_EXPORT CursorTracker : public ChartBase {
   int GetSensitivity() const { return sensitivity_; }
   void SetSensitivity(int width) { sensitivity_ = width; }
 
-  // Positions for a drag: the pointer's data position turned into a cursor position. With
-  // peaks wanted and none in any series, a line cursor stays where it is.
+  // Positions for a drag: the pointer's data position turned into a cursor position; the index
+  // found goes to the cursor (Cursor::OnTracked). With peaks wanted and none in any series, the
+  // cursor says where it goes (a line cursor stays where it is).
   double CalcXPos(double x, double y);
   double CalcXPos(double x);
   double CalcYPos(double y);
@@ -76,8 +77,6 @@ class GRAPHER_EXPORT CursorTracker : public ChartBase {
   // The first peak from an index on in a direction, or -1. Planes are tested against the plain
   // threshold within the sensitivity's width; other series with the decibel rule.
   int StepToPeak(const CustomSeries& series, int from, bool forward, bool plane) const;
-  // The owning line cursor's X position (x for other kinds).
-  double CurrentX(double x) const;
 
   int style_ = DataPoints;
   bool limitOnAxis_ = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/cursor_pointer.h"
 
 namespace Quarn::Chart {
 
@@ -65,6 +66,11 @@ class GRAPHER_EXPORT DualLineCursor : public Cursor {
 
  protected:
   void OnSync(const Cursor& other) override;
+  // The planes the tracker found for either line.
+  void OnTracked(Tracked what, int index) override;
+  // Both lines step together and keep their distance; when the second would leave the planes,
+  // both stop at the last plane it may stand on.
+  int OnDepthStep(int plane, int first, int last) override;
 
   // The band on the screen (normalised; empty in a 3D view).
   CRect CalcRangeRect() const;

@@ -2,6 +2,8 @@
 // HarmonicCursor: a fundamental frequency with its name, pointer and value box, and numbered marks
 // at its multiples; dragging a multiple moves the fundamental so that the multiple follows.
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/cursor_harmonic.h"
+#include "quarn/chart/cursor_pointer.h"
 
 namespace Quarn::Chart {
 

@@ -4,8 +4,10 @@
 // and value box, moved by clicks, drags and keys. GapLineCursor: a line cursor that stands on a
 // data index, one line per line series at that series' own X.
 #include <bitset>
+#include <optional>
 
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/cursor_pointer.h"
 
 namespace Quarn::Chart {
 
@@ -26,6 +28,11 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
   };
   // Bits of the line types.
   enum LineType : int { XLine = 0, YLine = 1, ZLine = 2, SlantLine = 3 };
+  // A line of the cursor on the screen, end to end, in pixels.
+  struct Segment {
+    CPoint from;
+    CPoint to;
+  };
 
   explicit LineCursor(ChartCtrl& chart);
   ~LineCursor() override;
@@ -37,6 +44,12 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
   bool OnSetCursor(CPoint point, HitFlags flags) override;
 
   virtual Area HitTestArea(CPoint point) const;
+  // Where a line of the cursor is drawn, and so where it is hit: the X line across the plot (along
+  // the depth in a 3D view), the Y and 2D Z lines along the vertical axis' grid, the 3D Z line
+  // across the plot at its depth, the slant line through the origin clipped to the axis ranges.
+  // None for a line the cursor does not show: switched off, outside its axis range, a slant line
+  // at a depth that is not positive, or every line while the X line's axis carries no series.
+  std::optional<Segment> GetSegment(LineType type) const;
   // Visible and the X position inside the horizontal axis range.
   virtual bool IsVisibleOnChart() const;
 
@@ -68,6 +81,9 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
 
  protected:
   void OnSync(const Cursor& other) override;
+  // The X and Z indexes the tracker found; without a peak to snap to the cursor stays put.
+  void OnTracked(Tracked what, int index) override;
+  double PositionWithoutPeak(double) const override { return xPos_; }
   // Pulls the X position into the range of the visible data.
   virtual void OptimalPosition();
   void OnDrag(Area area, double x0, double y0, double z0, CPoint start, CPoint current);
@@ -87,8 +103,11 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
   // One key step through the planes of a plane series: the nearest X beyond the position over
   // all planes (n values on, or the next peak); false when no plane can step.
   bool StepPlanes(const PlaneSeries3d& series, unsigned repeat, bool right, bool peaks, double& x, int& index) const;
-  // The depth line of a 3D view, on the plane of the Z index when the depth axis has planes.
-  void DrawDepthLine(Canvas& canvas);
+  // Puts the depth line of a 3D view on the plane of the Z index when the depth axis has planes.
+  void SnapDepthToPlane();
+  // The depth the depth line of a 3D view stands at: the plane of the Z index when the depth axis
+  // has planes (none past the last plane), else the Z position.
+  std::optional<double> DepthLineZ() const;
   void ToExtreme(bool largest);
   void ToLowestPeak();
 

@@ -18,6 +18,7 @@
 
 namespace Quarn::Chart {
 
+class Axes;
 class Axis;
 class Canvas;
 class DepthAxis;
@@ -153,6 +154,9 @@ class GRAPHER_EXPORT Series : public CustomSeries {
   virtual ValueList& GetExtraXs() { return extraX_; }
   virtual const ValueList& GetExtraXs() const { return extraX_; }
   virtual int FindExtraX(double x, int& index, int start, int end) const;
+  // Called when the series becomes the first of a chart: the chart's axes take the mode and show
+  // the side axes that suit the kind (rectangular, with the axes as they are, by default).
+  virtual void SetUpAxes(Axes& axes) const;
 
   // Adds with a label and a value colour (COLORREF; 0xFFFFFFFF asks for the theme's point colour
   // when each point is coloured).

@@ -93,6 +93,8 @@ class GRAPHER_EXPORT PlaneSeries3d : public Series3d {
   // The smallest positive plane depth, 0.1 unless the first plane's depth is positive.
   double GetMinPositiveZValue() override;
   bool IsLabelVisible() const override { return false; }
+  // Rectangular, with the depth axis and without the right axis.
+  void SetUpAxes(Axes& axes) const override;
   // Every plane in list order (reverse order on an inverted depth axis).
   void OnDraw(Canvas& canvas) override;
   // A new plane of this series, not yet added.

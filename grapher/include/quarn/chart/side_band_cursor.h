@@ -4,6 +4,8 @@
 #include <string>
 
 #include "quarn/chart/cursor.h"
+#include "quarn/chart/cursor_harmonic.h"
+#include "quarn/chart/cursor_pointer.h"
 
 namespace Quarn::Chart {
 

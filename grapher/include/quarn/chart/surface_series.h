@@ -30,6 +30,8 @@ class GRAPHER_EXPORT SurfaceSeries : public PlaneSeries3d {
   // (horizontal (x), vertical (y)), without a depth offset.
   CPoint ValueToScreen(double x, double y, double z) const override;
   using Series::ValueToScreen;
+  // Rectangular, with the right axis in place of the depth axis.
+  void SetUpAxes(Axes& axes) const override;
   // 2D view only: one image of the plot's size.
   void OnDraw(Canvas& canvas) override;
 

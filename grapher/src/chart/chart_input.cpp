@@ -3,8 +3,9 @@
 #include <QEvent>
 #include <QPointer>
 
-#include "qt_input.h"
+#include "layout/qt_input.h"
 #include "quarn/chart/chart_ctrl.h"
+#include "quarn/chart/color_axis.h"
 #include "quarn/chart/cursor.h"
 
 namespace Quarn::Chart {

@@ -1,32 +1,26 @@
-// Theme, DefaultTheme, WhiteTheme and BlackTheme: a chart's colour scheme, its default series
-// colours, and how the scheme reaches the chart's parts.
+// How a theme reaches the chart: the default colour of a new series and of a series' points,
+// and the scheme pushed into the chart's parts and its diagrams.
 #include "quarn/chart/theme.h"
 
 #include <array>
 
+#include "layout/system_colors.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/series.h"
-#include "system_colors.h"
+#include "quarn/chart/series_list.h"
 
 namespace Quarn::Chart {
 namespace {
 
-constexpr std::array<COLORREF, Theme::kSeriesColorCount> kSeriesColors = {
-    0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0DCC0,
-    0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
-
-// The default table turned by six places: its bright half first, readable on black.
-constexpr std::array<COLORREF, Theme::kSeriesColorCount> kBlackSeriesColors = {
-    0xC0DCC0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00,
-    0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000};
-
-// The least used colour of `table` among the series of `list`; the lowest index among equals.
-COLORREF LeastUsedColor(const std::array<COLORREF, Theme::kSeriesColorCount>& table, const CustomSeriesList& list) {
+// The least used colour of a table (index -> colour) among the series of `list`; the lowest
+// index among equals.
+template <class Table>
+COLORREF LeastUsedColor(Table table, const CustomSeriesList& list) {
   std::array<unsigned, Theme::kSeriesColorCount> uses{};
   for (const auto& series : list) {
     const COLORREF c = series->GetColor();
     for (unsigned i = 0; i < Theme::kSeriesColorCount; ++i) {
-      if (table[i] == c) {
+      if (table(i) == c) {
         ++uses[i];
         break;
       }
@@ -36,7 +30,7 @@ COLORREF LeastUsedColor(const std::array<COLORREF, Theme::kSeriesColorCount>& ta
   for (unsigned i = 1; i < Theme::kSeriesColorCount; ++i) {
     if (uses[i] < uses[best]) best = i;
   }
-  return table[best];
+  return table(best);
 }
 
 void ColorWalls(Walls& walls, COLORREF back, COLORREF text) {
@@ -48,20 +42,13 @@ void ColorWalls(Walls& walls, COLORREF back, COLORREF text) {
 
 }  // namespace
 
-Theme::Theme(ChartCtrl& chart) : ChartBase(chart) {}
-Theme::~Theme() = default;
-
-COLORREF Theme::GetDefaultSeriesColor(unsigned index) const {
-  return kSeriesColors[index % kSeriesColorCount];
-}
-
 COLORREF Theme::GetDefaultSeriesColor(const CustomSeriesList& list) const {
-  return LeastUsedColor(kSeriesColors, list);
+  return LeastUsedColor([this](unsigned i) { return Theme::GetDefaultSeriesColor(i); }, list);
 }
 
 COLORREF Theme::GetDefaultSeriesPointColor(const Series& series) const {
   if (series.GetSize() == 0) return series.GetColor();
-  return kSeriesColors[series.GetSize() % kSeriesColorCount];
+  return Theme::GetDefaultSeriesColor(series.GetSize());
 }
 
 void Theme::ApplyScheme(const Scheme& scheme) {
@@ -87,27 +74,17 @@ void Theme::ApplyScheme(const Scheme& scheme) {
   chart.Invalidate(true);
 }
 
-DefaultTheme::~DefaultTheme() = default;
-
 void DefaultTheme::Apply() {
   ApplyScheme({RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 104, 32), RGB(255, 255, 128), detail::ButtonFaceColor(),
                false});
 }
 
-WhiteTheme::~WhiteTheme() = default;
-
 void WhiteTheme::Apply() {
   ApplyScheme({RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 104, 32), RGB(255, 255, 128), RGB(255, 255, 255), false});
 }
 
-BlackTheme::~BlackTheme() = default;
-
-COLORREF BlackTheme::GetDefaultSeriesColor(unsigned index) const {
-  return kBlackSeriesColors[index % kSeriesColorCount];
-}
-
 COLORREF BlackTheme::GetDefaultSeriesColor(const CustomSeriesList& list) const {
-  return LeastUsedColor(kBlackSeriesColors, list);
+  return LeastUsedColor([this](unsigned i) { return BlackTheme::GetDefaultSeriesColor(i); }, list);
 }
 
 void BlackTheme::Apply() {

@@ -5,13 +5,17 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QtGlobal>
+#include <boost/core/demangle.hpp>
 #include <cmath>
+#include <exception>
 #include <numbers>
+#include <typeinfo>
 
 #include "quarn/chart/cursor.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/series.h"
-#include "quarn/chart/series_kinds.h"
+#include "series/polar_frame.h"
 
 namespace Quarn::Chart {
 
@@ -139,18 +143,7 @@ void ChartCtrl::SetUpdating(bool on) {
 }
 
 void ChartCtrl::AddSeries(const boost::shared_ptr<Series>& series) {
-  if (series && series_.GetCount() == 0) {
-    if (dynamic_cast<PolarSeries*>(series.get()) != nullptr) {
-      axes_.SetDefaultMode(Axes::Polar);
-    } else {
-      axes_.SetDefaultMode(Axes::Rectangular);
-      if (dynamic_cast<PlaneSeries3d*>(series.get()) != nullptr) {
-        const bool surface = dynamic_cast<SurfaceSeries*>(series.get()) != nullptr;
-        GetDepthAxis().SetVisible(!surface);
-        GetRightAxis().SetVisible(surface);
-      }
-    }
-  }
+  if (series && series_.GetCount() == 0) series->SetUpAxes(axes_);
   series_.Add(series);
 }
 
@@ -244,13 +237,23 @@ void ChartCtrl::OnPaint() {
 void ChartCtrl::OnDraw(Canvas& target, const CRect& rect, int level) {
   if (updating_ > 0) return;
   drawing_ = true;
+  // A failing part leaves the frame as far as it was drawn; the chart keeps working.
   try {
     DrawPasses(target, rect, level);
+  } catch (const std::exception& e) {
+    ReportFailedPass(boost::core::demangle(typeid(e).name()), e.what());
   } catch (...) {
-    // A failing part leaves the frame as far as it was drawn; the chart keeps working.
+    ReportFailedPass("unknown exception", "");
   }
   drawing_ = false;
   SendMessageToParent(NM_CHART_AFTER_DRAW, target);
+}
+
+void ChartCtrl::ReportFailedPass(const std::string& kind, const std::string& message) {
+  // A part that fails once fails at every frame: one line per kind of failure, not per frame.
+  if (!reportedFailures_.insert(kind + ": " + message).second) return;
+  qWarning("Chart: a drawing pass failed (%s%s%s); the frame is left as far as it was drawn", kind.c_str(),
+           message.empty() ? "" : ": ", message.c_str());
 }
 
 void ChartCtrl::DrawBackground(Canvas& canvas, const CRect& rect) {
@@ -297,6 +300,7 @@ void ChartCtrl::DrawPasses(Canvas& target, const CRect& rect, int level) {
     axes_.CalcResolution();
     customAxes_.CalcResolution();
     tools_.OnAfterCalcAxisRes();
+    detail::DrawPolarFrame(seriesLayer_, series_);
     axes_.OnDraw(seriesLayer_);
     customAxes_.OnDraw(seriesLayer_);
     tools_.OnDrawAfterAxis(seriesLayer_);
@@ -350,6 +354,7 @@ void ChartCtrl::OnMeasureItem(Canvas& canvas, CRect rect) {
     height3D_ = static_cast<unsigned>(h3);
   }
   walls_.OnMeasureItem(canvas, front, back);
+  axes_.SetDegreeLabelRings(detail::DegreeLabelRings(series_));
   axes_.OnMeasureItem(canvas, front, back);
   customAxes_.OnMeasureItem(canvas, front, back);
   cursors_.OnMeasureItem(canvas, front, back);

@@ -7,6 +7,7 @@
 
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
+#include "series/polar_frame.h"
 
 namespace Quarn::Chart {
 namespace {
@@ -90,6 +91,7 @@ void Diagram::OnClipMargin(Canvas& canvas, const CRect& outer, CRect& inner) {
 
 void Diagram::OnMeasureItem(Canvas& canvas, const CRect&, const CRect&) {
   walls_.OnMeasureItem(canvas, rect_, rect_);
+  axes_.SetDegreeLabelRings(detail::DegreeLabelRings(series_));
   axes_.OnMeasureItem(canvas, rect_, rect_);
 }
 
@@ -101,6 +103,7 @@ void Diagram::OnDraw(Canvas& canvas, DrawLevel level) {
       break;
     case SeriesLayer:
       axes_.CalcResolution();
+      detail::DrawPolarFrame(canvas, series_);
       axes_.OnDraw(canvas);
       series_.OnDraw(canvas);
       break;
