@@ -154,6 +154,11 @@ int CalcDownSampleFactor(double fs, double upper, bool first)
     return d;
 }
 
+} // namespace
+
+// The bank is a member of Octave::Stage, so its type has the library's own linkage, not a file's.
+namespace OctaveDetail {
+
 // The band filters of one stage, all of the same order and so of the same number of sections, run
 // side by side over the stage's signal (see Kernel::IirSectionLanes): in passes of up to
 // kIirMaxLanes bands, each pass with its coefficients and states in lane layout.
@@ -229,7 +234,9 @@ private:
     std::vector<Pass> passes_;
 };
 
-} // namespace
+} // namespace OctaveDetail
+
+using OctaveDetail::SectionBank;
 
 // ---- IIRFilter --------------------------------------------------------------------------------------
 

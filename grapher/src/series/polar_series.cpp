@@ -24,7 +24,7 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // "%.1f" in the C locale, whatever the process locale is.
-std::wstring OneDecimal(double value) {
+std::wstring PolarOneDecimal(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
   if (result.ec != std::errc()) return L"0.0";
@@ -142,7 +142,7 @@ std::wstring PolarSeries::ValueToCursorText(double re, double im, double) const 
   const Formatter& f = GetFormat();
   if (GetTextType() == 0) {
     const double angle = WrapAngle(std::atan2(im, re) * 57.29577951308232);
-    return f.ToValueString(std::hypot(re, im), false, false) + L"\u2220" + OneDecimal(angle) + L"\u00B0";
+    return f.ToValueString(std::hypot(re, im), false, false) + L"\u2220" + PolarOneDecimal(angle) + L"\u00B0";
   }
   return f.ToValueString(re, false, false) + f.ToValueString(im, true, false) + L"i";
 }
