@@ -60,6 +60,7 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, ReadSystemInfoRegular, (int handle, void* obj3, void* obj4, void* obj5), (override));
   MOCK_METHOD(int, WriteSystemInfo, (int handle, int idAndLength, const uint8_t* data), (override));
   MOCK_METHOD(int, FirmwareUpdate, (int handle, unsigned size, const uint8_t* image), (override));
+  MOCK_METHOD(int, AbortCall, (), (override));
 
   // Sensor handle h answers COM port ports[h] and server ID ids[h].
   void KnowSensors(std::vector<int> ports, std::vector<int> ids) {
