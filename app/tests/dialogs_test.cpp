@@ -295,18 +295,22 @@ class BusyTicks {
 // running, and Escape ends the read and the dialog at once, without a message.
 TEST_F(Dialogs, EscapeDuringTheSettingsReadEndsItAndTheDialog) {
   kmx::apptest::SilentSensor sensor;
-  ON_CALL(link_, ReadRS485Info(_, _)).WillByDefault([&](int, KmxRs485Info*) { return sensor.Wait(); });
+  ON_CALL(link_, ReadRS485Info(_, _)).WillByDefault([&](int, KmxRs485Info*) {
+    return sensor.Wait();
+  });
   EXPECT_CALL(link_, AbortCall()).WillOnce([&] { return sensor.Abort(); });
   EXPECT_CALL(link_, Disconnect()).WillOnce(Return(KMX_OK));  // lets the link work again
   SettingDlg dlg(context_, 0, nullptr, nullptr, home_.root());
   bool busyShown = false, fieldsLocked = false;
   QElapsedTimer sinceEscape;
-  BusyTicks ticks([&] { return sensor.Waiting() && !sinceEscape.isValid(); }, [&](int) {
-    busyShown = dlg.isVisible() && dlg.busyIndicator()->isVisible();
-    fieldsLocked = !dlg.editButton()->isEnabled() && !dlg.updateFirmwareButton()->isEnabled();
-    sinceEscape.start();
-    QTest::keyClick(&dlg, Qt::Key_Escape);
-  });
+  BusyTicks ticks([&] { return sensor.Waiting() && !sinceEscape.isValid(); },
+                  [&](int) {
+                    busyShown = dlg.isVisible() && dlg.busyIndicator()->isVisible();
+                    fieldsLocked =
+                        !dlg.editButton()->isEnabled() && !dlg.updateFirmwareButton()->isEnabled();
+                    sinceEscape.start();
+                    QTest::keyClick(&dlg, Qt::Key_Escape);
+                  });
   EXPECT_EQ(dlg.Run(), QDialog::Rejected);
   ASSERT_TRUE(sinceEscape.isValid());
   EXPECT_LT(sinceEscape.elapsed(), 1000);  // 100 ms is the goal; room for sanitizers
@@ -328,17 +332,20 @@ TEST_F(Dialogs, ASettingsWriteKeepsTheDialogRunningAndIsWaitedFor) {
   dlg.OnEditOrWrite();
   dlg.serverIdEdit()->setText("9");
   bool lockedWhileWriting = false;
-  BusyTicks ticks([&] { return sensor.Waiting(); }, [&](int tick) {
-    if (tick == 1) {
-      lockedWhileWriting = dlg.busy() && !dlg.serverIdEdit()->isEnabled() && !dlg.editButton()->isEnabled();
-      QTest::keyClick(&dlg, Qt::Key_Escape);
-    }
-    if (tick == 5) sensor.Release();  // still running four ticks after Escape
-  });
+  BusyTicks ticks([&] { return sensor.Waiting(); },
+                  [&](int tick) {
+                    if (tick == 1) {
+                      lockedWhileWriting = dlg.busy() && !dlg.serverIdEdit()->isEnabled() &&
+                                           !dlg.editButton()->isEnabled();
+                      QTest::keyClick(&dlg, Qt::Key_Escape);
+                    }
+                    if (tick == 5) sensor.Release();  // still running four ticks after Escape
+                  });
   dlg.OnEditOrWrite();
   EXPECT_GE(ticks.ticks(), 5);
   EXPECT_TRUE(lockedWhileWriting);
-  EXPECT_EQ(prompt_.messages.back(), (UserMessage{"Write setting success!", MessageIcon::Information}));
+  EXPECT_EQ(prompt_.messages.back(),
+            (UserMessage{"Write setting success!", MessageIcon::Information}));
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_FALSE(dlg.editing());
   EXPECT_TRUE(dlg.editButton()->isEnabled());
@@ -357,12 +364,13 @@ TEST_F(Dialogs, CancelDuringASearchConnectRemovesTheSensor) {
   EXPECT_CALL(link_, Disconnect()).WillOnce(Return(KMX_OK));
   EXPECT_CALL(link_, RemoveSensor(5)).WillOnce(Return(KMX_OK));
   QElapsedTimer sinceCancel;
-  BusyTicks ticks([&] { return sensor.Waiting() && !sinceCancel.isValid(); }, [&](int) {
-    EXPECT_TRUE(dlg.cancelButton()->isEnabled());
-    EXPECT_FALSE(dlg.scanButton()->isEnabled());
-    sinceCancel.start();
-    dlg.cancelButton()->click();
-  });
+  BusyTicks ticks([&] { return sensor.Waiting() && !sinceCancel.isValid(); },
+                  [&](int) {
+                    EXPECT_TRUE(dlg.cancelButton()->isEnabled());
+                    EXPECT_FALSE(dlg.scanButton()->isEnabled());
+                    sinceCancel.start();
+                    dlg.cancelButton()->click();
+                  });
   dlg.OnConnect();
   ASSERT_TRUE(sinceCancel.isValid());
   EXPECT_LT(sinceCancel.elapsed(), 1000);  // 100 ms is the goal; room for sanitizers
@@ -383,12 +391,14 @@ TEST_F(Dialogs, StopAbortsTheProbeInFlight) {
   dlg.firstIdEdit()->setText("1");
   dlg.lastIdEdit()->setText("247");
   QElapsedTimer sinceStop;
-  BusyTicks ticks([&] { return sensor.Waiting() && !sinceStop.isValid(); }, [&](int) {
-    auto* progress = qobject_cast<SearchProgressDlg*>(QApplication::activeModalWidget());
-    if (progress == nullptr) return;
-    sinceStop.start();
-    progress->stopButton()->click();
-  });
+  BusyTicks ticks([&] { return sensor.Waiting() && !sinceStop.isValid(); },
+                  [&](int) {
+                    auto* progress =
+                        qobject_cast<SearchProgressDlg*>(QApplication::activeModalWidget());
+                    if (progress == nullptr) return;
+                    sinceStop.start();
+                    progress->stopButton()->click();
+                  });
   dlg.OnScan();
   ASSERT_TRUE(sinceStop.isValid());
   EXPECT_LT(sinceStop.elapsed(), 1000);  // a probe would wait its whole timeout (1 s here)
@@ -405,8 +415,10 @@ TEST_F(Dialogs, EveryControlHasTheNameItsUserSees) {
   SearchProgress progress;
   SearchProgressDlg scan(link_, progress);
   GetDataProgressDlg fetch(link_, 0, 3, {}, {});
-  for (QWidget* dialog : std::initializer_list<QWidget*>{&search, &settings, &service, &firmware, &scan, &fetch}) {
-    EXPECT_EQ(kmx::apptest::UnnamedControls(dialog), std::vector<std::string>{}) << dialog->objectName().toStdString();
+  for (QWidget* dialog :
+       std::initializer_list<QWidget*>{&search, &settings, &service, &firmware, &scan, &fetch}) {
+    EXPECT_EQ(kmx::apptest::UnnamedControls(dialog), std::vector<std::string>{})
+        << dialog->objectName().toStdString();
   }
   EXPECT_EQ(search.comPortCombo()->accessibleName(), "COM Port:");
   EXPECT_EQ(settings.baudRateCombo()->accessibleName(), "Baud Rate:");

@@ -124,9 +124,10 @@ TEST_F(SimulatedSensor, ASensorThatDoesNotAnswerLeavesNothingBehind) {
 // Escape while the dialog waits for a sensor that does not answer: the dialog closes at once, no
 // sensor stays registered, the port is closed, and the link connects the next sensor as before.
 TEST_F(SimulatedSensor, ConnectCancelledMidAttemptLeavesNoSensorAndThePortClosed) {
-  ConnectDlg dialog(KmxSensorLink(), prompt_, home_.root() / "History.txt", {L"Simulated Port (COM7)"});
+  ConnectDlg dialog(KmxSensorLink(), prompt_, home_.root() / "History.txt",
+                    {L"Simulated Port (COM7)"});
   dialog.show();
-  dialog.comPortCombo()->setCurrentIndex(0);  // the history's COM1 is not offered
+  dialog.comPortCombo()->setCurrentIndex(0);            // the history's COM1 is not offered
   dialog.serverIdEdit()->setText(QStringLiteral("9"));  // nobody there: each attempt waits 1.5 s
   dialog.baudRateCombo()->setCurrentText(QStringLiteral("115200"));
   QElapsedTimer sinceEscape;
@@ -140,7 +141,8 @@ TEST_F(SimulatedSensor, ConnectCancelledMidAttemptLeavesNoSensorAndThePortClosed
   });
   tick.start();
   dialog.connectButton()->click();  // returns when the attempt is over
-  ASSERT_TRUE(sinceEscape.isValid()) << (prompt_.messages.empty() ? "" : prompt_.messages[0].text.toStdString());
+  ASSERT_TRUE(sinceEscape.isValid())
+      << (prompt_.messages.empty() ? "" : prompt_.messages[0].text.toStdString());
   // The goal is 100 ms; a second leaves room for sanitizers and a loaded machine and still tells
   // an ended wait from the 3 s of two timed-out attempts.
   RecordProperty("answered_ms", static_cast<int>(sinceEscape.elapsed()));

@@ -48,8 +48,8 @@ TEST(OverallGridAccess, EveryValueIsReadWithItsQuantityAxisAndColumn) {
     for (std::size_t k = 0; k < OverallChannelTable.size(); ++k) {
       const int row = OverallRow(OverallChannelTable[k], unitSystem);
       if (row < 0) continue;
-      const QString quantity =
-          QText(OverallRowNames[static_cast<std::size_t>(unitSystem * kOverallRowsPerUnitSystem + row - kOverallHeaderRows)]);
+      const QString quantity = QText(OverallRowNames[static_cast<std::size_t>(
+          unitSystem * kOverallRowsPerUnitSystem + row - kOverallHeaderRows)]);
       for (int a = 0; a < 3; ++a) {
         SCOPED_TRACE(testing::Message() << "row " << row << " axis " << a);
         QAccessibleInterface* cell = table->cellAt(row - kOverallHeaderRows, 1 + 3 * a);

@@ -237,21 +237,26 @@ inline std::vector<std::string> UnnamedControls(QWidget* window) {
   std::vector<std::string> unnamed;
   auto check = [&](QWidget* w, const QString& expected) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-    const QString name = w->accessibleName().isEmpty() && iface != nullptr ? iface->text(QAccessible::Name)
-                                                                            : w->accessibleName();
+    const QString name = w->accessibleName().isEmpty() && iface != nullptr
+                             ? iface->text(QAccessible::Name)
+                             : w->accessibleName();
     if (name.isEmpty() || (!expected.isEmpty() && name != expected)) {
-      unnamed.push_back(std::string(w->metaObject()->className()) + " '" + name.toStdString() + "' expected '" +
-                        expected.toStdString() + "'");
+      unnamed.push_back(std::string(w->metaObject()->className()) + " '" + name.toStdString() +
+                        "' expected '" + expected.toStdString() + "'");
     }
   };
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       // A caption's "&&" shows one "&"; a single "&" marks the mnemonic and is not shown.
       QString caption = button->text();
-      caption.replace(QStringLiteral("&&"), QChar(1)).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+      caption.replace(QStringLiteral("&&"), QChar(1))
+          .remove(QLatin1Char('&'))
+          .replace(QChar(1), QLatin1Char('&'));
       check(w, caption);
-    } else if (qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QAbstractItemView*>(w) != nullptr ||
-               (qobject_cast<QLineEdit*>(w) != nullptr && qobject_cast<QComboBox*>(w->parentWidget()) == nullptr)) {
+    } else if (qobject_cast<QComboBox*>(w) != nullptr ||
+               qobject_cast<QAbstractItemView*>(w) != nullptr ||
+               (qobject_cast<QLineEdit*>(w) != nullptr &&
+                qobject_cast<QComboBox*>(w->parentWidget()) == nullptr)) {
       // The drop-down list of a combo box is the box's own; a list's header is the list's.
       if (qobject_cast<QAbstractItemView*>(w) != nullptr && w->window() != window) continue;
       if (qobject_cast<QHeaderView*>(w) != nullptr) continue;

@@ -146,7 +146,9 @@ TEST_F(ConnectDialog, EscapeDuringAConnectEndsItAtOnceAndLeavesNoSensor) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   kmx::apptest::SilentSensor sensor;
   Sequence order;
-  EXPECT_CALL(link_, AddSensor(_, _)).InSequence(order).WillOnce(DoAll(SetArgPointee<0>(4), Return(KMX_OK)));
+  EXPECT_CALL(link_, AddSensor(_, _))
+      .InSequence(order)
+      .WillOnce(DoAll(SetArgPointee<0>(4), Return(KMX_OK)));
   EXPECT_CALL(link_, Connect(4)).InSequence(order).WillOnce([&](int) { return sensor.Wait(); });
   EXPECT_CALL(link_, AbortCall()).InSequence(order).WillOnce([&] { return sensor.Abort(); });
   EXPECT_CALL(link_, Disconnect()).InSequence(order).WillOnce(Return(KMX_OK));
@@ -203,8 +205,10 @@ TEST_F(ConnectDialog, AFailedConnectGivesTheControlsBack) {
   EXPECT_EQ(dialog->result(), 0);
   EXPECT_FALSE(dialog->connecting());
   EXPECT_TRUE(dialog->busyIndicator()->isHidden());
-  for (QWidget* w : {static_cast<QWidget*>(dialog->comPortCombo()), static_cast<QWidget*>(dialog->historyList()),
-                     static_cast<QWidget*>(dialog->connectButton()), static_cast<QWidget*>(dialog->cancelButton())}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(dialog->comPortCombo()), static_cast<QWidget*>(dialog->historyList()),
+        static_cast<QWidget*>(dialog->connectButton()),
+        static_cast<QWidget*>(dialog->cancelButton())}) {
     EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
   }
 }

@@ -16,7 +16,9 @@
 
 namespace {
 
-QString Name(QAccessibleInterface* iface) { return iface != nullptr ? iface->text(QAccessible::Name) : QString("<none>"); }
+QString Name(QAccessibleInterface* iface) {
+  return iface != nullptr ? iface->text(QAccessible::Name) : QString("<none>");
+}
 
 QStringList Names(const QList<QAccessibleInterface*>& ifaces) {
   QStringList names;
@@ -37,7 +39,8 @@ class AccessibleGrid : public ::testing::Test {
     for (int c = 0; c < 3; ++c) grid_.SetItemText(1, 1 + c, std::wstring(columns[c]));
     grid_.SetItemText(2, 0, L"  Acceleration RMS");
     grid_.SetItemText(3, 0, L"  Velocity RMS");
-    const wchar_t* values[2][3] = {{L" 10-1000Hz", L"0.52 ", L" g"}, {L" 10-1000Hz", L"3.10 ", L" mm/s"}};
+    const wchar_t* values[2][3] = {{L" 10-1000Hz", L"0.52 ", L" g"},
+                                   {L" 10-1000Hz", L"3.10 ", L" mm/s"}};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 3; ++c) grid_.SetItemText(2 + r, 1 + c, std::wstring(values[r][c]));
   }
@@ -81,7 +84,8 @@ TEST_F(AccessibleGrid, IsATableOfItsBodyWithHeadersFromTheFixedCells) {
     }
   }
   // The merged axis header is one header spanning its three columns.
-  QAccessibleInterface* axis = table->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().first();
+  QAccessibleInterface* axis =
+      table->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().first();
   EXPECT_EQ(axis, table->cellAt(0, 2)->tableCellInterface()->columnHeaderCells().first());
   EXPECT_EQ(axis->role(), QAccessible::ColumnHeader);
   EXPECT_EQ(iface->child(2 * 4 + 0)->role(), QAccessible::RowHeader);

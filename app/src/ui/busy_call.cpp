@@ -12,7 +12,9 @@
 namespace kmx::app {
 namespace {
 
-bool Contains(QWidget* outer, QWidget* inner) { return inner != nullptr && (outer == inner || outer->isAncestorOf(inner)); }
+bool Contains(QWidget* outer, QWidget* inner) {
+  return inner != nullptr && (outer == inner || outer->isAncestorOf(inner));
+}
 
 }  // namespace
 
@@ -26,10 +28,16 @@ void BusyCall::SetIndicator(QWidget* indicator) {
   indicator->setVisible(Busy());
 }
 
-void BusyCall::KeepEnabled(QWidget* control) { keep_.emplace_back(control); }
+void BusyCall::KeepEnabled(QWidget* control) {
+  keep_.emplace_back(control);
+}
 
-BusyCall::Scope::Scope(BusyCall& busy) : busy_(busy) { busy_.Enter(); }
-BusyCall::Scope::~Scope() { busy_.Leave(); }
+BusyCall::Scope::Scope(BusyCall& busy) : busy_(busy) {
+  busy_.Enter();
+}
+BusyCall::Scope::~Scope() {
+  busy_.Leave();
+}
 
 void BusyCall::Enter() {
   if (depth_++ > 0) return;
@@ -41,14 +49,16 @@ void BusyCall::Enter() {
   QList<QWidget*> parts = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   while (!parts.empty()) {
     QWidget* part = parts.takeLast();
-    if (part->isWindow() || part == indicator_ || part->testAttribute(Qt::WA_ForceDisabled)) continue;
-    const bool holdsKept = std::any_of(keep_.begin(), keep_.end(), [part](const QPointer<QWidget>& k) {
-      return Contains(part, k.data());
-    });
+    if (part->isWindow() || part == indicator_ || part->testAttribute(Qt::WA_ForceDisabled))
+      continue;
+    const bool holdsKept =
+        std::any_of(keep_.begin(), keep_.end(),
+                    [part](const QPointer<QWidget>& k) { return Contains(part, k.data()); });
     if (!holdsKept) {
       part->setEnabled(false);
       disabled_.emplace_back(part);
-    } else if (std::none_of(keep_.begin(), keep_.end(), [part](const QPointer<QWidget>& k) { return k == part; })) {
+    } else if (std::none_of(keep_.begin(), keep_.end(),
+                            [part](const QPointer<QWidget>& k) { return k == part; })) {
       parts += part->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     }
   }
@@ -75,7 +85,9 @@ int BusyCall::Run(std::function<int()> call, bool abortable) {
   call_ = &linkCall;
   abortable_ = abortable;
   // The loop outlives the worker (Join below), so the worker may always post to it.
-  linkCall.Start(std::move(call), [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+  linkCall.Start(std::move(call), [&loop] {
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
   loop.exec();
   // The loop also ends when the program quits; a call that can be ended need not be waited for.
   if (!linkCall.Returned() && abortable) Abort();

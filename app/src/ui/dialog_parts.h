@@ -36,7 +36,8 @@ inline QLabel* FieldCaption(const QString& text, QWidget* field, QWidget* parent
 inline void NameFieldsByTheirLabels(QWidget* window) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
     QWidget* field = label->buddy();
-    if (field != nullptr && field->accessibleName().isEmpty()) field->setAccessibleName(label->text());
+    if (field != nullptr && field->accessibleName().isEmpty())
+      field->setAccessibleName(label->text());
   }
 }
 

@@ -55,7 +55,8 @@ struct Identity {
 int ReadIdentity(SensorLink& link, int handle, Identity& id) {
   id.basicResult = link.ReadSystemInfoBasic(handle, id.basic[0], id.basic[1], id.basic[2]);
   if (id.basicResult != KMX_OK) return id.basicResult;
-  id.regularResult = link.ReadSystemInfoRegular(handle, id.regular[0], id.regular[1], id.regular[2]);
+  id.regularResult =
+      link.ReadSystemInfoRegular(handle, id.regular[0], id.regular[1], id.regular[2]);
   if (id.regularResult != KMX_OK) return id.regularResult;
   unsigned known = 0;
   id.versionResult = ProbeFirmwareVersion(link, handle, &known);
@@ -274,7 +275,8 @@ void SettingDlg::OnEditOrWrite() {
   info.stopBits = static_cast<uint16_t>(stopBits_->currentIndex() + 1);
   info.serverId = static_cast<uint16_t>(*id);
   // Not abortable: the sensor may take the new settings whether or not its answer is heard.
-  const int rc = busy_.Run([&] { return context_.link.WriteRS485Info(handle_, 0, 5, info); }, false);
+  const int rc =
+      busy_.Run([&] { return context_.link.WriteRS485Info(handle_, 0, 5, info); }, false);
   if (rc != KMX_OK) {
     context_.prompt.ShowMessage(this, {QStringLiteral("Write setting failed!\n Error code=%1").arg(static_cast<unsigned>(rc)),
                                        MessageIcon::Error});
@@ -327,7 +329,7 @@ void SettingDlg::OnUpdateFirmware() {
       aborted = busy_.Aborted();
     }
     context_.prompt.ShowMessage(this, {QStringLiteral("Firmware update sucessfully!"), MessageIcon::Information});
-    // The user stopped waiting for the sensor: the transfer's outcome is told, then the dialog ends.
+    // The user stopped waiting for the sensor: the transfer's outcome is told, then it ends.
     if (aborted && EndIfAborted()) return;
     if (!identified) {
       context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed!"), MessageIcon::Error});

@@ -16,8 +16,8 @@
 
 namespace kmx::app {
 
-SystemSettingDlg::SystemSettingDlg(SensorLink& link, UserPrompt& prompt, int handle, const QString& serial,
-                                   const QString& uuid, QWidget* parent)
+SystemSettingDlg::SystemSettingDlg(SensorLink& link, UserPrompt& prompt, int handle,
+                                   const QString& serial, const QString& uuid, QWidget* parent)
     : QDialog(parent), link_(link), prompt_(prompt), handle_(handle), busy_(this, link) {
   setWindowTitle(QStringLiteral("System Setting"));
   setObjectName(QStringLiteral("SystemSettingDlg"));

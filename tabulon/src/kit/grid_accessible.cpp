@@ -111,15 +111,21 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   bool isSelected() const override { return isValid() && m_grid->IsCellSelected(m_row, m_col); }
   QList<QAccessibleInterface*> columnHeaderCells() const override;
   QList<QAccessibleInterface*> rowHeaderCells() const override;
-  int columnIndex() const override { return isValid() ? m_col - m_grid->GetFixedColumnCount() : -1; }
+  int columnIndex() const override {
+    return isValid() ? m_col - m_grid->GetFixedColumnCount() : -1;
+  }
   int rowIndex() const override { return isValid() ? m_row - m_grid->GetFixedRowCount() : -1; }
   int columnExtent() const override {
     const CGridCellBase* cell = isValid() ? m_grid->GetCell(m_row, m_col) : nullptr;
-    return cell != nullptr && cell->IsMerged() ? cell->GetMergeRange().maxCol - cell->GetMergeRange().minCol + 1 : 1;
+    return cell != nullptr && cell->IsMerged()
+               ? cell->GetMergeRange().maxCol - cell->GetMergeRange().minCol + 1
+               : 1;
   }
   int rowExtent() const override {
     const CGridCellBase* cell = isValid() ? m_grid->GetCell(m_row, m_col) : nullptr;
-    return cell != nullptr && cell->IsMerged() ? cell->GetMergeRange().maxRow - cell->GetMergeRange().minRow + 1 : 1;
+    return cell != nullptr && cell->IsMerged()
+               ? cell->GetMergeRange().maxRow - cell->GetMergeRange().minRow + 1
+               : 1;
   }
   QAccessibleInterface* table() const override { return parent(); }
 
@@ -150,7 +156,9 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
 
   // ---- the grid as the parent of its cells, row by row, fixed rows and columns included ----
 
-  int childCount() const override { return isValid() ? Grid()->GetRowCount() * Grid()->GetColumnCount() : 0; }
+  int childCount() const override {
+    return isValid() ? Grid()->GetRowCount() * Grid()->GetColumnCount() : 0;
+  }
   QAccessibleInterface* child(int index) const override {
     const int cols = isValid() ? Grid()->GetColumnCount() : 0;
     if (index < 0 || cols == 0 || index >= childCount()) return nullptr;
@@ -182,7 +190,9 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QAccessibleInterface* caption() const override { return nullptr; }
   QAccessibleInterface* summary() const override { return nullptr; }
   int rowCount() const override { return isValid() ? Grid()->GetRowCount() - FixedRows() : 0; }
-  int columnCount() const override { return isValid() ? Grid()->GetColumnCount() - FixedCols() : 0; }
+  int columnCount() const override {
+    return isValid() ? Grid()->GetColumnCount() - FixedCols() : 0;
+  }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return nullptr;
     return GridCell(row + FixedRows(), column + FixedCols());
@@ -191,13 +201,15 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QString columnDescription(int column) const override {
     if (column < 0 || column >= columnCount()) return {};
     QStringList texts;
-    for (int f = 0; f < FixedRows(); ++f) AddDistinct(texts, ShownText(*Grid(), f, column + FixedCols()));
+    for (int f = 0; f < FixedRows(); ++f)
+      AddDistinct(texts, ShownText(*Grid(), f, column + FixedCols()));
     return texts.join(QLatin1Char(' '));
   }
   QString rowDescription(int row) const override {
     if (row < 0 || row >= rowCount()) return {};
     QStringList texts;
-    for (int f = 0; f < FixedCols(); ++f) AddDistinct(texts, ShownText(*Grid(), row + FixedRows(), f));
+    for (int f = 0; f < FixedCols(); ++f)
+      AddDistinct(texts, ShownText(*Grid(), row + FixedRows(), f));
     return texts.join(QLatin1Char(' '));
   }
 
@@ -213,14 +225,17 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QList<int> selectedColumns() const override {
     QList<int> columns;
     const CCellRange body = SelectedBody();
-    if (!body.IsValid() || body.minRow != FixedRows() || body.maxRow != Grid()->GetRowCount() - 1) return columns;
+    if (!body.IsValid() || body.minRow != FixedRows() || body.maxRow != Grid()->GetRowCount() - 1)
+      return columns;
     for (int c = body.minCol; c <= body.maxCol; ++c) columns << c - FixedCols();
     return columns;
   }
   QList<int> selectedRows() const override {
     QList<int> rows;
     const CCellRange body = SelectedBody();
-    if (!body.IsValid() || body.minCol != FixedCols() || body.maxCol != Grid()->GetColumnCount() - 1) return rows;
+    if (!body.IsValid() || body.minCol != FixedCols() ||
+        body.maxCol != Grid()->GetColumnCount() - 1)
+      return rows;
     for (int r = body.minRow; r <= body.maxRow; ++r) rows << r - FixedRows();
     return rows;
   }
@@ -230,24 +245,28 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   bool isRowSelected(int row) const override { return selectedRows().contains(row); }
   bool selectRow(int row) override {
     if (row < 0 || row >= rowCount()) return false;
-    Grid()->SetSelectedRange(row + FixedRows(), FixedCols(), row + FixedRows(), Grid()->GetColumnCount() - 1);
+    Grid()->SetSelectedRange(row + FixedRows(), FixedCols(), row + FixedRows(),
+                             Grid()->GetColumnCount() - 1);
     return true;
   }
   bool selectColumn(int column) override {
     if (column < 0 || column >= columnCount()) return false;
-    Grid()->SetSelectedRange(FixedRows(), column + FixedCols(), Grid()->GetRowCount() - 1, column + FixedCols());
+    Grid()->SetSelectedRange(FixedRows(), column + FixedCols(), Grid()->GetRowCount() - 1,
+                             column + FixedCols());
     return true;
   }
   bool unselectRow(int row) override {
     if (row < 0 || row >= rowCount()) return false;
     const CCellRange range = Grid()->GetSelectedRange();
-    if (range.IsValid() && range.minRow <= row + FixedRows() && row + FixedRows() <= range.maxRow) Grid()->ClearSelection();
+    if (range.IsValid() && range.minRow <= row + FixedRows() && row + FixedRows() <= range.maxRow)
+      Grid()->ClearSelection();
     return true;
   }
   bool unselectColumn(int column) override {
     if (column < 0 || column >= columnCount()) return false;
     const CCellRange range = Grid()->GetSelectedRange();
-    if (range.IsValid() && range.minCol <= column + FixedCols() && column + FixedCols() <= range.maxCol) {
+    if (range.IsValid() && range.minCol <= column + FixedCols() &&
+        column + FixedCols() <= range.maxCol) {
       Grid()->ClearSelection();
     }
     return true;
@@ -295,7 +314,8 @@ void Tell(QAccessibleEvent* event) {
   if (Sink()) {
     // Qt's accessibility lets a table follow its new shape before anyone hears of it; so here.
     if (event->type() == QAccessible::TableModelChanged) {
-      if (QAccessibleInterface* iface = event->accessibleInterface(); iface && iface->tableInterface()) {
+      if (QAccessibleInterface* iface = event->accessibleInterface();
+          iface && iface->tableInterface()) {
         iface->tableInterface()->modelChange(static_cast<QAccessibleTableModelChangeEvent*>(event));
       }
     }
@@ -345,7 +365,9 @@ void InstallGridAccessibility() {
   (void)installed;
 }
 
-bool AccessibleEventsWanted() { return Sink() || QAccessible::isActive(); }
+bool AccessibleEventsWanted() {
+  return Sink() || QAccessible::isActive();
+}
 
 void NotifyCellTextChanged(CGridCtrl* grid, int row, int col) {
   if (!AccessibleEventsWanted()) return;
@@ -375,6 +397,8 @@ void NotifyTableReset(CGridCtrl* grid) {
 
 namespace Quarn::Grid {
 
-void SetAccessibleEventSink(std::function<void(QAccessibleEvent*)> sink) { detail::Sink() = std::move(sink); }
+void SetAccessibleEventSink(std::function<void(QAccessibleEvent*)> sink) {
+  detail::Sink() = std::move(sink);
+}
 
 }  // namespace Quarn::Grid
