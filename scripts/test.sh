@@ -29,15 +29,15 @@ run_config() {
 run_config build/release -DCMAKE_BUILD_TYPE=Release
 if [ "${KMX_SKIP_SANITIZE:-}" != "1" ]; then
   run_config build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKMX_SANITIZE=address -DKMX_BUILD_BENCH=OFF
-  # Thread sanitizer: only the tests where threads meet: the sensor link's readers and cancel on
-  # another thread during a call, and the program's acquisition, trend and search threads (their
-  # targets need only the program's window-free part).
+  # Thread sanitizer: only the tests where threads meet: the sensor link's readers, cancel and
+  # abort on another thread during a call, and the program's acquisition, trend, search and link
+  # call threads (their targets need only the program's window-free part).
   cmake -S . -B build/tsan -G Ninja -DKMX_WERROR=$werror -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKMX_SANITIZE=thread -DKMX_BUILD_BENCH=OFF
   cmake --build build/tsan -j "$jobs" --target kmxlink_tests app_measurement_tests \
-    app_trend_tests app_search_settings_tests
+    app_trend_tests app_search_settings_tests app_link_call_tests
   ctest --test-dir build/tsan --output-on-failure --timeout 600 \
-    -R '^(ConcurrentReaders|CancelledTransfer|MeasurementThreadTest|TrendThread|SensorSearch)\.'
+    -R '^(ConcurrentReaders|CancelledTransfer|AbortedCall|MeasurementThreadTest|TrendThread|SensorSearch|LinkCallThread)\.'
   # Fuzzing: every decoder of outside input for 30 s on its corpus (clang, its own build).
   KMX_WERROR=$werror bash scripts/fuzz.sh
 fi

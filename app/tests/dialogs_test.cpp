@@ -1,5 +1,7 @@
 // The search, settings, serial-number and firmware dialogs against a scripted link, offscreen.
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,6 +17,7 @@
 #include "core/history.h"
 #include "test_support.h"
 #include "ui/app_context.h"
+#include "ui/get_data_progress_dlg.h"
 #include "ui/search_dlg.h"
 #include "ui/setting_dlg.h"
 #include "ui/system_setting_dlg.h"
@@ -265,6 +268,160 @@ TEST_F(Dialogs, SerialNumberDialogChecksBeforeWriting) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   dlg.OnGenerateUuid();
   EXPECT_EQ(dlg.uuidEdit()->text().size(), 36);
+}
+
+// Runs `whileBusy` on each tick of a 10 ms timer while `busy` holds, from the event loop that the
+// dialog keeps running during its link call; returns how many ticks saw it busy.
+class BusyTicks {
+ public:
+  BusyTicks(std::function<bool()> busy, std::function<void(int tick)> whileBusy)
+      : busy_(std::move(busy)), whileBusy_(std::move(whileBusy)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (busy_()) whileBusy_(++ticks_);
+    });
+    timer_.start();
+  }
+  int ticks() const { return ticks_; }
+
+ private:
+  std::function<bool()> busy_;
+  std::function<void(int)> whileBusy_;
+  QTimer timer_;
+  int ticks_ = 0;
+};
+
+// The first reads of the settings dialog wait for a silent sensor: the dialog is up, busy and
+// running, and Escape ends the read and the dialog at once, without a message.
+TEST_F(Dialogs, EscapeDuringTheSettingsReadEndsItAndTheDialog) {
+  kmx::apptest::SilentSensor sensor;
+  ON_CALL(link_, ReadRS485Info(_, _)).WillByDefault([&](int, KmxRs485Info*) {
+    return sensor.Wait();
+  });
+  EXPECT_CALL(link_, AbortCall()).WillOnce([&] { return sensor.Abort(); });
+  EXPECT_CALL(link_, Disconnect()).WillOnce(Return(KMX_OK));  // lets the link work again
+  SettingDlg dlg(context_, 0, nullptr, nullptr, home_.root());
+  bool busyShown = false, fieldsLocked = false;
+  QElapsedTimer sinceEscape;
+  BusyTicks ticks([&] { return sensor.Waiting() && !sinceEscape.isValid(); },
+                  [&](int) {
+                    busyShown = dlg.isVisible() && dlg.busyIndicator()->isVisible();
+                    fieldsLocked =
+                        !dlg.editButton()->isEnabled() && !dlg.updateFirmwareButton()->isEnabled();
+                    sinceEscape.start();
+                    QTest::keyClick(&dlg, Qt::Key_Escape);
+                  });
+  EXPECT_EQ(dlg.Run(), QDialog::Rejected);
+  ASSERT_TRUE(sinceEscape.isValid());
+  EXPECT_LT(sinceEscape.elapsed(), 1000);  // 100 ms is the goal; room for sanitizers
+  EXPECT_TRUE(busyShown);
+  EXPECT_TRUE(fieldsLocked);
+  EXPECT_TRUE(prompt_.messages.empty());
+}
+
+// A write keeps the dialog running too; Escape does not cut it short, since the sensor may take
+// the new settings whether or not its answer is heard.
+TEST_F(Dialogs, ASettingsWriteKeepsTheDialogRunningAndIsWaitedFor) {
+  SettingDlg dlg(context_, 0, nullptr, nullptr, home_.root());
+  ASSERT_TRUE(dlg.ReadSensorSettings());
+  kmx::apptest::SilentSensor sensor;
+  EXPECT_CALL(link_, WriteRS485Info(0, 0, 5, _)).WillOnce([&](int, int, int, const KmxRs485Info&) {
+    return sensor.Wait();
+  });
+  EXPECT_CALL(link_, AbortCall()).Times(0);
+  dlg.OnEditOrWrite();
+  dlg.serverIdEdit()->setText("9");
+  bool lockedWhileWriting = false;
+  BusyTicks ticks([&] { return sensor.Waiting(); },
+                  [&](int tick) {
+                    if (tick == 1) {
+                      lockedWhileWriting = dlg.busy() && !dlg.serverIdEdit()->isEnabled() &&
+                                           !dlg.editButton()->isEnabled();
+                      QTest::keyClick(&dlg, Qt::Key_Escape);
+                    }
+                    if (tick == 5) sensor.Release();  // still running four ticks after Escape
+                  });
+  dlg.OnEditOrWrite();
+  EXPECT_GE(ticks.ticks(), 5);
+  EXPECT_TRUE(lockedWhileWriting);
+  EXPECT_EQ(prompt_.messages.back(),
+            (UserMessage{"Write setting success!", MessageIcon::Information}));
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_FALSE(dlg.editing());
+  EXPECT_TRUE(dlg.editButton()->isEnabled());
+}
+
+// Cancel during the search dialog's connect ends it at once and removes the sensor again.
+TEST_F(Dialogs, CancelDuringASearchConnectRemovesTheSensor) {
+  SearchDlg dlg(context_);
+  kmx::apptest::SilentSensor sensor;
+  EXPECT_CALL(link_, AddSensor(_, _)).WillOnce([](int* h, const KmxSensorParams&) {
+    *h = 5;
+    return KMX_OK;
+  });
+  EXPECT_CALL(link_, Connect(5)).WillOnce([&](int) { return sensor.Wait(); });
+  EXPECT_CALL(link_, AbortCall()).WillOnce([&] { return sensor.Abort(); });
+  EXPECT_CALL(link_, Disconnect()).WillOnce(Return(KMX_OK));
+  EXPECT_CALL(link_, RemoveSensor(5)).WillOnce(Return(KMX_OK));
+  QElapsedTimer sinceCancel;
+  BusyTicks ticks([&] { return sensor.Waiting() && !sinceCancel.isValid(); },
+                  [&](int) {
+                    EXPECT_TRUE(dlg.cancelButton()->isEnabled());
+                    EXPECT_FALSE(dlg.scanButton()->isEnabled());
+                    sinceCancel.start();
+                    dlg.cancelButton()->click();
+                  });
+  dlg.OnConnect();
+  ASSERT_TRUE(sinceCancel.isValid());
+  EXPECT_LT(sinceCancel.elapsed(), 1000);  // 100 ms is the goal; room for sanitizers
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_TRUE(prompt_.messages.empty());
+}
+
+// Stop ends the probe in flight at once; the IDs found before stay listed, and the aborted probe
+// is no failure of the scan.
+TEST_F(Dialogs, StopAbortsTheProbeInFlight) {
+  SearchDlg dlg(context_);
+  kmx::apptest::SilentSensor sensor;
+  ON_CALL(link_, FindSensor(_, _)).WillByDefault([&](const KmxSensorParams& p, int) {
+    return p.serverId == 1 ? KMX_OK : sensor.Wait();
+  });
+  EXPECT_CALL(link_, AbortCall()).WillOnce([&] { return sensor.Abort(); });
+  EXPECT_CALL(link_, Disconnect()).WillOnce(Return(KMX_OK));
+  dlg.firstIdEdit()->setText("1");
+  dlg.lastIdEdit()->setText("247");
+  QElapsedTimer sinceStop;
+  BusyTicks ticks([&] { return sensor.Waiting() && !sinceStop.isValid(); },
+                  [&](int) {
+                    auto* progress =
+                        qobject_cast<SearchProgressDlg*>(QApplication::activeModalWidget());
+                    if (progress == nullptr) return;
+                    sinceStop.start();
+                    progress->stopButton()->click();
+                  });
+  dlg.OnScan();
+  ASSERT_TRUE(sinceStop.isValid());
+  EXPECT_LT(sinceStop.elapsed(), 1000);  // a probe would wait its whole timeout (1 s here)
+  EXPECT_TRUE(prompt_.messages.empty());
+  ASSERT_EQ(dlg.resultList()->topLevelItemCount(), 1);
+  EXPECT_EQ(dlg.resultList()->topLevelItem(0)->text(0), "1");
+}
+
+TEST_F(Dialogs, EveryControlHasTheNameItsUserSees) {
+  SearchDlg search(context_);
+  SettingDlg settings(context_, 0, nullptr, nullptr, home_.root());
+  SystemSettingDlg service(link_, prompt_, 0, "12345678", "");
+  UpdateFwProgressDlg firmware(link_, prompt_, 0);
+  SearchProgress progress;
+  SearchProgressDlg scan(link_, progress);
+  GetDataProgressDlg fetch(link_, 0, 3, {}, {});
+  for (QWidget* dialog :
+       std::initializer_list<QWidget*>{&search, &settings, &service, &firmware, &scan, &fetch}) {
+    EXPECT_EQ(kmx::apptest::UnnamedControls(dialog), std::vector<std::string>{})
+        << dialog->objectName().toStdString();
+  }
+  EXPECT_EQ(search.comPortCombo()->accessibleName(), "COM Port:");
+  EXPECT_EQ(settings.baudRateCombo()->accessibleName(), "Baud Rate:");
 }
 
 TEST_F(Dialogs, FirmwareDialogResults) {

@@ -3,13 +3,17 @@
 // and disconnect again. Built a second time for a window system, where it saves a screenshot.
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "core/sensor_link.h"
 #include "kmxsim/simulator.h"
@@ -115,6 +119,55 @@ TEST_F(SimulatedSensor, ASensorThatDoesNotAnswerLeavesNothingBehind) {
   EXPECT_EQ(kmxAddSensor(&handle, &params), KMX_OK);
   EXPECT_EQ(kmxRemoveSensor(handle), KMX_OK);
   app.ExitInstance();
+}
+
+// Escape while the dialog waits for a sensor that does not answer: the dialog closes at once, no
+// sensor stays registered, the port is closed, and the link connects the next sensor as before.
+TEST_F(SimulatedSensor, ConnectCancelledMidAttemptLeavesNoSensorAndThePortClosed) {
+  ConnectDlg dialog(KmxSensorLink(), prompt_, home_.root() / "History.txt",
+                    {L"Simulated Port (COM7)"});
+  dialog.show();
+  dialog.comPortCombo()->setCurrentIndex(0);            // the history's COM1 is not offered
+  dialog.serverIdEdit()->setText(QStringLiteral("9"));  // nobody there: each attempt waits 1.5 s
+  dialog.baudRateCombo()->setCurrentText(QStringLiteral("115200"));
+  QElapsedTimer sinceEscape;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    // Escape once the first request is on the line, so that the link is waiting for its answer.
+    if (sinceEscape.isValid() || sim_.log().empty()) return;
+    sinceEscape.start();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  tick.start();
+  dialog.connectButton()->click();  // returns when the attempt is over
+  ASSERT_TRUE(sinceEscape.isValid())
+      << (prompt_.messages.empty() ? "" : prompt_.messages[0].text.toStdString());
+  // The goal is 100 ms; a second leaves room for sanitizers and a loaded machine and still tells
+  // an ended wait from the 3 s of two timed-out attempts.
+  RecordProperty("answered_ms", static_cast<int>(sinceEscape.elapsed()));
+  EXPECT_LT(sinceEscape.elapsed(), 1000);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(prompt_.messages.empty());
+  // The port is closed: every open of the line was closed again, and the device can be had
+  // exclusively.
+  EXPECT_EQ(sim_.openCount(), sim_.closeCount());
+  const int fd = ::open(sim_.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+  // No sensor is registered: the same one can be added afresh.
+  int handle = -1;
+  const KmxSensorParams silent{kComPort, 9, 13, 0, 8, 1};
+  EXPECT_EQ(kmxAddSensor(&handle, &silent), KMX_OK);
+  EXPECT_EQ(kmxRemoveSensor(handle), KMX_OK);
+  // And the link talks again: the sensor that is there connects.
+  const KmxSensorParams present{kComPort, 1, 13, 0, 8, 1};
+  ASSERT_EQ(kmxAddSensor(&handle, &present), KMX_OK);
+  EXPECT_EQ(kmxConnect(handle), KMX_OK);
+  kmxDisconnect();
+  kmxRemoveSensor(handle);
 }
 
 }  // namespace

@@ -111,6 +111,24 @@ TEST(SensorSearch, StopFromAnotherThreadEndsTheScan) {
   EXPECT_LT(progress.currentId, 247);
 }
 
+// Stop also aborts the probe in flight (the dialog calls AbortCall): the aborted probe is the end
+// of the scan, not its failure, and the IDs found before it stay.
+TEST(SensorSearch, AProbeAbortedByStopIsNoFailure) {
+  NiceMock<kmx::apptest::MockSensorLink> link;
+  SearchProgress progress;
+  ON_CALL(link, FindSensor(_, _)).WillByDefault([&](const KmxSensorParams& p, int) {
+    if (p.serverId < 5) return p.serverId == 2 ? KMX_OK : KMX_ERR_TIMEOUT;
+    progress.run = false;  // Stop, while ID 5 waits for its answer
+    return KMX_ERR_ABORTED;
+  });
+  StartRange(progress, 1, 247);
+  RunSensorSearch(link, progress);
+  EXPECT_EQ(progress.errorCode, 0);
+  EXPECT_EQ(FoundServerIds(progress), std::vector<uint8_t>{2});
+  EXPECT_EQ(progress.currentId, 5);
+  EXPECT_TRUE(progress.done);
+}
+
 TEST(SensorSearch, RememberedSettingsAreCorrected) {
   struct Case {
     ScanSettings in, out;

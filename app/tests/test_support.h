@@ -2,8 +2,16 @@
 // settings and data, and helpers that answer modal dialogs.
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,8 +22,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -71,6 +83,7 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, ReadSystemInfoRegular, (int handle, void* obj3, void* obj4, void* obj5), (override));
   MOCK_METHOD(int, WriteSystemInfo, (int handle, int idAndLength, const uint8_t* data), (override));
   MOCK_METHOD(int, FirmwareUpdate, (int handle, unsigned size, const uint8_t* image), (override));
+  MOCK_METHOD(int, AbortCall, (), (override));
 
   // Sensor handle h answers COM port ports[h] and server ID ids[h].
   void KnowSensors(std::vector<int> ports, std::vector<int> ids) {
@@ -153,6 +166,8 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 
 // Runs action on the next modal window once it shows (modal dialogs run their own loop). A dialog
 // the action leaves open is cancelled, so that a failing test ends instead of waiting for a person.
+// A dialog that was waiting for the sensor link closes once the link's call has ended, so it is
+// given a second for that.
 inline void OnNextModal(std::function<void(QWidget*)> action) {
   auto* timer = new QTimer;
   timer->setInterval(5);
@@ -162,12 +177,106 @@ inline void OnNextModal(std::function<void(QWidget*)> action) {
     timer->stop();
     timer->deleteLater();
     action(modal.data());
-    if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog != nullptr && dialog->isVisible()) {
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal.data());
+    if (dialog.isNull() || !dialog->isVisible()) return;
+    QTimer::singleShot(1000, [dialog] {
+      if (dialog.isNull() || !dialog->isVisible()) return;
       ADD_FAILURE() << "the dialog " << dialog->windowTitle().toStdString() << " stayed open";
       dialog->reject();
-    }
+    });
   });
   timer->start();
+}
+
+// A sensor that never answers, for a link call on a worker thread: Wait blocks until Abort (the
+// link's AbortCall) or, so that a failing test still ends, until a bound of 10 s.
+class SilentSensor {
+ public:
+  int Wait() {
+    std::unique_lock lock(mutex_);
+    waiting_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return aborted_ || released_; });
+    waiting_ = false;
+    return aborted_ ? KMX_ERR_ABORTED : released_ ? KMX_OK : KMX_ERR_TIMEOUT;
+  }
+  int Abort() {
+    std::lock_guard lock(mutex_);
+    aborted_ = true;
+    changed_.notify_all();
+    return KMX_OK;
+  }
+  // Lets the call return as if the sensor had answered.
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  bool Waiting() {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waiting_ = false;
+  bool aborted_ = false;
+  bool released_ = false;
+};
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The controls of a window that a screen reader cannot name as the user sees them: a button whose
+// name is not its caption, a list, box or field whose name is not its label's text (or empty when
+// it has no label), a progress bar without a name.
+inline std::vector<std::string> UnnamedControls(QWidget* window) {
+  std::map<QWidget*, QString> labels;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) labels[label->buddy()] = label->text();
+  }
+  std::vector<std::string> unnamed;
+  auto check = [&](QWidget* w, const QString& expected) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    const QString name = w->accessibleName().isEmpty() && iface != nullptr
+                             ? iface->text(QAccessible::Name)
+                             : w->accessibleName();
+    if (name.isEmpty() || (!expected.isEmpty() && name != expected)) {
+      unnamed.push_back(std::string(w->metaObject()->className()) + " '" + name.toStdString() +
+                        "' expected '" + expected.toStdString() + "'");
+    }
+  };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      // A caption's "&&" shows one "&"; a single "&" marks the mnemonic and is not shown.
+      QString caption = button->text();
+      caption.replace(QStringLiteral("&&"), QChar(1))
+          .remove(QLatin1Char('&'))
+          .replace(QChar(1), QLatin1Char('&'));
+      check(w, caption);
+    } else if (qobject_cast<QComboBox*>(w) != nullptr ||
+               qobject_cast<QAbstractItemView*>(w) != nullptr ||
+               (qobject_cast<QLineEdit*>(w) != nullptr &&
+                qobject_cast<QComboBox*>(w->parentWidget()) == nullptr)) {
+      // The drop-down list of a combo box is the box's own; a list's header is the list's.
+      if (qobject_cast<QAbstractItemView*>(w) != nullptr && w->window() != window) continue;
+      if (qobject_cast<QHeaderView*>(w) != nullptr) continue;
+      check(w, labels.count(w) != 0 ? labels[w] : QString());
+    } else if (qobject_cast<QProgressBar*>(w) != nullptr) {
+      check(w, QString());
+    }
+  }
+  return unnamed;
 }
 
 }  // namespace kmx::apptest

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@ using ::testing::DoAll;
 using ::testing::InSequence;
 using ::testing::NiceMock;
 using ::testing::Return;
+using ::testing::Sequence;
 using ::testing::SetArgPointee;
 
 QStringList Rows(QTreeWidget* list) {
@@ -139,6 +142,87 @@ TEST_F(ConnectDialog, EveryFieldIsNamedByItsCaption) {
       {dialog->baudRateCombo(), "Baud Rate:"}, {dialog->parityCombo(), "Parity:"},
       {dialog->stopBitsCombo(), "Stop Bits:"}, {dialog->historyList(), "History"}};
   for (const auto& [field, caption] : fields) EXPECT_EQ(captions[field], caption) << caption;
+}
+
+// A connect to a sensor that does not answer: the dialog shows that it is busy and keeps running
+// (it repaints; only Cancel is usable), and Escape ends the attempt at once, leaving no sensor.
+TEST_F(ConnectDialog, EscapeDuringAConnectEndsItAtOnceAndLeavesNoSensor) {
+  auto dialog = Open({L"Serial Port (COM1)"});
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  kmx::apptest::SilentSensor sensor;
+  Sequence order;
+  EXPECT_CALL(link_, AddSensor(_, _))
+      .InSequence(order)
+      .WillOnce(DoAll(SetArgPointee<0>(4), Return(KMX_OK)));
+  EXPECT_CALL(link_, Connect(4)).InSequence(order).WillOnce([&](int) { return sensor.Wait(); });
+  EXPECT_CALL(link_, AbortCall()).InSequence(order).WillOnce([&] { return sensor.Abort(); });
+  EXPECT_CALL(link_, Disconnect()).InSequence(order).WillOnce(Return(KMX_OK));
+  EXPECT_CALL(link_, RemoveSensor(4)).InSequence(order).WillOnce(Return(KMX_OK));
+
+  kmx::apptest::PaintCounter painted;
+  dialog->installEventFilter(&painted);
+  bool busyShown = false, othersLocked = false, cancelUsable = false;
+  int paintsBefore = -1;
+  QElapsedTimer sinceEscape;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!sensor.Waiting() || sinceEscape.isValid()) return;
+    if (paintsBefore < 0) {
+      busyShown = dialog->busyIndicator()->isVisible();
+      othersLocked = !dialog->comPortCombo()->isEnabled() && !dialog->serverIdEdit()->isEnabled() &&
+                     !dialog->historyList()->isEnabled() && !dialog->removeButton()->isEnabled() &&
+                     !dialog->connectButton()->isEnabled();
+      cancelUsable = dialog->cancelButton()->isEnabled();
+      paintsBefore = painted.paints;
+      dialog->update();
+      return;
+    }
+    if (painted.paints == paintsBefore) return;  // the window repaints while the link waits
+    sinceEscape.start();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  });
+  tick.start();
+  QTest::mouseClick(dialog->connectButton(), Qt::LeftButton);  // returns when the attempt is over
+  ASSERT_TRUE(sinceEscape.isValid());
+  // The goal is 100 ms; a second leaves room for sanitizers and a loaded machine and still tells
+  // an ended wait from a silent sensor's timeouts, which take seconds.
+  EXPECT_LT(sinceEscape.elapsed(), 1000);
+  EXPECT_TRUE(busyShown);
+  EXPECT_TRUE(othersLocked);
+  EXPECT_TRUE(cancelUsable);
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_FALSE(dialog->connected());
+}
+
+// A failed connect gives its message and leaves the dialog as usable as before.
+TEST_F(ConnectDialog, AFailedConnectGivesTheControlsBack) {
+  auto dialog = Open({L"Serial Port (COM1)"});
+  EXPECT_CALL(link_, AddSensor(_, _)).WillOnce(DoAll(SetArgPointee<0>(2), Return(KMX_OK)));
+  EXPECT_CALL(link_, Connect(2)).WillOnce(Return(KMX_ERR_TIMEOUT));
+  EXPECT_CALL(link_, Disconnect()).WillOnce(Return(KMX_OK));
+  EXPECT_CALL(link_, RemoveSensor(2)).WillOnce(Return(KMX_OK));
+  dialog->connectButton()->click();
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text, "Can't connect!\n\nError code = 80004");
+  EXPECT_EQ(dialog->result(), 0);
+  EXPECT_FALSE(dialog->connecting());
+  EXPECT_TRUE(dialog->busyIndicator()->isHidden());
+  for (QWidget* w :
+       {static_cast<QWidget*>(dialog->comPortCombo()), static_cast<QWidget*>(dialog->historyList()),
+        static_cast<QWidget*>(dialog->connectButton()),
+        static_cast<QWidget*>(dialog->cancelButton())}) {
+    EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+  }
+}
+
+TEST_F(ConnectDialog, EveryControlHasTheNameItsUserSees) {
+  auto dialog = Open({L"Serial Port (COM1)"});
+  EXPECT_EQ(dialog->historyList()->accessibleName(), "History");
+  EXPECT_EQ(kmx::apptest::UnnamedControls(dialog.get()), std::vector<std::string>{});
 }
 
 // The program with a scripted link that knows two sensors on COM3: handle 0 is server ID 1,
@@ -325,6 +409,13 @@ TEST_F(ProgramWindows, AConfirmedConnectOpensTheNewSensorsMeasurementView) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Views().isEmpty(); }, 2000));
   EXPECT_EQ(Views(), QStringList{"COM3 (Server ID : 2) - Data View"});
   EXPECT_EQ(kmx::apptest::ReadText(home_.historyFile()), "3 2 9 0 8 1\n1 1 9 0 8 1\n");
+}
+
+TEST_F(ProgramWindows, TheSensorListIsNamed) {
+  Start();
+  pane().AddSensorItem(0);
+  EXPECT_EQ(tree().accessibleName(), "Sensor List");
+  EXPECT_EQ(kmx::apptest::UnnamedControls(&pane()), std::vector<std::string>{});
 }
 
 TEST_F(ProgramWindows, TheWindowAndThePaneComeBackAsTheyWereLeft) {

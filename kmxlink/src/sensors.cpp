@@ -66,6 +66,16 @@ int kmxDisconnect(void) {
   KmxContext* context = Context();
   if (context == nullptr) return KMX_ERR_CONTEXT;
   context->port.ClosePort();
+  context->port.ClearAbort();
+  return KMX_OK;
+}
+
+// Touches only the port's abort flag and its wake-up descriptor, so it may run beside a call on
+// another thread.
+int kmxAbortCall(void) {
+  KmxContext* context = Context();
+  if (context == nullptr) return KMX_ERR_CONTEXT;
+  context->port.Abort();
   return KMX_OK;
 }
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -54,10 +55,6 @@ int MsUntil(std::chrono::steady_clock::time_point t) {
   const auto left = t - std::chrono::steady_clock::now();
   if (left <= std::chrono::steady_clock::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-
-void PauseMs(int ms) {
-  if (ms > 0) ::poll(nullptr, 0, ms);
 }
 
 // Bits on the line per character: start, 8 data, parity, stop.
@@ -109,9 +106,45 @@ void MakeLineSettings(termios& tio, speed_t speed, ParityMode parity, StopBitsMo
   ::cfsetospeed(&tio, speed);
 }
 
-UartCmdPkt::UartCmdPkt() = default;
+UartCmdPkt::UartCmdPkt() : abortEvent_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-UartCmdPkt::~UartCmdPkt() { ClosePort(); }
+UartCmdPkt::~UartCmdPkt() {
+  ClosePort();
+  if (abortEvent_ >= 0) ::close(abortEvent_);
+}
+
+void UartCmdPkt::Abort() {
+  aborted_.store(true, std::memory_order_release);
+  // Wakes a poll() in progress; the flag alone would be seen only when that wait ends.
+  const uint64_t one = 1;
+  if (abortEvent_ >= 0 && ::write(abortEvent_, &one, sizeof one) < 0) {
+    // The counter is full, so a wake-up is pending already.
+  }
+}
+
+void UartCmdPkt::ClearAbort() {
+  aborted_.store(false, std::memory_order_release);
+  uint64_t count = 0;
+  while (abortEvent_ >= 0 && ::read(abortEvent_, &count, sizeof count) > 0) {
+  }
+}
+
+int UartCmdPkt::PollPort(short events, int timeoutMs) {
+  // A closed port (fd_ -1) is skipped by poll(), which then waits for the abort signal alone.
+  pollfd p[2] = {{fd_, events, 0}, {abortEvent_, POLLIN, 0}};
+  for (;;) {
+    const int ready = ::poll(p, 2, std::max(timeoutMs, 0));
+    if (Aborted()) return -1;
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 ? p[0].revents : 0;
+  }
+}
+
+void UartCmdPkt::Pause(int ms) {
+  if (ms <= 0) return;
+  pollfd p{abortEvent_, POLLIN, 0};
+  ::poll(&p, 1, ms);
+}
 
 bool UartCmdPkt::OpenPort(const std::string& portName) {
   if (IsOpen()) return true;
@@ -168,6 +201,10 @@ void UartCmdPkt::SyncSettings(const PortSettings& wanted) {
 }
 
 int UartCmdPkt::Send(const uint8_t* frame, std::size_t length) {
+  if (Aborted()) {
+    ClosePort();
+    return KMX_ERR_ABORTED;
+  }
   if (!IsOpen() || settingsChanged_) {
     ClosePort();
     appliedBaud_ = wanted_.baud;
@@ -190,6 +227,10 @@ int UartCmdPkt::Send(const uint8_t* frame, std::size_t length) {
                              std::equal(frame, frame + kept, guardRequest_.begin());
     if (!sameRequest || guardTimedOut_) {
       WaitForQuietLine(kGuardQuietMs, kGuardMaxMs);
+      if (Aborted()) {
+        ClosePort();
+        return KMX_ERR_ABORTED;
+      }
       guardRequestLength_ = 0;
       answerMayBeOwed_ = sameRequest;
     }
@@ -198,7 +239,12 @@ int UartCmdPkt::Send(const uint8_t* frame, std::size_t length) {
   std::copy(frame, frame + kept, lastRequest_.begin());
   lastRequestLength_ = kept;
 
-  if (!WriteBounded(frame, length)) {
+  const bool written = WriteBounded(frame, length);
+  if (Aborted()) {
+    ClosePort();
+    return KMX_ERR_ABORTED;
+  }
+  if (!written) {
     // The device is gone (an unplugged adapter reports EIO): waiting for a reply is pointless.
     ClosePort();
     return KMX_ERR_PORT_NOT_OPEN;
@@ -219,8 +265,9 @@ bool UartCmdPkt::WriteBounded(const uint8_t* frame, std::size_t length) {
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
     const int left = MsUntil(deadline);
     if (left == 0) break;
-    pollfd p{fd_, POLLOUT, 0};
-    if (::poll(&p, 1, left) > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0) return false;
+    const int revents = PollPort(POLLOUT, left);
+    if (revents < 0) return true;  // aborted: Send looks at that first
+    if ((revents & (POLLERR | POLLNVAL)) != 0) return false;
   }
   if (written < length) {
     // The line takes nothing (a stalled adapter, a peer that does not read). Drop the rest of the
@@ -238,7 +285,8 @@ bool UartCmdPkt::WriteBounded(const uint8_t* frame, std::size_t length) {
     if (left == 0) break;
     const auto lineMs = static_cast<int>(
         (static_cast<uint64_t>(queued) * static_cast<uint64_t>(bits) * 1000u) / appliedBaud_);
-    PauseMs(std::min(left, lineMs + 1));
+    Pause(std::min(left, lineMs + 1));
+    if (Aborted()) break;
   }
   return true;
 }
@@ -265,23 +313,19 @@ void UartCmdPkt::WaitForQuietLine(int quietMs, int maxMs) {
     // Input that is queued already ends the poll at once, however long ago it came.
     const int wait = std::min(MsUntil(lastLineActivity_ + std::chrono::milliseconds(quietMs)),
                               MsUntil(end));
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, std::max(wait, 0));
-    if (ready == 0) {
+    const int revents = PollPort(POLLIN, wait);
+    if (revents < 0) return;  // aborted
+    if (revents == 0) {
       if (wait <= 0) return;  // silent for quietMs
       continue;
-    }
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return;
     }
     if (MsUntil(end) == 0) return;
     if (const std::size_t got = ReadQueued(rxBuffer_.data(), rxBuffer_.size()); got > 0) {
       lastLineActivity_ = Clock::now();
     } else {
       // No peer on the line (hang-up) or a spurious wake-up: nothing can straggle in.
-      if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return;
-      PauseMs(1);
+      if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+      Pause(1);
     }
   }
 }
@@ -315,22 +359,23 @@ int UartCmdPkt::Receive(int function, int timeoutMs) {
   for (;;) {
     const int wait = MsUntil(dropping ? std::min(deadline, dropUntil) : deadline);
     std::size_t got = 0;
-    bool woke = false;
-    if (IsOpen()) {
-      pollfd p{fd_, POLLIN, 0};
-      woke = ::poll(&p, 1, wait) > 0;
-      if (woke) {
-        got = dropping ? ReadQueued(rxBuffer_.data(), rxBuffer_.size())
-                       : ReadQueued(rxBuffer_.data() + rxLength_, rxBuffer_.size() - rxLength_);
-      }
-    } else {
-      PauseMs(wait);
+    const int revents = PollPort(POLLIN, wait);
+    if (revents < 0) {
+      // The caller gave up on this request; an answer may still come, as after a timeout.
+      ArmGuard(true);
+      ClosePort();
+      return KMX_ERR_ABORTED;
+    }
+    const bool woke = IsOpen() && revents != 0;
+    if (woke) {
+      got = dropping ? ReadQueued(rxBuffer_.data(), rxBuffer_.size())
+                     : ReadQueued(rxBuffer_.data() + rxLength_, rxBuffer_.size() - rxLength_);
     }
     const auto now = Clock::now();
 
     if (got == 0) {
       // Readable but nothing read: a line without a peer reports that at once; do not spin.
-      if (woke) PauseMs(std::min(2, MsUntil(deadline)));
+      if (woke) Pause(std::min(2, MsUntil(deadline)));
       if (dropping && now >= dropUntil) {
         dropping = false;
         rxLength_ = 0;

@@ -7,8 +7,10 @@
 // Modbus side (modbus.cpp): builds the request frames and runs one request/reply exchange
 // (BuildAndSend, Transact); the frame rules themselves are the free functions of modbus.h.
 //
-// Not thread-safe: one call at a time, as for the whole library.
+// Not thread-safe: one call at a time, as for the whole library; only Abort may come from another
+// thread while a call runs.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -128,6 +130,15 @@ class UartCmdPkt {
   // The device path opened for the current port ("" when closed).
   const std::string& DevicePath() const { return devicePath_; }
 
+  // ---- abort (another thread) -------------------------------------------------------------------
+
+  // Ends every wait on the line at once, now and until ClearAbort: Send and Receive then close the
+  // port and return KMX_ERR_ABORTED. Safe to call from any thread while an exchange runs.
+  void Abort();
+  // Lets exchanges run again. Called by the thread that owns the port, not during an exchange.
+  void ClearAbort();
+  bool Aborted() const { return aborted_.load(std::memory_order_acquire); }
+
   // ---- Modbus side (modbus.cpp) ----------------------------------------------------------------
 
   // Builds the request frame (see BuildRequest in modbus.h) addressed with Address() and hands it
@@ -145,6 +156,11 @@ class UartCmdPkt {
   using Clock = std::chrono::steady_clock;
 
   bool WriteBounded(const uint8_t* frame, std::size_t length);
+  // poll() on the port (when open) and the abort signal together; the port's revents, or -1 when
+  // the wait ended by an abort or failed. A closed port only waits.
+  int PollPort(short events, int timeoutMs);
+  // Waits ms unless an abort ends the wait first.
+  void Pause(int ms);
   void DiscardInput();
   // Reads and drops input until the line has been silent for quietMs since the last byte seen
   // (or the last failed exchange), at most for maxMs.
@@ -178,6 +194,10 @@ class UartCmdPkt {
   bool answerMayBeOwed_ = false;
   // When a byte last came in, or an exchange last failed: the start of the line's silence.
   Clock::time_point lastLineActivity_{};
+
+  // Set by Abort, cleared by ClearAbort; the event descriptor wakes a poll() in progress.
+  std::atomic<bool> aborted_{false};
+  int abortEvent_ = -1;
 };
 
 }  // namespace kmx::link

@@ -1,14 +1,14 @@
-# Checks that the dynamic symbol table of the library defines exactly the 30 kmx functions.
+# Checks that the dynamic symbol table of the library defines exactly the 31 kmx functions.
 # Usage: cmake -DLIBRARY=<path of libkmxlink.so> -P check_exports.cmake
 set(expected
-  kmxAddSensor kmxCalcTimewaveFFT kmxCancelRecv kmxConnect kmxDisconnect kmxFindSensor kmxFirmwareUpdate
+  kmxAbortCall kmxAddSensor kmxCalcTimewaveFFT kmxCancelRecv kmxConnect kmxDisconnect kmxFindSensor kmxFirmwareUpdate
   kmxGetFFT kmxGetFirmwareVersion kmxGetOverall_ST kmxGetProgress kmxGetSensorComPort
   kmxGetSensorDeltaFrequency kmxGetSensorDeltaTime kmxGetSensorInterval kmxGetSensorServerID
   kmxGetTimewave kmxIsConnected kmxIsRecv kmxReadFFTTypeInfo kmxReadRS485Info
   kmxReadSystemInfoBasic kmxReadSystemInfoRegular kmxRemoveSensor kmxResetProgress
   kmxStartRecv kmxStopRecv kmxWriteFFTTypeInfo kmxWriteRS485Info kmxWriteSystemInfo)
 list(LENGTH expected expected_count)
-if(NOT expected_count EQUAL 30)
+if(NOT expected_count EQUAL 31)
   message(FATAL_ERROR "the expected list holds ${expected_count} names")
 endif()
 
@@ -44,4 +44,4 @@ if(NOT found STREQUAL expected)
   list(REMOVE_ITEM missing ${found})
   message(FATAL_ERROR "exported symbols differ\n  not expected: ${extra}\n  missing: ${missing}")
 endif()
-message(STATUS "exactly the 30 kmx functions are exported")
+message(STATUS "exactly the 31 kmx functions are exported")

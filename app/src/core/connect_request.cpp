@@ -50,7 +50,8 @@ std::optional<unsigned> ReadServerIdField(const QString& text, UserMessage* fail
 }
 
 ConnectOutcome RunConnect(SensorLink& link, const ConnectForm& form,
-                          const std::filesystem::path& historyFile, const HistoryList& history) {
+                          const std::filesystem::path& historyFile, const HistoryList& history,
+                          const ConnectRunner& runner, const std::function<bool()>& cancelled) {
   UserMessage fieldFailure;
   if (!ReadServerIdField(form.serverIdText, &fieldFailure)) {
     ConnectOutcome outcome;
@@ -94,7 +95,17 @@ ConnectOutcome RunConnect(SensorLink& link, const ConnectForm& form,
     return Fail(QStringLiteral("Can't connect!\n\nError code = %1").arg(static_cast<unsigned>(added)),
                 MessageIcon::Information);
   }
-  const int connected = link.Connect(handle);
+  const auto connect = [&link, handle] { return link.Connect(handle); };
+  const int connected = runner ? runner(connect) : connect();
+  if (cancelled && cancelled()) {
+    // Also after a connect that succeeded meanwhile: the user asked for no sensor. Disconnect
+    // also lets the link work again after an aborted call.
+    link.Disconnect();
+    link.RemoveSensor(handle);
+    ConnectOutcome outcome;
+    outcome.cancelled = true;
+    return outcome;
+  }
   if (connected != KMX_OK) {
     link.Disconnect();
     link.RemoveSensor(handle);

@@ -69,6 +69,7 @@ class KmxLink final : public SensorLink {
   int FirmwareUpdate(int handle, unsigned size, const uint8_t* image) override {
     return kmxFirmwareUpdate(handle, size, image);
   }
+  int AbortCall() override { return kmxAbortCall(); }
 };
 
 }  // namespace

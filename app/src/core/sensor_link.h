@@ -46,6 +46,10 @@ class SensorLink {
   virtual int ReadSystemInfoRegular(int handle, void* obj3, void* obj4, void* obj5) = 0;
   virtual int WriteSystemInfo(int handle, int idAndLength, const uint8_t* data) = 0;
   virtual int FirmwareUpdate(int handle, unsigned size, const uint8_t* image) = 0;
+
+  // From another thread: ends the call that waits on the line there (kmxAbortCall); calls then
+  // fail at once until Disconnect. A link without a line has nothing to end.
+  virtual int AbortCall() { return KMX_OK; }
 };
 
 // The real sensor link of the process.

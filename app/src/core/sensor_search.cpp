@@ -16,9 +16,10 @@ void RunSensorSearch(SensorLink& link, SearchProgress& progress) {
     progress.currentId = id;
     progress.probe.serverId = id;
     const int rc = link.FindSensor(progress.probe, progress.timeoutMs);
+    // A Stop that came during the probe wins: its answer is not recorded, and a probe that Stop
+    // aborted is no failure of the scan.
+    if (!progress.run) break;
     if (rc == KMX_OK) {
-      // A Stop that came during the probe wins: its answer is not recorded.
-      if (!progress.run) break;
       if (id >= 1 && id <= kMaxSearchServerId) progress.found[static_cast<std::size_t>(id - 1)] = 1;
       ++progress.foundCount;
     } else if (rc != KMX_ERR_TIMEOUT) {

@@ -33,7 +33,8 @@ struct SearchProgress {
 };
 
 // Probes currentId + 1 .. lastId one after the other while the run flag is set. A timeout means
-// "nobody there"; any other failure ends the scan with its code. Sets the done flag last.
+// "nobody there"; any other failure ends the scan with its code, unless the run flag was cleared
+// meanwhile (Stop, which also aborts the probe in flight). Sets the done flag last.
 void RunSensorSearch(SensorLink& link, SearchProgress& progress);
 
 // The IDs whose flag is set, in ascending order.

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,7 +16,7 @@
 #include "core/connect_request.h"
 #include "core/name_tables.h"
 #include "platform/user_prompt.h"
-#include "ui/wait_cursor.h"
+#include "ui/dialog_parts.h"
 
 namespace kmx::app {
 namespace {
@@ -52,7 +53,8 @@ ConnectDlg::ConnectDlg(SensorLink& link, UserPrompt& prompt, std::filesystem::pa
       link_(link),
       prompt_(prompt),
       historyFile_(std::move(historyFile)),
-      ports_(std::move(ports)) {
+      ports_(std::move(ports)),
+      busy_(this, link) {
   setWindowTitle(QStringLiteral("Sensor Connect"));
   setObjectName(QStringLiteral("ConnectDlg"));
 
@@ -64,7 +66,11 @@ ConnectDlg::ConnectDlg(SensorLink& link, UserPrompt& prompt, std::filesystem::pa
   historyList_ = new QTreeWidget(this);
   remove_ = new QPushButton(QStringLiteral("Remove"), this);
   connect_ = new QPushButton(QStringLiteral("Connect"), this);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  busyBar_ = new QProgressBar(this);
+  busyBar_->setRange(0, 0);  // runs without a known end
+  busyBar_->setTextVisible(false);
+  busyBar_->setAccessibleName(QStringLiteral("Connecting"));
 
   auto* fields = new QGridLayout;
   fields->addWidget(Caption(QStringLiteral("Com Port:"), comPort_, this), 0, 0);
@@ -94,15 +100,20 @@ ConnectDlg::ConnectDlg(SensorLink& link, UserPrompt& prompt, std::filesystem::pa
 
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(connect_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
   connect_->setDefault(true);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(busyBar_, 1);
+  bottom->addWidget(buttons);
+  busy_.SetIndicator(busyBar_);
+  busy_.KeepEnabled(cancel_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addWidget(separator);
   layout->addLayout(historyRow);
   layout->addWidget(historyList_, 1);
-  layout->addWidget(buttons);
+  layout->addLayout(bottom);
 
   historyList_->setRootIsDecorated(false);
   historyList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,7 +123,7 @@ ConnectDlg::ConnectDlg(SensorLink& link, UserPrompt& prompt, std::filesystem::pa
   historyList_->setMinimumWidth(96 + 82 + 97 + 64 + 100 + 8);
 
   connect(connect_, &QPushButton::clicked, this, &ConnectDlg::OnConnect);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancel_, &QPushButton::clicked, this, &ConnectDlg::reject);
   connect(remove_, &QPushButton::clicked, this, &ConnectDlg::OnRemove);
   connect(historyList_, &QTreeWidget::itemSelectionChanged, this, &ConnectDlg::OnHistorySelection);
   connect(historyList_, &QTreeWidget::itemClicked, this, [this] { OnHistorySelection(); });
@@ -133,6 +144,7 @@ ConnectDlg::ConnectDlg(SensorLink& link, UserPrompt& prompt, std::filesystem::pa
   stopBits_->setCurrentIndex(0);
   serverId_->setText(QStringLiteral("1"));
   FillHistoryList();
+  NameFieldsByTheirLabels(this);
 }
 
 void ConnectDlg::FillHistoryList() {
@@ -191,6 +203,7 @@ void ConnectDlg::TakeEntry(const HistoryEntry& e) {
 }
 
 void ConnectDlg::OnConnect() {
+  if (busy_.Busy()) return;
   ConnectForm form;
   form.portNames = ports_;
   form.comPortSelection = comPort_->currentIndex();
@@ -199,10 +212,14 @@ void ConnectDlg::OnConnect() {
   form.paritySelection = parity_->currentIndex();
   form.stopBitsSelection = stopBits_->currentIndex();
 
-  ConnectOutcome outcome;
-  {
-    WaitCursor wait;
-    outcome = RunConnect(link_, form, historyFile_, history_);
+  cancelled_ = false;
+  const ConnectOutcome outcome = RunConnect(
+      link_, form, historyFile_, history_,
+      [this](std::function<int()> connect) { return busy_.Run(std::move(connect), true); },
+      [this] { return cancelled_; });
+  if (outcome.cancelled) {
+    QDialog::reject();
+    return;
   }
   prompt_.ShowMessage(this, outcome.message);
   if (outcome.serverIdField) {
@@ -213,6 +230,15 @@ void ConnectDlg::OnConnect() {
   handle_ = outcome.handle;
   connected_ = true;
   accept();
+}
+
+void ConnectDlg::reject() {
+  if (busy_.Busy()) {
+    cancelled_ = true;
+    busy_.Abort();
+    return;
+  }
+  QDialog::reject();
 }
 
 void ConnectDlg::OnRemove() {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/history.h"
+#include "ui/busy_call.h"
 
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
@@ -40,12 +42,19 @@ class ConnectDlg : public QDialog {
   QTreeWidget* historyList() const { return historyList_; }
   QPushButton* removeButton() const { return remove_; }
   QPushButton* connectButton() const { return connect_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  // Runs while a connect waits for the sensor.
+  QProgressBar* busyIndicator() const { return busyBar_; }
+  bool connecting() const { return busy_.Busy(); }
   // The entry behind the selected history row; -1 for none.
   int selectedHistoryEntry() const { return selectedEntry_; }
 
  public slots:
   void OnConnect();
   void OnRemove();
+  // Cancel, Escape and the window's close: while a connect runs, they end it at once, and the
+  // dialog closes when the sensor is removed again.
+  void reject() override;
 
  private:
   void FillHistoryList();
@@ -61,6 +70,8 @@ class ConnectDlg : public QDialog {
   int handle_ = 0;
   bool connected_ = false;
   bool filling_ = false;
+  bool cancelled_ = false;  // Cancel came while connecting
+  BusyCall busy_;
 
   QComboBox* comPort_;
   QLineEdit* serverId_;
@@ -70,6 +81,8 @@ class ConnectDlg : public QDialog {
   QTreeWidget* historyList_;
   QPushButton* remove_;
   QPushButton* connect_;
+  QPushButton* cancel_;
+  QProgressBar* busyBar_;
 };
 
 }  // namespace kmx::app

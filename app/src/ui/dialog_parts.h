@@ -30,6 +30,17 @@ inline QLabel* FieldCaption(const QString& text, QWidget* field, QWidget* parent
   return label;
 }
 
+// Every field of the window that a label names (its buddy) and that has no accessible name of its
+// own takes the label's text as its name: lists and boxes do not take it from the label by
+// themselves on every platform.
+inline void NameFieldsByTheirLabels(QWidget* window) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    QWidget* field = label->buddy();
+    if (field != nullptr && field->accessibleName().isEmpty())
+      field->setAccessibleName(label->text());
+  }
+}
+
 // The whole text as an integer in lo..hi, else nothing.
 inline std::optional<int> IntegerInRange(const QString& text, int lo, int hi) {
   bool ok = false;

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,7 +19,6 @@
 #include "platform/user_prompt.h"
 #include "ui/app_context.h"
 #include "ui/dialog_parts.h"
-#include "ui/wait_cursor.h"
 
 namespace kmx::app {
 
@@ -69,6 +69,11 @@ void SearchProgressDlg::timerEvent(QTimerEvent* event) {
 
 void SearchProgressDlg::reject() {
   progress_.run = false;
+  // The probe in flight ends now rather than at its timeout; its result is not used.
+  if (!progress_.done) {
+    link_.AbortCall();
+    aborted_ = true;
+  }
   // A probe lasts at most its timeout (1 s); give the thread about that long, then let the timer
   // close the dialog when it is done.
   for (int i = 0; i < 10; ++i) {
@@ -92,7 +97,8 @@ void SearchProgressDlg::Finish(int result) {
 
 // ---- Sensor Search ------------------------------------------------------------------------
 
-SearchDlg::SearchDlg(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+SearchDlg::SearchDlg(AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), busy_(this, context.link) {
   setWindowTitle(QStringLiteral("Sensor Search"));
   setObjectName(QStringLiteral("SearchDlg"));
 
@@ -106,7 +112,11 @@ SearchDlg::SearchDlg(AppContext& context, QWidget* parent) : QDialog(parent), co
   stopBits_ = new QComboBox(this);
   results_ = new QTreeWidget(this);
   connect_ = new QPushButton(QStringLiteral("Connect"), this);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  busyBar_ = new QProgressBar(this);
+  busyBar_->setRange(0, 0);  // runs without a known end
+  busyBar_->setTextVisible(false);
+  busyBar_->setAccessibleName(QStringLiteral("Connecting"));
 
   auto* grid = new QGridLayout;
   grid->addWidget(FieldCaption(QStringLiteral("COM Port:"), comPort_, this), 0, 0);
@@ -133,12 +143,17 @@ SearchDlg::SearchDlg(AppContext& context, QWidget* parent) : QDialog(parent), co
   separator->setLineWidth(2);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(connect_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(busyBar_, 1);
+  bottom->addWidget(buttons);
+  busy_.SetIndicator(busyBar_);
+  busy_.KeepEnabled(cancel_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(separator);
   layout->addWidget(results_, 1);
-  layout->addWidget(buttons);
+  layout->addLayout(bottom);
 
   // Opening: Connect waits for a chosen row.
   connect_->setEnabled(false);
@@ -163,10 +178,13 @@ SearchDlg::SearchDlg(AppContext& context, QWidget* parent) : QDialog(parent), co
   timeout_->setCurrentIndex(static_cast<int>(scan.timeoutIndex));
   firstId_->setText(QString::number(scan.firstServerId));
   lastId_->setText(QString::number(scan.lastServerId));
+  NameFieldsByTheirLabels(this);
+  firstId_->setAccessibleDescription(QStringLiteral("First server ID of the scan"));
+  lastId_->setAccessibleDescription(QStringLiteral("Last server ID of the scan"));
 
   connect(scan_, &QPushButton::clicked, this, &SearchDlg::OnScan);
   connect(connect_, &QPushButton::clicked, this, &SearchDlg::OnConnect);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancel_, &QPushButton::clicked, this, &SearchDlg::reject);
   connect(results_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnResultClicked(item); });
   connect(results_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     ReadSerialSettings(item->data(0, Qt::UserRole).toInt());
@@ -235,6 +253,8 @@ void SearchDlg::OnScan() {
   {
     SearchProgressDlg dlg(context_.link, progress, this);
     dlg.exec();
+    // The thread has ended; an abort from Stop is let go so that the link works again.
+    if (dlg.aborted()) context_.link.Disconnect();
   }
   if (progress.errorCode != 0) {
     context_.prompt.ShowMessage(
@@ -251,7 +271,7 @@ void SearchDlg::OnScan() {
 }
 
 void SearchDlg::OnConnect() {
-  WaitCursor wait;
+  if (busy_.Busy()) return;
   int handle = 0;
   const int added = context_.link.AddSensor(&handle, params_);
   if (added == KMX_ERR_CONTEXT) {
@@ -262,7 +282,17 @@ void SearchDlg::OnConnect() {
     return;
   }
   if (added != KMX_OK) return;
-  if (context_.link.Connect(handle) != KMX_OK) {
+  cancelled_ = false;
+  const int connected = busy_.Run([this, handle] { return context_.link.Connect(handle); }, true);
+  if (cancelled_) {
+    // Also after a connect that succeeded meanwhile: the user asked for no sensor. Disconnect
+    // also lets the link work again after the aborted call.
+    context_.link.Disconnect();
+    context_.link.RemoveSensor(handle);
+    QDialog::reject();
+    return;
+  }
+  if (connected != KMX_OK) {
     context_.prompt.ShowMessage(this, {QStringLiteral("Can't connect!"), MessageIcon::Information});
     context_.link.Disconnect();
     context_.link.RemoveSensor(handle);
@@ -277,6 +307,15 @@ void SearchDlg::OnConnect() {
   // The sensor is registered and connected now: the ID edits are not checked again, so the pane
   // always gets its tree item.
   accept();
+}
+
+void SearchDlg::reject() {
+  if (busy_.Busy()) {
+    cancelled_ = true;
+    busy_.Abort();
+    return;
+  }
+  QDialog::reject();
 }
 
 }  // namespace kmx::app

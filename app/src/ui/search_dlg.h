@@ -12,10 +12,12 @@
 
 #include "core/history.h"
 #include "core/sensor_search.h"
+#include "ui/busy_call.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,6 +34,8 @@ class SearchProgressDlg : public QDialog {
 
   QLabel* statusText() const { return status_; }
   QPushButton* stopButton() const { return stop_; }
+  // Stop aborted a probe: the link refuses calls until its Disconnect.
+  bool aborted() const { return aborted_; }
 
  public slots:
   void reject() override;  // Stop and Escape
@@ -49,6 +53,7 @@ class SearchProgressDlg : public QDialog {
   std::thread thread_;
   int timer_ = 0;
   int phase_ = 0;
+  bool aborted_ = false;
   QLabel* status_;
   QLabel* spinner_;
   QPushButton* stop_;
@@ -73,10 +78,15 @@ class SearchDlg : public QDialog {
   QTreeWidget* resultList() const { return results_; }
   QPushButton* scanButton() const { return scan_; }
   QPushButton* connectButton() const { return connect_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  QProgressBar* busyIndicator() const { return busyBar_; }
 
  public slots:
   void OnScan();
+  // The connect runs on a worker thread while the dialog shows that it is busy; Cancel or Escape
+  // end it at once and remove the sensor again.
   void OnConnect();
+  void reject() override;
 
  private:
   void ReadSerialSettings(int serverId);
@@ -89,6 +99,8 @@ class SearchDlg : public QDialog {
   std::vector<std::wstring> ports_;
   int handle_ = 0;
   std::unique_ptr<SearchProgress> progress_;
+  bool cancelled_ = false;  // Cancel came while connecting
+  BusyCall busy_;
 
   QComboBox* comPort_;
   QLineEdit* firstId_;
@@ -100,6 +112,8 @@ class SearchDlg : public QDialog {
   QTreeWidget* results_;
   QPushButton* scan_;
   QPushButton* connect_;
+  QPushButton* cancel_;
+  QProgressBar* busyBar_;
 };
 
 }  // namespace kmx::app

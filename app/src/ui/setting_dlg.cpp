@@ -6,8 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <kmxlink/kmxlink.h>
@@ -24,7 +25,6 @@
 #include "ui/dialog_parts.h"
 #include "ui/system_setting_dlg.h"
 #include "ui/update_fw_dlg.h"
-#include "ui/wait_cursor.h"
 
 namespace kmx::app {
 namespace {
@@ -41,6 +41,28 @@ void SelectOrNone(QComboBox* combo, int index) {
   combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
+// The six identification objects as the two reads deliver them, with each read's result.
+struct Identity {
+  char basic[3][kIdObjectSize] = {};    // company name, serial number, firmware version
+  char regular[3][kIdObjectSize] = {};  // website, UUID, model name
+  int basicResult = -1;
+  int regularResult = -1;
+  int versionResult = -1;
+};
+
+// The link's side of reading the identification; runs on the worker thread. Stops at the first
+// failing read.
+int ReadIdentity(SensorLink& link, int handle, Identity& id) {
+  id.basicResult = link.ReadSystemInfoBasic(handle, id.basic[0], id.basic[1], id.basic[2]);
+  if (id.basicResult != KMX_OK) return id.basicResult;
+  id.regularResult =
+      link.ReadSystemInfoRegular(handle, id.regular[0], id.regular[1], id.regular[2]);
+  if (id.regularResult != KMX_OK) return id.regularResult;
+  unsigned known = 0;
+  id.versionResult = ProbeFirmwareVersion(link, handle, &known);
+  return id.versionResult;
+}
+
 }  // namespace
 
 SettingDlg::SettingDlg(AppContext& context, int handle, QObject* relabelTarget, QWidget* parent,
@@ -49,10 +71,11 @@ SettingDlg::SettingDlg(AppContext& context, int handle, QObject* relabelTarget, 
       context_(context),
       handle_(handle),
       relabelTarget_(relabelTarget),
-      markerFolder_(std::move(markerFolder)) {
+      markerFolder_(std::move(markerFolder)),
+      busy_(this, context.link) {
   setWindowTitle(QStringLiteral("Sensor Setting"));
   setObjectName(QStringLiteral("SettingDlg"));
-  sleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+  sleep = [this](int ms) { busy_.Pause(ms); };
 
   static const char* const kCaptions[6] = {"Company Name:", "Model Name:",       "Serial Number:",
                                            "Company Website:", "Firmware Version:", "Device UUID:"};
@@ -101,13 +124,24 @@ SettingDlg::SettingDlg(AppContext& context, int handle, QObject* relabelTarget, 
   editButtons->addWidget(edit_);
   grid->addLayout(editButtons, 5, 0, 1, 2);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(system, 1);
-  layout->addWidget(rs485);
+  busyBar_ = new QProgressBar(this);
+  busyBar_->setRange(0, 0);  // runs without a known end
+  busyBar_->setTextVisible(false);
+  busyBar_->setAccessibleName(QStringLiteral("Waiting for the sensor"));
+  busy_.SetIndicator(busyBar_);
+
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(system, 1);
+  groups->addWidget(rs485);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(groups);
+  layout->addWidget(busyBar_);
 
   FillCombo(baudRate_, BaudRateTexts);
   FillCombo(parity_, ParityTexts);
   FillCombo(stopBits_, StopBitsTexts);
+
+  NameFieldsByTheirLabels(this);
 
   connect(edit_, &QPushButton::clicked, this, &SettingDlg::OnEditOrWrite);
   connect(cancel_, &QPushButton::clicked, this, &SettingDlg::OnCancelEdit);
@@ -116,43 +150,92 @@ SettingDlg::SettingDlg(AppContext& context, int handle, QObject* relabelTarget, 
 }
 
 int SettingDlg::Run() {
-  if (!ReadSensorSettings()) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed."), MessageIcon::Error});
-    return QDialog::Rejected;
-  }
+  // The marker file is a local file, looked at before the sensor is read.
   if (MarkerFilePasses(markerFolder_, context_.serviceMode.markerToken)) writeSn_->setVisible(true);
+  UpdateEditState();
+  // The dialog shows itself first and then reads, so that the wait is seen and can be ended.
+  QTimer::singleShot(0, this, &SettingDlg::Open);
+  return exec();
+}
+
+void SettingDlg::Open() {
+  if (!isVisible()) return;  // closed before the reads began
+  const bool read = ReadSensorSettings();
+  if (EndIfAborted()) return;
+  if (!read) {
+    context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed."), MessageIcon::Error});
+    QDialog::reject();
+    return;
+  }
   int major = 0, minor = 0, patch = 0;
   if (context_.link.GetFirmwareVersion(handle_, &major, &minor, &patch) != KMX_OK) {
     context_.prompt.ShowMessage(this, {QStringLiteral("Read firmware version failed."), MessageIcon::Error});
-    return QDialog::Rejected;
+    QDialog::reject();
+    return;
   }
   UpdateEditState();
-  return exec();
+}
+
+bool SettingDlg::EndIfAborted() {
+  if (!busy_.Aborted()) return false;
+  // The aborted read left the link refusing calls until it is disconnected.
+  context_.link.Disconnect();
+  QDialog::reject();
+  return true;
+}
+
+void SettingDlg::reject() {
+  if (busy_.Busy()) {
+    // A read ends now and the dialog with it; a write is waited for, since the sensor may take
+    // its new settings whether or not the answer is heard.
+    busy_.Abort();
+    return;
+  }
+  QDialog::reject();
 }
 
 bool SettingDlg::ReadSensorSettings() {
   KmxRs485Info info{};
-  if (context_.link.ReadRS485Info(handle_, &info) != KMX_OK) return false;
+  Identity id;
+  int infoResult = -1;
+  busy_.Run(
+      [&] {
+        infoResult = context_.link.ReadRS485Info(handle_, &info);
+        return infoResult != KMX_OK ? infoResult : ReadIdentity(context_.link, handle_, id);
+      },
+      true);
+  if (infoResult != KMX_OK) return false;
   SelectOrNone(baudRate_, static_cast<int>(info.baudCode) - 6);
   SelectOrNone(parity_, static_cast<int>(info.parity));
   SelectOrNone(stopBits_, static_cast<int>(info.stopBits) - 1);
   serverId_->setText(QString::number(info.serverId));
-  return ReadSystemInformation();
+  if (id.basicResult == KMX_OK) {
+    info_[0]->setText(ObjectText(id.basic[0]));  // company name
+    info_[2]->setText(ObjectText(id.basic[1]));  // serial number
+    info_[4]->setText(ObjectText(id.basic[2]));  // firmware version
+  }
+  if (id.regularResult == KMX_OK) {
+    info_[3]->setText(ObjectText(id.regular[0]));  // website
+    info_[5]->setText(ObjectText(id.regular[1]));  // UUID
+    info_[1]->setText(ObjectText(id.regular[2]));  // model name
+  }
+  return id.versionResult == KMX_OK;
 }
 
 bool SettingDlg::ReadSystemInformation() {
-  char basic[3][kIdObjectSize] = {};
-  if (context_.link.ReadSystemInfoBasic(handle_, basic[0], basic[1], basic[2]) != KMX_OK) return false;
-  info_[0]->setText(ObjectText(basic[0]));  // company name
-  info_[2]->setText(ObjectText(basic[1]));  // serial number
-  info_[4]->setText(ObjectText(basic[2]));  // firmware version
-  char regular[3][kIdObjectSize] = {};
-  if (context_.link.ReadSystemInfoRegular(handle_, regular[0], regular[1], regular[2]) != KMX_OK) return false;
-  info_[3]->setText(ObjectText(regular[0]));  // website
-  info_[5]->setText(ObjectText(regular[1]));  // UUID
-  info_[1]->setText(ObjectText(regular[2]));  // model name
-  unsigned known = 0;
-  return ProbeFirmwareVersion(context_.link, handle_, &known) == KMX_OK;
+  Identity id;
+  busy_.Run([&] { return ReadIdentity(context_.link, handle_, id); }, true);
+  if (id.basicResult == KMX_OK) {
+    info_[0]->setText(ObjectText(id.basic[0]));
+    info_[2]->setText(ObjectText(id.basic[1]));
+    info_[4]->setText(ObjectText(id.basic[2]));
+  }
+  if (id.regularResult == KMX_OK) {
+    info_[3]->setText(ObjectText(id.regular[0]));
+    info_[5]->setText(ObjectText(id.regular[1]));
+    info_[1]->setText(ObjectText(id.regular[2]));
+  }
+  return id.versionResult == KMX_OK;
 }
 
 void SettingDlg::UpdateEditState() {
@@ -191,7 +274,9 @@ void SettingDlg::OnEditOrWrite() {
   info.parity = static_cast<uint16_t>(parity_->currentIndex());
   info.stopBits = static_cast<uint16_t>(stopBits_->currentIndex() + 1);
   info.serverId = static_cast<uint16_t>(*id);
-  const int rc = context_.link.WriteRS485Info(handle_, 0, 5, info);
+  // Not abortable: the sensor may take the new settings whether or not its answer is heard.
+  const int rc =
+      busy_.Run([&] { return context_.link.WriteRS485Info(handle_, 0, 5, info); }, false);
   if (rc != KMX_OK) {
     context_.prompt.ShowMessage(this, {QStringLiteral("Write setting failed!\n Error code=%1").arg(static_cast<unsigned>(rc)),
                                        MessageIcon::Error});
@@ -215,7 +300,9 @@ void SettingDlg::OnEditOrWrite() {
 
 void SettingDlg::OnCancelEdit() {
   editing_ = false;
-  if (!ReadSensorSettings()) {
+  const bool read = ReadSensorSettings();
+  if (EndIfAborted()) return;
+  if (!read) {
     context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed."), MessageIcon::Error});
     reject();
     return;
@@ -232,14 +319,18 @@ void SettingDlg::OnUpdateFirmware() {
   }
   if (result == UpdateFwProgressDlg::kSucceeded) {
     bool identified = false;
+    bool aborted = false;
     {
-      WaitCursor wait;
-      for (int attempt = 0; attempt < 10 && !identified; ++attempt) {
+      BusyCall::Scope wait(busy_);
+      for (int attempt = 0; attempt < 10 && !identified && !busy_.Aborted(); ++attempt) {
         identified = ReadSystemInformation();
-        if (!identified) sleep(1000);
+        if (!identified && !busy_.Aborted()) sleep(1000);
       }
+      aborted = busy_.Aborted();
     }
     context_.prompt.ShowMessage(this, {QStringLiteral("Firmware update sucessfully!"), MessageIcon::Information});
+    // The user stopped waiting for the sensor: the transfer's outcome is told, then it ends.
+    if (aborted && EndIfAborted()) return;
     if (!identified) {
       context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed!"), MessageIcon::Error});
       reject();
@@ -256,7 +347,9 @@ void SettingDlg::OnUpdateFirmware() {
 void SettingDlg::OnWriteSnAndUuid() {
   SystemSettingDlg dlg(context_.link, context_.prompt, handle_, info_[2]->text(), info_[5]->text(), this);
   if (dlg.Run() != QDialog::Accepted) return;
-  if (!ReadSensorSettings()) {
+  const bool read = ReadSensorSettings();
+  if (EndIfAborted()) return;
+  if (!read) {
     context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed."), MessageIcon::Error});
     reject();
     return;

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "ui/busy_call.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace kmx::app {
@@ -25,14 +28,19 @@ class SettingDlg : public QDialog {
   SettingDlg(AppContext& context, int handle, QObject* relabelTarget, QWidget* parent = nullptr,
              std::filesystem::path markerFolder = std::filesystem::current_path());
 
-  // Reads the sensor and runs the dialog; Rejected at once when the first reads fail.
+  // Shows the dialog, reads the sensor and runs the dialog; Rejected as soon as the first reads
+  // fail.
   int Run();
 
+  // The reads and writes run on a worker thread while the dialog shows that it is busy and keeps
+  // running. Escape or closing the window during a read ends the read and the dialog; during a
+  // write they wait for it.
   bool ReadSensorSettings();
   bool ReadSystemInformation();
   void UpdateEditState();
 
-  // The pause between re-identification attempts after a firmware update (tests shorten it).
+  // The pause between re-identification attempts after a firmware update (tests shorten it). By
+  // default the dialog keeps running, and Escape ends the pause with the dialog.
   std::function<void(int ms)> sleep;
 
   bool editing() const { return editing_; }
@@ -45,19 +53,28 @@ class SettingDlg : public QDialog {
   QPushButton* cancelButton() const { return cancel_; }
   QPushButton* updateFirmwareButton() const { return updateFirmware_; }
   QPushButton* writeSnButton() const { return writeSn_; }
+  QProgressBar* busyIndicator() const { return busyBar_; }
+  bool busy() const { return busy_.Busy(); }
 
  public slots:
   void OnEditOrWrite();
   void OnCancelEdit();
   void OnUpdateFirmware();
   void OnWriteSnAndUuid();
+  void reject() override;
 
  private:
+  void Open();
+  // A read ended by the user: the link is let go and the dialog ends without a message. True
+  // when that happened.
+  bool EndIfAborted();
+
   AppContext& context_;
   int handle_;
   QPointer<QObject> relabelTarget_;
   std::filesystem::path markerFolder_;
   bool editing_ = false;
+  BusyCall busy_;
 
   QLabel* info_[6];
   QLineEdit* serverId_;
@@ -68,6 +85,7 @@ class SettingDlg : public QDialog {
   QPushButton* cancel_;
   QPushButton* updateFirmware_;
   QPushButton* writeSn_;
+  QProgressBar* busyBar_;
 };
 
 }  // namespace kmx::app

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,9 +16,9 @@
 
 namespace kmx::app {
 
-SystemSettingDlg::SystemSettingDlg(SensorLink& link, UserPrompt& prompt, int handle, const QString& serial,
-                                   const QString& uuid, QWidget* parent)
-    : QDialog(parent), link_(link), prompt_(prompt), handle_(handle) {
+SystemSettingDlg::SystemSettingDlg(SensorLink& link, UserPrompt& prompt, int handle,
+                                   const QString& serial, const QString& uuid, QWidget* parent)
+    : QDialog(parent), link_(link), prompt_(prompt), handle_(handle), busy_(this, link) {
   setWindowTitle(QStringLiteral("System Setting"));
   setObjectName(QStringLiteral("SystemSettingDlg"));
   serial_ = new QLineEdit(serial, this);
@@ -36,11 +37,18 @@ SystemSettingDlg::SystemSettingDlg(SensorLink& link, UserPrompt& prompt, int han
   buttons->addButton(save_, QDialogButtonBox::AcceptRole);
   buttons->addButton(cancel, QDialogButtonBox::RejectRole);
   save_->setDefault(true);
+  busyBar_ = new QProgressBar(this);
+  busyBar_->setRange(0, 0);  // runs without a known end
+  busyBar_->setTextVisible(false);
+  busyBar_->setAccessibleName(QStringLiteral("Waiting for the sensor"));
+  busy_.SetIndicator(busyBar_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addWidget(busyBar_);
   layout->addWidget(buttons);
+  NameFieldsByTheirLabels(this);
   connect(save_, &QPushButton::clicked, this, &SystemSettingDlg::OnSave);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancel, &QPushButton::clicked, this, &SystemSettingDlg::reject);
   connect(generate_, &QPushButton::clicked, this, &SystemSettingDlg::OnGenerateUuid);
 }
 
@@ -56,6 +64,7 @@ int SystemSettingDlg::Run() {
 void SystemSettingDlg::OnGenerateUuid() { uuid_->setText(GenerateUuidText()); }
 
 void SystemSettingDlg::OnSave() {
+  if (busy_.Busy()) return;
   const QString serial = serial_->text();
   if (!SerialNumberValid(serial)) {
     prompt_.ShowMessage(this, {QStringLiteral("SN format error."), MessageIcon::Warning});
@@ -67,8 +76,22 @@ void SystemSettingDlg::OnSave() {
     return;
   }
   uuid_->setText(*uuid);
-  prompt_.ShowMessage(this, WriteSerialAndUuid(link_, handle_, serial, *uuid));
+  UserMessage report;
+  const QString uuidText = *uuid;
+  busy_.Run(
+      [&] {
+        report = WriteSerialAndUuid(link_, handle_, serial, uuidText);
+        return 0;
+      },
+      false);
+  prompt_.ShowMessage(this, report);
   accept();
+}
+
+void SystemSettingDlg::reject() {
+  // The sensor is being written: the dialog waits for the answers.
+  if (busy_.Busy()) return;
+  QDialog::reject();
 }
 
 }  // namespace kmx::app

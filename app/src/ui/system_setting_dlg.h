@@ -3,7 +3,10 @@
 
 #include <QDialog>
 
+#include "ui/busy_call.h"
+
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace kmx::app {
@@ -24,10 +27,14 @@ class SystemSettingDlg : public QDialog {
   QLineEdit* uuidEdit() const { return uuid_; }
   QPushButton* generateButton() const { return generate_; }
   QPushButton* saveButton() const { return save_; }
+  QProgressBar* busyIndicator() const { return busyBar_; }
 
  public slots:
+  // The two writes run on a worker thread while the dialog shows that it is busy; Escape waits
+  // for them.
   void OnSave();
   void OnGenerateUuid();
+  void reject() override;
 
  private:
   SensorLink& link_;
@@ -37,6 +44,8 @@ class SystemSettingDlg : public QDialog {
   QLineEdit* uuid_;
   QPushButton* generate_;
   QPushButton* save_;
+  QProgressBar* busyBar_;
+  BusyCall busy_;
 };
 
 }  // namespace kmx::app

@@ -8,7 +8,7 @@
  *
  * Calls are synchronous and share one serial port and one sensor list, so the caller makes one
  * call at a time. The one exception: while a call runs on one thread, another thread may call
- * kmxGetProgress, kmxIsRecv and kmxCancelRecv.
+ * kmxGetProgress, kmxIsRecv, kmxCancelRecv and kmxAbortCall.
  */
 #include <stdint.h>
 #ifndef __cplusplus
@@ -31,6 +31,7 @@ extern "C" {
 #define KMX_ERR_NOT_RECEIVING 70007  /* the sensor's receiving flag is clear */
 #define KMX_ERR_MODEL_MISMATCH 70008 /* the device's model name lacks the family prefix */
 #define KMX_ERR_BUSY 70010           /* acquisition triggered or running; overall read timed out */
+#define KMX_ERR_ABORTED 70011        /* the call was aborted (kmxAbortCall) */
 #define KMX_ERR_PORT_OPEN 80001      /* the serial port could not be opened or configured */
 #define KMX_ERR_PORT_NOT_OPEN 80003  /* nothing could be sent: port closed, lost, or empty frame */
 #define KMX_ERR_TIMEOUT 80004        /* no complete reply within the receive timeout */
@@ -83,6 +84,13 @@ KMXLINK_EXPORT int kmxIsRecv(int handle, bool* receiving);
  * KMX_ERR_NOT_RECEIVING instead of running to its end; kmxStopRecv follows once that call has
  * returned. */
 KMXLINK_EXPORT int kmxCancelRecv(int handle);
+/* Ends the call that runs on another thread as soon as it waits on the line (for the port to take
+ * a frame, for a reply, or for the line to fall silent): the call closes the port and returns
+ * KMX_ERR_ABORTED. Every call that talks to a sensor fails that way at once until kmxDisconnect,
+ * which clears the abort; so an abort that comes just before the call begins still ends it. Meant
+ * for a window that lets its user give up on a connect or a read that waits for a silent sensor.
+ * The pauses of a firmware transfer's restart wait are not cut short. */
+KMXLINK_EXPORT int kmxAbortCall(void);
 
 /* Acquisition. */
 KMXLINK_EXPORT int kmxCalcTimewaveFFT(int handle, int refresh);

@@ -107,6 +107,8 @@ class TABULON_EXPORT CGridCellBase {
   // that is not focused keeps its own text colour unless `selectedTextHighlight`.
   COLORREF DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol, CRect& rect, bool bEraseBkgnd,
                               bool selectedTextHighlight);
+  // Tells the grid that the text the cell shows changed (CGridCtrl::OnCellTextChanged).
+  void TextChanged();
 
   DWORD m_nState = 0;
   CCellRange m_MergeRange;

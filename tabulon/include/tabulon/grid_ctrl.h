@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -128,6 +129,11 @@ class TABULON_EXPORT CGridCtrl : public QAbstractScrollArea {
   // Paints the visible part of the grid on any painter (the viewport's, or an image's).
   void DrawGrid(QPainter* painter, const QRect& clip);
 
+  // Cells report a change of their text here, so that assistive technology hears of it. The
+  // grid is a table to Qt's accessibility: its cells with their texts, its fixed rows and
+  // columns as column and row headers, and its focus cell.
+  void OnCellTextChanged(const CGridCellBase* cell);
+
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
@@ -147,6 +153,8 @@ class TABULON_EXPORT CGridCtrl : public QAbstractScrollArea {
   int RowTop(int nRow) const;
   bool CellRectNoMerge(int nRow, int nCol, CRect* pRect) const;
   void DrawCell(QPainter* p, int nRow, int nCol, std::vector<char>& drawn);
+  // The cells may stand elsewhere now (rows, columns, fixed counts, merges or a cell changed).
+  void TableChanged();
 
   std::vector<std::vector<CellPtr>> m_cells;  // [row][col]
   std::vector<int> m_rowHeights;
@@ -167,4 +175,6 @@ class TABULON_EXPORT CGridCtrl : public QAbstractScrollArea {
   int m_nID = 0;
   QWidget* m_pOwner = nullptr;
   CCellID m_LeftClickDownCell;
+  // Where each cell stands, made when a change of text is to be told and dropped by TableChanged.
+  std::unordered_map<const CGridCellBase*, CCellID> m_cellIndex;
 };

@@ -11,6 +11,7 @@
 
 #include "tabulon/grid_types.h"
 
+class QAccessibleEvent;
 class QWidget;
 
 // Indices of the system colours the cells draw with.
@@ -84,5 +85,11 @@ TABULON_EXPORT std::int64_t MonotonicMilliseconds();
 // Seconds since 1970 of "now", for the date-time cell.
 TABULON_EXPORT void SetNowSource(std::function<std::time_t()> now);
 TABULON_EXPORT std::time_t Now();
+
+// Where the grid's accessibility events go (a cell's new text, the moved focus cell, a new shape
+// of the table). Empty, the default: to Qt's accessibility, which passes them on only while
+// assistive technology listens. Tests install a receiver, since no platform plugin of a test run
+// turns Qt's accessibility on; the grid then makes its events whoever listens.
+TABULON_EXPORT void SetAccessibleEventSink(std::function<void(QAccessibleEvent*)> sink);
 
 }  // namespace Quarn::Grid

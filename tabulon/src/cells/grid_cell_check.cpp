@@ -30,12 +30,19 @@ CGridCellCheck& CGridCellCheck::operator=(const CGridCellCheck& other) {
 }
 
 bool CGridCellCheck::SetCheck(bool bChecked) {
+  const bool changed = m_bChecked != bChecked;
   m_bChecked = bChecked;
+  if (changed) TextChanged();
   if (m_pGrid && !m_Rect.IsRectEmpty()) m_pGrid->InvalidateRect(m_Rect);
   return m_bChecked;
 }
 
-void CGridCellCheck::SetText(LPCTSTR text) { m_bChecked = text && std::wstring(text) == L"1"; }
+void CGridCellCheck::SetText(LPCTSTR text) {
+  const bool checked = text && std::wstring(text) == L"1";
+  if (checked == m_bChecked) return;
+  m_bChecked = checked;
+  TextChanged();
+}
 
 LPCTSTR CGridCellCheck::GetText() const { return m_bChecked ? L"1" : L"0"; }
 
@@ -126,7 +133,9 @@ bool CGridCellCheck::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bE
 }
 
 void CGridCellCheck::Toggle(bool checked, int row, int col, bool invalidateStored) {
+  const bool changed = m_bChecked != checked;
   m_bChecked = checked;
+  if (changed) TextChanged();
   if (invalidateStored && m_pGrid) m_pGrid->InvalidateRect(m_Rect);
   if (!m_pGrid) return;
   QWidget* target = m_pGrid->GetOwner() ? m_pGrid->GetOwner() : m_pGrid->parentWidget();
@@ -146,7 +155,9 @@ bool CGridCellCheck::Edit(int, int, CRect, CPoint, UINT, UINT nChar) {
   else if (nChar == '0') checked = false;
   else if (nChar >= '1' && nChar <= '9') checked = true;
   else return false;
+  const bool changed = m_bChecked != checked;
   m_bChecked = checked;
+  if (changed) TextChanged();
   const CCellID focus = m_pGrid->GetFocusCell();
   m_pGrid->RedrawCell(focus.row, focus.col);
   Toggle(checked, focus.row, focus.col, false);

@@ -126,7 +126,10 @@ void CGridCellDateTime::SetTime(CTime time) {
   if (!localtime_r(&t, &tm)) return;  // not a time the calendar can show: the text stays
   wchar_t buffer[128];
   const std::size_t n = std::wcsftime(buffer, 128, format, &tm);
-  m_strText.assign(buffer, n);
+  const std::wstring text(buffer, n);
+  if (text == m_strText) return;
+  m_strText = text;
+  TextChanged();
 }
 
 void CGridCellDateTime::SetTime(const boost::posix_time::ptime& time) {
@@ -149,8 +152,10 @@ void CGridCellDateTime::SetText(LPCTSTR text) {
   const std::wstring s = text ? text : L"";
   const std::optional<CTime> t = CGridCellDateTimeParse(s, m_dwStyle);
   if (!t || *t == m_cTime) return;
-  m_strText = s;
   m_cTime = *t;
+  if (s == m_strText) return;
+  m_strText = s;
+  TextChanged();
 }
 
 CSize CGridCellDateTime::GetCellExtent(QPainter* pDC) {

@@ -28,7 +28,12 @@ CGridCell& CGridCell::operator=(const CGridCell& other) {
   return *this;
 }
 
-void CGridCell::SetText(LPCTSTR text) { m_strText = text ? text : L""; }
+void CGridCell::SetText(LPCTSTR text) {
+  const wchar_t* t = text ? text : L"";
+  if (m_strText == t) return;
+  m_strText = t;
+  TextChanged();
+}
 
 void CGridCell::SetFont(const QFont* font) {
   if (font) m_font = *font;

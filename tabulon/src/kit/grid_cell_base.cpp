@@ -136,5 +136,9 @@ CSize CGridCellBase::GetCellExtent(QPainter* pDC) {
   return size;
 }
 
+void CGridCellBase::TextChanged() {
+  if (CGridCtrl* grid = GetGrid()) grid->OnCellTextChanged(this);
+}
+
 void CGridCellBase::OnKeyDown(UINT, UINT, UINT) {}
 void CGridCellBase::OnChar(UINT, UINT, UINT) {}

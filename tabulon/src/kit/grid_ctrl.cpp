@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
+#include "grid_accessible.h"
 #include "keys.h"
 #include "tabulon/grid_platform.h"
 
@@ -30,6 +32,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
   m_cellFixedRowDef->SetState(GVIS_FIXED | GVIS_FIXEDROW);
   m_cellFixedColDef->SetState(GVIS_FIXED | GVIS_FIXEDCOL);
   m_cellFixedRowColDef->SetState(GVIS_FIXED | GVIS_FIXEDROW | GVIS_FIXEDCOL);
+  detail::InstallGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -81,6 +84,7 @@ bool CGridCtrl::SetRowCount(int nRows) {
   if (m_nFixedRows > nRows) m_nFixedRows = nRows;
   ResetScrollBars();
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -102,6 +106,7 @@ bool CGridCtrl::SetColumnCount(int nCols) {
   if (m_nFixedCols > nCols) m_nFixedCols = nCols;
   ResetScrollBars();
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -113,6 +118,7 @@ bool CGridCtrl::SetFixedRowCount(int nFixedRows) {
     for (int c = 0; c < GetColumnCount(); ++c) UpdateCellFlags(r, c);
   ResetScrollBars();
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -124,6 +130,7 @@ bool CGridCtrl::SetFixedColumnCount(int nFixedCols) {
     for (int c = 0; c < GetColumnCount(); ++c) UpdateCellFlags(r, c);
   ResetScrollBars();
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -137,6 +144,7 @@ bool CGridCtrl::DeleteAllItems() {
   m_LeftClickDownCell = CCellID();
   ResetScrollBars();
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -304,6 +312,7 @@ bool CGridCtrl::SetCellType(int nRow, int nCol, const CRuntimeClass* pRuntimeCla
   cell->SetMergeRange(slot->GetMergeRange());
   cell->SetMergeCellID(slot->GetMergeCellID());
   slot = std::move(cell);
+  TableChanged();
   return true;
 }
 
@@ -398,6 +407,7 @@ bool CGridCtrl::MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCo
       else cell->SetMergeCellID(CCellID(nStartRow, nStartCol));
     }
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -411,6 +421,7 @@ bool CGridCtrl::UnMergeCells(int nRow, int nCol) {
     for (int c = range.minCol; c <= range.maxCol; ++c)
       if (CGridCellBase* each = GetCell(r, c)) each->UnMerge();
   Refresh();
+  TableChanged();
   return true;
 }
 
@@ -437,6 +448,7 @@ CCellID CGridCtrl::SetFocusCell(int nRow, int nCol) {
   if (CGridCellBase* cell = GetCell(next.row, next.col)) cell->SetState(cell->GetState() | GVIS_FOCUSED);
   // Fixed cells of the focus row and column change their look with it.
   Refresh();
+  if (IsValid(next)) detail::NotifyFocusCell(this, next.row, next.col);
   return prev;
 }
 
@@ -535,6 +547,26 @@ bool CGridCtrl::RedrawColumn(int nCol) {
 void CGridCtrl::SetGridLines(int nWhichLines) {
   m_nGridLines = nWhichLines;
   Refresh();
+}
+
+// ---- accessibility ----
+
+void CGridCtrl::TableChanged() {
+  m_cellIndex.clear();
+  detail::NotifyTableReset(this);
+}
+
+void CGridCtrl::OnCellTextChanged(const CGridCellBase* cell) {
+  // Nothing to tell while nobody listens; the index is made only for a listener.
+  if (cell == nullptr || !detail::AccessibleEventsWanted()) return;
+  if (m_cellIndex.empty()) {
+    for (int r = 0; r < GetRowCount(); ++r)
+      for (int c = 0; c < GetColumnCount(); ++c) m_cellIndex.emplace(GetCell(r, c), CCellID(r, c));
+  }
+  // Default cells and cells not placed yet stand nowhere.
+  if (const auto it = m_cellIndex.find(cell); it != m_cellIndex.end()) {
+    detail::NotifyCellTextChanged(this, it->second.row, it->second.col);
+  }
 }
 
 // ---- painting ----
