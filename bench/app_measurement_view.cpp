@@ -42,7 +42,8 @@ class TimedApplication : public QApplication {
  public:
   TimedApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { idleSince_.start(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                     [this] { idleSince_.start(); });
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
       if (idleSince_.isValid()) idleNs_ += idleSince_.nsecsElapsed();
       idleSince_.invalidate();
@@ -65,9 +66,10 @@ class TimedApplication : public QApplication {
     if (own > longestNs) {
       longestNs = own;
       if (::getenv("KMX_BENCH_VERBOSE") != nullptr) {
-        std::fprintf(stderr, "longest so far: %.3f ms, event %d to %s in %s\n", own / 1e6, static_cast<int>(event->type()),
-                     receiver->metaObject()->className(),
-                     receiver->parent() != nullptr ? receiver->parent()->metaObject()->className() : "-");
+        std::fprintf(
+            stderr, "longest so far: %.3f ms, event %d to %s in %s\n", own / 1e6,
+            static_cast<int>(event->type()), receiver->metaObject()->className(),
+            receiver->parent() != nullptr ? receiver->parent()->metaObject()->className() : "-");
       }
     }
     if (view != nullptr) peakQueue = std::max(peakQueue, Probe(*view).queuedMessages());
@@ -91,8 +93,12 @@ class TimedApplication : public QApplication {
 class SilentPrompt final : public UserPrompt {
  public:
   void ShowMessage(QWidget*, const UserMessage& m) override { last = m.text; }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return {};
+  }
   bool AskYesNo(QWidget*, const QString&) override { return false; }
   QString last;
 };
@@ -130,7 +136,9 @@ class Line {
   int handle_ = -1;
 };
 
-TimedApplication* App() { return static_cast<TimedApplication*>(QCoreApplication::instance()); }
+TimedApplication* App() {
+  return static_cast<TimedApplication*>(QCoreApplication::instance());
+}
 
 void BM_ViewAt921600(benchmark::State& state) {
   const char* env = ::getenv("KMX_BENCH_SECONDS");
@@ -165,7 +173,8 @@ void BM_ViewAt921600(benchmark::State& state) {
     loop.exec();
     measure.stop();
     view.OnStop();
-    if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 60000)) state.SkipWithError("Stop did not end");
+    if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 60000))
+      state.SkipWithError("Stop did not end");
     QCoreApplication::processEvents();
     state.counters["left_in_queue"] = static_cast<double>(Probe(view).queuedMessages());
     App()->view = nullptr;
@@ -188,17 +197,20 @@ void BM_StopLatencyAt9600(benchmark::State& state) {
     Probe(view).flags().triggerRequested = 1;
     Probe(view).flags().timewaveRequested = 1;
     // Wait until the waveform transfer is under way.
-    const bool transferring = QTest::qWaitFor([&] {
-      int current = 0, total = 0;
-      kmxGetProgress(line.handle(), &current, &total);
-      return total > 0 && current >= 2;
-    }, 120000);
+    const bool transferring = QTest::qWaitFor(
+        [&] {
+          int current = 0, total = 0;
+          kmxGetProgress(line.handle(), &current, &total);
+          return total > 0 && current >= 2;
+        },
+        120000);
     if (!transferring) state.SkipWithError("no waveform transfer started");
     QElapsedTimer stop;
     stop.start();
     view.OnStop();
     const double returnMs = static_cast<double>(stop.nsecsElapsed()) / 1e6;
-    if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 120000)) state.SkipWithError("Stop did not end");
+    if (!QTest::qWaitFor([&] { return !view.IsStopping(); }, 120000))
+      state.SkipWithError("Stop did not end");
     state.counters["stop_returns_ms"] = returnMs;
     state.counters["reception_off_ms"] = static_cast<double>(stop.nsecsElapsed()) / 1e6;
     // One block: three requests of 8 bytes and three replies of 255 bytes, 10 bits a byte.

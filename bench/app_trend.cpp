@@ -28,8 +28,12 @@ using namespace kmx::app;
 struct Quiet final : UserPrompt {
   void ShowMessage(QWidget*, const UserMessage&) override {}
   bool AskYesNo(QWidget*, const QString&) override { return false; }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return {};
+  }
 };
 
 // A view whose 60-minute window is full with n samples per channel.
@@ -57,8 +61,14 @@ struct FullTrend {
   void Push() {
     seconds += step;
     const auto ms = static_cast<long long>(seconds * 1000.0);
-    texts.stamp = {2026, 12, 1, 14, static_cast<uint16_t>(ms / 3600000 % 24), static_cast<uint16_t>(ms / 60000 % 60),
-                   static_cast<uint16_t>(ms / 1000 % 60), static_cast<uint16_t>(ms % 1000)};
+    texts.stamp = {2026,
+                   12,
+                   1,
+                   14,
+                   static_cast<uint16_t>(ms / 3600000 % 24),
+                   static_cast<uint16_t>(ms / 60000 % 60),
+                   static_cast<uint16_t>(ms / 1000 % 60),
+                   static_cast<uint16_t>(ms % 1000)};
     texts.stamp.wDay = static_cast<uint16_t>(14 + ms / 86400000);
     view->ShowTrendSample(texts);
   }

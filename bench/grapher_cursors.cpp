@@ -29,7 +29,9 @@ constexpr double kDf = 0.8138;  // the sensor's line spacing, Hz
 constexpr unsigned kLines = 6145;
 const COLORREF kAxisColors[3] = {RGB(52, 133, 199), RGB(62, 175, 118), RGB(214, 146, 37)};
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -49,7 +51,8 @@ struct SpectrumChart {
     for (int a = 0; a < 3; ++a) {
       std::vector<double> y(kLines);
       for (unsigned i = 0; i < kLines; ++i) y[i] = 0.002 + 0.001 * ((i * 7919u + a) % 13);
-      for (unsigned p = 40 + 13 * a; p < kLines; p += 97) y[p] = 0.5 + 0.1 * a;  // a peak every 97 lines
+      for (unsigned p = 40 + 13 * a; p < kLines; p += 97)
+        y[p] = 0.5 + 0.1 * a;  // a peak every 97 lines
       auto s = boost::make_shared<FastLineSeries>(*chart);
       s->SetColor(kAxisColors[a]);
       s->SetDeltaX(kDf);
@@ -92,7 +95,8 @@ void BM_CursorKeyStepVsRedraw(benchmark::State& state) {
   const double step = Median(steps);
   const double redraw = Median(redraws);
   state.counters["key_ms"] = step;
-  state.counters["key_max_ms"] = steps.empty() ? 0.0 : *std::max_element(steps.begin(), steps.end());
+  state.counters["key_max_ms"] =
+      steps.empty() ? 0.0 : *std::max_element(steps.begin(), steps.end());
   state.counters["redraw_ms"] = redraw;
   state.counters["x_redraw"] = step > 0 ? redraw / step : 0.0;
 }

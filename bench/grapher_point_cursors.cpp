@@ -48,7 +48,8 @@ void Orbit(std::vector<double>& t, std::vector<double>& x, std::vector<double>& 
 // The mouse path: a circle around the orbit's middle, one point per step.
 CPoint Mouse(int step) {
   const double a = 0.05 * step;
-  return CPoint(kSize / 2 + static_cast<int>(250 * std::cos(a)), kSize / 2 + static_cast<int>(200 * std::sin(a)));
+  return CPoint(kSize / 2 + static_cast<int>(250 * std::cos(a)),
+                kSize / 2 + static_cast<int>(200 * std::sin(a)));
 }
 
 struct OurChart {
@@ -58,7 +59,8 @@ struct OurChart {
     chart->Create(CRect(0, 0, kSize, kSize), &window, 1);
     std::vector<double> t, x, y;
     Orbit(t, x, y);
-    orbit = boost::shared_ptr<OrbitSeries>(new OrbitSeries(chart->GetAxes().GetRotationCoord(), *chart));
+    orbit = boost::shared_ptr<OrbitSeries>(
+        new OrbitSeries(chart->GetAxes().GetRotationCoord(), *chart));
     orbit->AssignXValues(t);
     orbit->AssignYValues(x);
     orbit->AssignY2Values(y);

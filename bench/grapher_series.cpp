@@ -62,7 +62,8 @@ const Waveforms& Data(unsigned int n) {
     w.y[a].resize(n);
     for (unsigned int i = 0; i < n; ++i) {
       const double t = i * kDt;
-      w.y[a][i] = (1.0 - 0.3 * a) * std::sin(2 * M_PI * (25 + 10 * a) * t) + 0.3 * std::sin(2 * M_PI * 900 * t) + noise(rng);
+      w.y[a][i] = (1.0 - 0.3 * a) * std::sin(2 * M_PI * (25 + 10 * a) * t) +
+                  0.3 * std::sin(2 * M_PI * 900 * t) + noise(rng);
     }
     for (unsigned int i = 1000 + 300 * a; i < n; i += 4099) w.y[a][i] = 2.5;  // one-sample impacts
   }
@@ -112,7 +113,8 @@ struct QcpChart {
   QImage image;
   int width;
   int height;
-  QcpChart(int w, int h, const Waveforms& data) : image(w, h, QImage::Format_RGB32), width(w), height(h) {
+  QcpChart(int w, int h, const Waveforms& data)
+      : image(w, h, QImage::Format_RGB32), width(w), height(h) {
     plot.resize(w, h);
     plot.setNotAntialiasedElements(QCP::aeAll);
     QVector<double> keys(static_cast<int>(data.n));
@@ -139,7 +141,8 @@ struct QtChartsChart {
   QChart* chart;
   QValueAxis* x;
   QImage image;
-  QtChartsChart(int w, int h, const Waveforms& data) : chart(new QChart), x(new QValueAxis), image(w, h, QImage::Format_RGB32) {
+  QtChartsChart(int w, int h, const Waveforms& data)
+      : chart(new QChart), x(new QValueAxis), image(w, h, QImage::Format_RGB32) {
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* y = new QValueAxis;
@@ -224,8 +227,16 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 
 // Qt Charts takes seconds per frame at a million points: fewer frames there.
-BENCHMARK(BM_ThreeLines)->Apply(Cases<13474>)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThreeLines)->Apply(Cases<1000000>)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeLines)
+    ->Apply(Cases<13474>)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeLines)
+    ->Apply(Cases<1000000>)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Waterfall and surface ----------------------------------------------------------------------
 
@@ -290,7 +301,8 @@ void BM_Waterfall(benchmark::State& state) {
       const double base = height * 0.9 + dy;
       poly[0] = QPointF(60 + dx, base);
       for (unsigned int i = 0; i < kSpectrumLines; ++i) {
-        poly[static_cast<int>(i) + 1] = QPointF(60 + dx + plotW * i / kSpectrumLines, base - plotH * data[p][i] / 0.8);
+        poly[static_cast<int>(i) + 1] =
+            QPointF(60 + dx + plotW * i / kSpectrumLines, base - plotH * data[p][i] / 0.8);
       }
       poly[static_cast<int>(kSpectrumLines) + 1] = QPointF(60 + dx + plotW, base);
       painter.drawPolygon(poly);
@@ -334,7 +346,8 @@ void BM_Surface(benchmark::State& state) {
   for (int i = 0; i < kCells; ++i) x[i] = i;
   std::vector<std::vector<double>> data(kCells, std::vector<double>(kCells));
   for (int p = 0; p < kCells; ++p) {
-    for (int i = 0; i < kCells; ++i) data[p][i] = std::sin(i * 0.05) * std::cos(p * 0.03) + 0.001 * i;
+    for (int i = 0; i < kCells; ++i)
+      data[p][i] = std::sin(i * 0.05) * std::cos(p * 0.03) + 0.001 * i;
     auto plane = surface->CreatePlane();
     plane->AssignXValues(x);
     plane->AssignYValues(data[p]);

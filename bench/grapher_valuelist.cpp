@@ -77,7 +77,8 @@ void Recalculation(benchmark::State& state) {
   }
   const double floor = Seconds(floorStart);
   state.counters["x_floor"] = floor > 0 ? ours / floor : 0.0;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n * sizeof(double)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(n * sizeof(double)));
 }
 
 void FusedFloor(benchmark::State& state) {
@@ -87,15 +88,18 @@ void FusedFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(FusedMinMax(v.data(), n));
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n * sizeof(double)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(n * sizeof(double)));
 }
 
 // The recalculation's first step alone: the library's min/max pass.
 void LibraryMinMax(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const std::vector<double> v = Samples(n);
-  for (auto _ : state) benchmark::DoNotOptimize(Quarn::Math::MinMax(v.data(), static_cast<unsigned>(n)));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n * sizeof(double)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Quarn::Math::MinMax(v.data(), static_cast<unsigned>(n)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(n * sizeof(double)));
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -72,11 +72,14 @@ class Bench {
 // around 2 bytes per register.
 double WireSeconds(int count, int baud) {
   double bytes = 0;
-  for (int at = 0; at < count; at += kBlock) bytes += 3.0 * (8 + 5 + 2 * std::min(kBlock, count - at));
+  for (int at = 0; at < count; at += kBlock)
+    bytes += 3.0 * (8 + 5 + 2 * std::min(kBlock, count - at));
   return bytes * 10.0 / baud;
 }
 
-int BaudOf(int code) { return static_cast<int>(kmxsim::baudOfCode(code)); }
+int BaudOf(int code) {
+  return static_cast<int>(kmxsim::baudOfCode(code));
+}
 
 void Paced(benchmark::State& state, int (*read)(int, float*, int), int count) {
   const int baudCode = static_cast<int>(state.range(0));
@@ -97,7 +100,9 @@ void Paced(benchmark::State& state, int (*read)(int, float*, int), int count) {
 void FullWaveformPaced(benchmark::State& state) {
   Paced(state, kmxGetTimewave, KMX_TIMEWAVE_MAX_COUNT);
 }
-void FullSpectrumPaced(benchmark::State& state) { Paced(state, kmxGetFFT, KMX_FFT_MAX_COUNT); }
+void FullSpectrumPaced(benchmark::State& state) {
+  Paced(state, kmxGetFFT, KMX_FFT_MAX_COUNT);
+}
 BENCHMARK(FullWaveformPaced)->Arg(13)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullWaveformPaced)->Arg(16)->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullSpectrumPaced)->Arg(13)->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -120,7 +125,11 @@ void ExchangeKmxlink(benchmark::State& state) {
   state.counters["per_exchange"] =
       benchmark::Counter(exchanges, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ExchangeKmxlink)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ExchangeKmxlink)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // ... and as libmodbus makes them, on the same kind of line.
 void ExchangeLibmodbus(benchmark::State& state) {
@@ -149,11 +158,14 @@ void ExchangeLibmodbus(benchmark::State& state) {
   modbus_close(ctx);
   modbus_free(ctx);
   state.counters["exchanges"] = benchmark::Counter(static_cast<double>(exchanges));
-  state.counters["per_exchange"] =
-      benchmark::Counter(static_cast<double>(exchanges), benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["per_exchange"] = benchmark::Counter(
+      static_cast<double>(exchanges), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ExchangeLibmodbus)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ExchangeLibmodbus)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

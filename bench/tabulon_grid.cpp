@@ -104,7 +104,8 @@ struct PeerTable {
   void Update(int round) {
     for (int a = 0; a < 3; ++a)
       for (int r = 0; r < kRows; ++r)
-        table.item(r, 2 + 3 * a)->setText(QString::number(round % 1000 + r) + QStringLiteral(".25 "));
+        table.item(r, 2 + 3 * a)
+            ->setText(QString::number(round % 1000 + r) + QStringLiteral(".25 "));
     table.viewport()->render(&image);
   }
 };

@@ -35,7 +35,9 @@ const std::vector<double>& Data(int kind) {
   return kind == 0 ? smooth : random;
 }
 
-void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "smooth" : "random"); }
+void Label(benchmark::State& state) {
+  state.SetLabel(state.range(0) == 0 ? "smooth" : "random");
+}
 
 void Report(benchmark::State& state, std::size_t compressedBytes) {
   const auto raw = static_cast<double>(kCount * sizeof(double));
@@ -73,7 +75,8 @@ void BM_FpcDecompress(benchmark::State& state) {
     Quarn::FPC_Decompress(packed, out);
     benchmark::DoNotOptimize(out.data());
   }
-  if (out.size() != in.size() || std::memcmp(out.data(), in.data(), in.size() * sizeof(double)) != 0) {
+  if (out.size() != in.size() ||
+      std::memcmp(out.data(), in.data(), in.size() * sizeof(double)) != 0) {
     state.SkipWithError("round trip differs");
   }
   Report(state, packed.size() * sizeof(double));
@@ -86,7 +89,8 @@ void BM_ZlibCompress(benchmark::State& state) {
   uLongf outBytes = 0;
   for (auto _ : state) {
     outBytes = static_cast<uLongf>(out.size());
-    if (compress2(out.data(), &outBytes, reinterpret_cast<const Bytef*>(in.data()), inBytes, 1) != Z_OK) {
+    if (compress2(out.data(), &outBytes, reinterpret_cast<const Bytef*>(in.data()), inBytes, 1) !=
+        Z_OK) {
       state.SkipWithError("compress2 failed");
       break;
     }
@@ -104,7 +108,8 @@ void BM_ZlibDecompress(benchmark::State& state) {
   std::vector<double> out(in.size());
   for (auto _ : state) {
     uLongf outBytes = inBytes;
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outBytes, packed.data(), packedBytes) != Z_OK) {
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outBytes, packed.data(), packedBytes) !=
+        Z_OK) {
       state.SkipWithError("uncompress failed");
       break;
     }

@@ -13,16 +13,20 @@
 namespace {
 
 // Overall values as the measurement grid shows them: small accelerations to large counts.
-constexpr std::array<double, 8> kValues = {0.000123456, 0.0421, 1.2345678, 9.81, 123.456, 4567.891, 98765.4321, -3.25};
+constexpr std::array<double, 8> kValues = {0.000123456, 0.0421,   1.2345678,  9.81,
+                                           123.456,     4567.891, 98765.4321, -3.25};
 
-constexpr std::array<const char*, 8> kNarrowTexts = {"12.5", "1.5", "-2.5", "47", "0.001", "3", "220.125", "5."};
-const std::array<std::wstring, 8> kWideTexts = {L"12.5k", L"1.5M", L"-2.5u", L"47", L"0.001", L"3K", L"220.125m", L"5."};
+constexpr std::array<const char*, 8> kNarrowTexts = {"12.5",  "1.5", "-2.5",    "47",
+                                                     "0.001", "3",   "220.125", "5."};
+const std::array<std::wstring, 8> kWideTexts = {L"12.5k", L"1.5M", L"-2.5u",    L"47",
+                                                L"0.001", L"3K",   L"220.125m", L"5."};
 
 void FloorToChars(benchmark::State& state) {
   std::size_t i = 0;
   char buffer[64];
   for (auto _ : state) {
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, kValues[i++ & 7], std::chars_format::fixed, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, kValues[i++ & 7],
+                                      std::chars_format::fixed, 6);
     benchmark::DoNotOptimize(result.ptr);
     benchmark::ClobberMemory();
   }
@@ -32,7 +36,8 @@ BENCHMARK(FloorToChars);
 void ToFloatingPointStringSignificant(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    std::wstring text = Quarn::ToFloatingPointString(kValues[i++ & 7], 6, Quarn::SignificantDigits, true);
+    std::wstring text =
+        Quarn::ToFloatingPointString(kValues[i++ & 7], 6, Quarn::SignificantDigits, true);
     benchmark::DoNotOptimize(text.data());
   }
 }
@@ -41,7 +46,8 @@ BENCHMARK(ToFloatingPointStringSignificant);
 void ToFloatingPointStringDecimals(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    std::wstring text = Quarn::ToFloatingPointString(kValues[i++ & 7], 6, Quarn::DecimalPlaces, false);
+    std::wstring text =
+        Quarn::ToFloatingPointString(kValues[i++ & 7], 6, Quarn::DecimalPlaces, false);
     benchmark::DoNotOptimize(text.data());
   }
 }

@@ -23,9 +23,9 @@ namespace {
 // The keypad with its edit operations open to the target.
 class Keypad : public CInPlaceCellNumber {
  public:
-  using CInPlaceCellNumber::CInPlaceCellNumber;
   using CInPlaceCellNumber::AppendDot;
   using CInPlaceCellNumber::AppendExp;
+  using CInPlaceCellNumber::CInPlaceCellNumber;
   using CInPlaceCellNumber::SwitchSign;
 };
 
@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   gKeypads = new std::vector<std::unique_ptr<Keypad>>();
   gKeypads->push_back(std::make_unique<Keypad>(nullptr, 0, L"", 1, 0, 0, 0));
   gKeypads->push_back(std::make_unique<Keypad>(nullptr, 5, L"", 1, 0, 0, 0, -10, 10));
-  gKeypads->push_back(std::make_unique<Keypad>(nullptr, 0.0, L"", 1, 0, 0, 0, -DBL_MAX, DBL_MAX, 0));
-  gKeypads->push_back(std::make_unique<Keypad>(nullptr, 1.5, L"", 1, 0, 0, 0, -DBL_MAX, DBL_MAX, 2));
+  gKeypads->push_back(
+      std::make_unique<Keypad>(nullptr, 0.0, L"", 1, 0, 0, 0, -DBL_MAX, DBL_MAX, 0));
+  gKeypads->push_back(
+      std::make_unique<Keypad>(nullptr, 1.5, L"", 1, 0, 0, 0, -DBL_MAX, DBL_MAX, 2));
   gKeypads->push_back(std::make_unique<Keypad>(nullptr, 1.5, L"", 1, 0, 0, 0, -1e6, 1e6));
   return 0;
 }
@@ -79,10 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < edits; ++i) {
     keypad.Field()->setCursorPosition(ops[i] >> 2);
     switch (ops[i] & 3u) {
-      case 0: keypad.SwitchSign(); break;
-      case 1: keypad.AppendDot(); break;
-      case 2: keypad.AppendExp(); break;
-      default: keypad.Field()->backspace(); break;
+      case 0:
+        keypad.SwitchSign();
+        break;
+      case 1:
+        keypad.AppendDot();
+        break;
+      case 2:
+        keypad.AppendExp();
+        break;
+      default:
+        keypad.Field()->backspace();
+        break;
     }
   }
   const bool ok = keypad.IsValueCheckOK();

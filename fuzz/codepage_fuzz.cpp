@@ -14,9 +14,15 @@ volatile std::size_t sink;
 
 // UTF-8 by its several names, the two Chinese code pages, and table code pages of other kinds:
 // Japanese and Korean double-byte, and single-byte.
-constexpr unsigned int kCodePages[] = {Quarn::CP_ACP, Quarn::CP_OEMCP, Quarn::CP_UTF8,
-                                       Quarn::CP_GBK, Quarn::CP_BIG5,  932,
-                                       949,           1252,            437};
+constexpr unsigned int kCodePages[] = {Quarn::CP_ACP,
+                                       Quarn::CP_OEMCP,
+                                       Quarn::CP_UTF8,
+                                       Quarn::CP_GBK,
+                                       Quarn::CP_BIG5,
+                                       932,
+                                       949,
+                                       1252,
+                                       437};
 
 }  // namespace
 

@@ -42,15 +42,29 @@ class Out {
 inline Bytes Elf(bool is64, bool bigEndian, const Bytes& record, bool sectionCountInFirst = false) {
   Out e(bigEndian);
   const unsigned headerSize = is64 ? 64 : 52, entrySize = is64 ? 64 : 40, word = is64 ? 8 : 4;
-  e.bytes = {0x7F, 'E', 'L', 'F', static_cast<uint8_t>(is64 ? 2 : 1),
-             static_cast<uint8_t>(bigEndian ? 2 : 1), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  e.Put(1, 2);                       // relocatable
-  e.Put(is64 ? 62 : 3, 2);           // machine
-  e.Put(1, 4);                       // version
-  e.Put(0, word), e.Put(0, word);    // entry, program headers
+  e.bytes = {0x7F,
+             'E',
+             'L',
+             'F',
+             static_cast<uint8_t>(is64 ? 2 : 1),
+             static_cast<uint8_t>(bigEndian ? 2 : 1),
+             1,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0};
+  e.Put(1, 2);                     // relocatable
+  e.Put(is64 ? 62 : 3, 2);         // machine
+  e.Put(1, 4);                     // version
+  e.Put(0, word), e.Put(0, word);  // entry, program headers
   const std::size_t shoffAt = e.bytes.size();
-  e.Put(0, word);                    // section headers, set below
-  e.Put(0, 4);                       // flags
+  e.Put(0, word);  // section headers, set below
+  e.Put(0, 4);     // flags
   e.Put(headerSize, 2), e.Put(0, 2), e.Put(0, 2);
   e.Put(entrySize, 2);
   e.Put(sectionCountInFirst ? 0 : 3, 2);

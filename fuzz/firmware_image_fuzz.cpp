@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // whole file with a payload after its header.
   if (inMemory.has_value() != image.error.has_value()) std::abort();
   if (!image.error) {
-    if (image.bytes != bytes || image.payloadSize() + kmx::app::kFirmwareHeaderSize != size) std::abort();
+    if (image.bytes != bytes || image.payloadSize() + kmx::app::kFirmwareHeaderSize != size)
+      std::abort();
   } else if (!image.bytes.empty()) {
     std::abort();
   }

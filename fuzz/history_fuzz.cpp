@@ -26,7 +26,8 @@ int File() {
 // The rewritten file lives in a folder of this process's own.
 const std::filesystem::path& Rewritten() {
   static const std::filesystem::path file = [] {
-    std::string folder = (std::filesystem::temp_directory_path() / "kmx-fuzz-history-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "kmx-fuzz-history-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     // Kept apart from the path above, which is destroyed before exit handlers registered
     // during its own initialization run.

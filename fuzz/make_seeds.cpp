@@ -104,8 +104,9 @@ void ModbusSeeds() {
   Write(t, "f43_four_objects",
         WithCrc({1, 43, 0x0E, 1, 0x01, 0, 0, 4, 0, 1, 'A', 1, 1, 'B', 2, 1, 'C', 3, 1, 'D'}));
   Write(t, "f43_object_beyond", WithCrc({1, 43, 0x0E, 1, 0x01, 0, 0, 1, 0, 0xFF, 'K', 'M', 'X'}));
-  Write(t, "f43_version_text", WithCrc({1, 43, 0x0E, 1, 0x01, 0, 0, 3, 0, 1, 'V', 1, 1, 'P', 2,
-                                        9, '9', '9', '9', '9', '9', '.', '.', '.', '7'}));
+  Write(t, "f43_version_text",
+        WithCrc({1,   43, 0x0E, 1,   0x01, 0,   0,   3,   0,   1,   'V', 1,  1,
+                 'P', 2,  9,    '9', '9',  '9', '9', '9', '.', '.', '.', '7'}));
 }
 
 // ---- compressed doubles -----------------------------------------------------------------------
@@ -156,7 +157,9 @@ Bytes Record(bool bigEndian, bool withFixed) {
   r.Put(3, 4);
   r.Text("CompanyName"), r.Text("Quarn");
   r.Text("FileVersion"), r.Text("2.5.17.3");
-  r.Text("Comments"), r.Text("Gr\xC3\xBC\xC3\x9F" "e");
+  r.Text("Comments"), r.Text(
+                          "Gr\xC3\xBC\xC3\x9F"
+                          "e");
   r.Put(chinese, 4);
   r.Put(1, 4);
   r.Text("ProductName"), r.Text("\xE6\x8C\xAF\xE5\x8A\xA8");
@@ -188,10 +191,13 @@ void VersionSeeds() {
 
 void StringTableSeeds() {
   const std::string t = "string_table";
-  Write(t, "english", std::string("# program strings\n\n0=OK\n1=Cancel\n101=Line one\\nline two"
-                                  "\\tand a tab \\\\ and \\x kept\n65535=last\n"));
-  Write(t, "bom_crlf", std::string("\xEF\xBB\xBF" "1=\xE6\x8C\xAF\xE5\x8A\xA8\r\n2=\xE5\xBC\x80"
-                                   "\r\n# \xE6\xB3\xA8\r\n"));
+  Write(t, "english",
+        std::string("# program strings\n\n0=OK\n1=Cancel\n101=Line one\\nline two"
+                    "\\tand a tab \\\\ and \\x kept\n65535=last\n"));
+  Write(t, "bom_crlf",
+        std::string("\xEF\xBB\xBF"
+                    "1=\xE6\x8C\xAF\xE5\x8A\xA8\r\n2=\xE5\xBC\x80"
+                    "\r\n# \xE6\xB3\xA8\r\n"));
   Write(t, "no_final_newline", std::string("7=seven\n8=trailing backslash \\"));
   Write(t, "duplicate_id", std::string("1=a\n1=b\n"));
   Write(t, "id_out_of_range", std::string("65536=too far\n"));
@@ -205,11 +211,30 @@ void StringTableSeeds() {
 void NumberSeeds() {
   const std::string t = "number_parse";
   const char* const texts[] = {
-      "1.5k", "47u", "2da", " -3e9 ", "1e39", "-2.7", "2.5K", "1.5m", "nan", "-inf",
-      "0x1p3", "1e-400", "+.5", "12kHz", "1.2.3.4", "65536,2,,3.9", "\t42\n",
+      "1.5k",
+      "47u",
+      "2da",
+      " -3e9 ",
+      "1e39",
+      "-2.7",
+      "2.5K",
+      "1.5m",
+      "nan",
+      "-inf",
+      "0x1p3",
+      "1e-400",
+      "+.5",
+      "12kHz",
+      "1.2.3.4",
+      "65536,2,,3.9",
+      "\t42\n",
       "123456789012345678901234567890123456789012345678901234567890123456789012345.5E",
-      "2020/07/22 10:20:30", "2020/07/22 10:20:30.125", " 2020-07-22 10:20:30 ", "10:20:30",
-      "2020/02/30", "9999/12/31 23:59:59"};
+      "2020/07/22 10:20:30",
+      "2020/07/22 10:20:30.125",
+      " 2020-07-22 10:20:30 ",
+      "10:20:30",
+      "2020/02/30",
+      "9999/12/31 23:59:59"};
   int i = 0;
   for (const char* text : texts) Write(t, "text" + std::to_string(i++), std::string(text));
   const std::wstring wide = L"1.5k";
@@ -221,16 +246,22 @@ void NumberSeeds() {
 void CodePageSeeds() {
   const std::string t = "codepage";
   // The order of the target's code-page list: the first byte's value picks the entry.
-  const unsigned int pages[] = {Quarn::CP_ACP, Quarn::CP_OEMCP, Quarn::CP_UTF8,
-                                Quarn::CP_GBK, Quarn::CP_BIG5,  932,
-                                949,           1252,            437};
+  const unsigned int pages[] = {Quarn::CP_ACP,
+                                Quarn::CP_OEMCP,
+                                Quarn::CP_UTF8,
+                                Quarn::CP_GBK,
+                                Quarn::CP_BIG5,
+                                932,
+                                949,
+                                1252,
+                                437};
   const std::wstring sample = L"Grüße, 振动 傳感器 センサー 센서 ±5 g";
   const std::string invalid[] = {
-      "\xC0\xAF",           // overlong
-      "\xED\xA0\x80",       // a surrogate half
+      "\xC0\xAF",              // overlong
+      "\xED\xA0\x80",          // a surrogate half
       "\xF8\x88\x80\x80\x80",  // five bytes
-      "ab\xE4\xBD",         // cut off at the end
-      "\x81\x7F\x81",       // invalid trail byte, then a lone lead byte at the end
+      "ab\xE4\xBD",            // cut off at the end
+      "\x81\x7F\x81",          // invalid trail byte, then a lone lead byte at the end
       "\xFF\xFE\x80",
   };
   for (std::size_t p = 0; p < std::size(pages); ++p) {
@@ -253,30 +284,34 @@ void CodePageSeeds() {
 
 void ComportSeeds() {
   const std::string t = "comport_map";
-  Write(t, "map", std::string("# Serial ports: COM<n>=<device>. Edit freely; new devices are added "
-                              "below.\nCOM1=/dev/ttyS0\nCOM2=/dev/serial/by-id/usb-FTDI_FT232R-if00"
-                              "-port0\nCOM10=/dev/ttyUSB3\n"));
-  Write(t, "loose", std::string("  com3 = /dev/ttyACM0 \r\nCOM3=/dev/second\r\n\tCOM9\t=\t/dev/x"
-                                "\nCOM0=/dev/zero\nCOM10000=/dev/far\nCOM=\n=/dev/none\nCOMx1=/a"
-                                "\nCOM2=\nno line end"));
+  Write(t, "map",
+        std::string("# Serial ports: COM<n>=<device>. Edit freely; new devices are added "
+                    "below.\nCOM1=/dev/ttyS0\nCOM2=/dev/serial/by-id/usb-FTDI_FT232R-if00"
+                    "-port0\nCOM10=/dev/ttyUSB3\n"));
+  Write(t, "loose",
+        std::string("  com3 = /dev/ttyACM0 \r\nCOM3=/dev/second\r\n\tCOM9\t=\t/dev/x"
+                    "\nCOM0=/dev/zero\nCOM10000=/dev/far\nCOM=\n=/dev/none\nCOMx1=/a"
+                    "\nCOM2=\nno line end"));
 }
-
 
 // ---- connection history -----------------------------------------------------------------------
 
 void HistorySeeds() {
   const std::string t = "history";
   const kmx::app::HistoryEntry d = kmx::app::kDefaultHistoryEntry;
-  Write(t, "default", std::to_string(d.comPort) + ' ' + std::to_string(d.serverId) + ' ' +
-                          std::to_string(d.baudCode) + ' ' + std::to_string(d.parity) + ' ' +
-                          std::to_string(d.dataBits) + ' ' + std::to_string(d.stopBits) + '\n');
+  Write(t, "default",
+        std::to_string(d.comPort) + ' ' + std::to_string(d.serverId) + ' ' +
+            std::to_string(d.baudCode) + ' ' + std::to_string(d.parity) + ' ' +
+            std::to_string(d.dataBits) + ' ' + std::to_string(d.stopBits) + '\n');
   Write(t, "three", std::string("3 17 12 1 8 1\n1 1 9 0 8 1\n10 247 16 2 8 2\n"));
-  Write(t, "duplicates_crlf_tabs", std::string("3 17 12 1 8 1\r\n\t3\t17 12 1 8 1  \r\n1 1 9 0 8 1"));
+  Write(t, "duplicates_crlf_tabs",
+        std::string("3 17 12 1 8 1\r\n\t3\t17 12 1 8 1  \r\n1 1 9 0 8 1"));
   Write(t, "stops_at_word", std::string("1 1 9 0 8 1\nCOM1 1 9 0 8 1\n2 2 9 0 8 1\n"));
   Write(t, "stops_at_empty_line", std::string("1 1 9 0 8 1\n\n2 2 9 0 8 1\n"));
   Write(t, "edge_numbers", std::string("4294967295 0 0 0 0 0\n4294967296 1 9 0 8 1\n"));
-  Write(t, "signs_and_counts", std::string("-1 1 9 0 8 1\n+1 1 9 0 8 1\n1 1 9 0 8\n1 1 9 0 8 1 1\n"
-                                           "12ab 1 9 0 8 1\n"));
+  Write(t, "signs_and_counts",
+        std::string("-1 1 9 0 8 1\n+1 1 9 0 8 1\n1 1 9 0 8\n1 1 9 0 8 1 1\n"
+                    "12ab 1 9 0 8 1\n"));
 }
 
 // ---- firmware images --------------------------------------------------------------------------
@@ -327,10 +362,12 @@ void CellTextSeeds() {
     std::vector<uint8_t> edits;
     const char* text;
   };
-  const auto op = [](int operation, int caret) { return static_cast<uint8_t>(caret << 2 | operation); };
+  const auto op = [](int operation, int caret) {
+    return static_cast<uint8_t>(caret << 2 | operation);
+  };
   const Seed seeds[] = {
       {0, {}, "42"},
-      {0, {op(2, 2), op(0, 3)}, "15"},          // 15e- after the exponent and the sign
+      {0, {op(2, 2), op(0, 3)}, "15"},  // 15e- after the exponent and the sign
       {0, {}, "2.5e+9"},
       {0, {}, "-2147483648"},
       {0, {}, "1e-400"},

@@ -27,9 +27,12 @@ struct RequestKind {
 
 // One request of each function code the link sends (its reply checks depend on nothing else).
 constexpr RequestKind kRequests[] = {
-    {kReadHoldingRegisters, kParameterCount}, {kReadInputRegisters, 125},
-    {kWriteSingleRegister, 0},                {kWriteMultipleRegisters, 0},
-    {kReadDeviceId, 0},                       {kWriteIdObject, 0},
+    {kReadHoldingRegisters, kParameterCount},
+    {kReadInputRegisters, 125},
+    {kWriteSingleRegister, 0},
+    {kWriteMultipleRegisters, 0},
+    {kReadDeviceId, 0},
+    {kWriteIdObject, 0},
     {kFirmwareTransfer, 0},
 };
 

@@ -33,7 +33,11 @@ int File() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kmx::fuzz::Bytes file(data, data + size);
-  if (size < 4 || std::memcmp(data, "\x7F" "ELF", 4) != 0) file = kmx::fuzz::Elf(true, false, file);
+  if (size < 4 || std::memcmp(data,
+                              "\x7F"
+                              "ELF",
+                              4) != 0)
+    file = kmx::fuzz::Elf(true, false, file);
   const int fd = File();
   if (ftruncate(fd, 0) != 0 ||
       pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) {

@@ -23,12 +23,14 @@ class ScriptedLink : public kmx::app::SensorLink {
   int triggerDefault = KMX_OK, timewaveDefault = KMX_OK, fftDefault = KMX_OK,
       overallDefault = KMX_OK;
   std::function<void()> onOverall;
-  std::function<void()> onTimewave;  // runs inside each waveform read  // runs inside each overall read (before it returns)
+  std::function<void()> onTimewave;  // runs inside each waveform read  // runs inside each overall
+                                     // read (before it returns)
   std::vector<float> overallValues = std::vector<float>(KMX_OVERALL_VALUE_COUNT, 0.0f);
   SYSTEMTIME stamp{2026, 2, 2, 3, 14, 5, 9, 987};
   std::atomic<bool> receiving{true};
   int intervalMs = 1;
-  std::atomic<int> stopRecvCalls{0}, overallCalls{0}, timewaveCalls{0}, fftCalls{0}, triggerCalls{0};
+  std::atomic<int> stopRecvCalls{0}, overallCalls{0}, timewaveCalls{0}, fftCalls{0},
+      triggerCalls{0};
   std::vector<int> overallUnits;
   std::atomic<int> current{0}, total{0};
   int resetCalls = 0;
@@ -42,26 +44,46 @@ class ScriptedLink : public kmx::app::SensorLink {
     receiving = false;
     return KMX_OK;
   }
-  int GetSensorComPort(int, int* port) override { *port = 7; return KMX_OK; }
-  int GetSensorServerID(int, int* id) override { *id = 1; return KMX_OK; }
+  int GetSensorComPort(int, int* port) override {
+    *port = 7;
+    return KMX_OK;
+  }
+  int GetSensorServerID(int, int* id) override {
+    *id = 1;
+    return KMX_OK;
+  }
   int firmwareResult = KMX_OK;
   int fftTypeWriteResult = KMX_OK;
   std::vector<int> fftTypesWritten;
   int GetFirmwareVersion(int, int* a, int* b, int* c) override {
     if (firmwareResult != KMX_OK) return firmwareResult;
-    *a = 1; *b = 0; *c = 7;
+    *a = 1;
+    *b = 0;
+    *c = 7;
     return KMX_OK;
   }
-  int IsConnected(int, bool* connected) override { *connected = true; return KMX_OK; }
-  int StartRecv(int) override { receiving = true; return KMX_OK; }
-  int IsRecv(int, bool* r) override { *r = receiving; return KMX_OK; }
+  int IsConnected(int, bool* connected) override {
+    *connected = true;
+    return KMX_OK;
+  }
+  int StartRecv(int) override {
+    receiving = true;
+    return KMX_OK;
+  }
+  int IsRecv(int, bool* r) override {
+    *r = receiving;
+    return KMX_OK;
+  }
   std::atomic<int> cancelRecvCalls{0};
   int CancelRecv(int) override {
     ++cancelRecvCalls;
     receiving = false;
     return KMX_OK;
   }
-  int CalcTimewaveFFT(int, int) override { ++triggerCalls; return Next(triggerResults, triggerDefault); }
+  int CalcTimewaveFFT(int, int) override {
+    ++triggerCalls;
+    return Next(triggerResults, triggerDefault);
+  }
   int GetTimewave(int, float* buffer, int count) override {
     ++timewaveCalls;
     if (onTimewave) onTimewave();
@@ -84,15 +106,31 @@ class ScriptedLink : public kmx::app::SensorLink {
     if (rc == KMX_OK) std::copy(overallValues.begin(), overallValues.end(), values);
     return rc;
   }
-  int GetSensorInterval(int, int* ms) override { *ms = intervalMs; return KMX_OK; }
-  int GetSensorDeltaFrequency(int, float* hz) override { *hz = 0.8138f; return KMX_OK; }
-  int GetSensorDeltaTime(int, float* s) override { *s = 7.5e-5f; return KMX_OK; }
-  int ReadFFTTypeInfo(int, int16_t* type) override { *type = 0; return KMX_OK; }
+  int GetSensorInterval(int, int* ms) override {
+    *ms = intervalMs;
+    return KMX_OK;
+  }
+  int GetSensorDeltaFrequency(int, float* hz) override {
+    *hz = 0.8138f;
+    return KMX_OK;
+  }
+  int GetSensorDeltaTime(int, float* s) override {
+    *s = 7.5e-5f;
+    return KMX_OK;
+  }
+  int ReadFFTTypeInfo(int, int16_t* type) override {
+    *type = 0;
+    return KMX_OK;
+  }
   int WriteFFTTypeInfo(int, int type) override {
     fftTypesWritten.push_back(type);
     return fftTypeWriteResult;
   }
-  int GetProgress(int, int* c, int* t) override { *c = current; *t = total; return KMX_OK; }
+  int GetProgress(int, int* c, int* t) override {
+    *c = current;
+    *t = total;
+    return KMX_OK;
+  }
   int ResetProgress(int) override {
     ++resetCalls;
     current = total = 0;
@@ -110,7 +148,8 @@ class ScriptedLink : public kmx::app::SensorLink {
   // Value k of axis a is base + 100 a + k.
   static void Fill(float* buffer, int count, float base) {
     for (int a = 0; a < 3; ++a) {
-      for (int k = 0; k < count; ++k) buffer[a * count + k] = base + 100.0f * a + static_cast<float>(k);
+      for (int k = 0; k < count; ++k)
+        buffer[a * count + k] = base + 100.0f * a + static_cast<float>(k);
     }
   }
 
@@ -146,7 +185,8 @@ class RecordingSink : public kmx::app::AcquisitionSink {
   }
   std::vector<std::wstring> NonEmptyStatus() const {
     std::vector<std::wstring> out;
-    for (const auto& s : status) if (!s.empty()) out.push_back(s);
+    for (const auto& s : status)
+      if (!s.empty()) out.push_back(s);
     return out;
   }
 

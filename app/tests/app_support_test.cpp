@@ -41,7 +41,8 @@ class Receiver : public QObject {
 TEST(AppEvents, TheReceiverTakesTheRecord) {
   int freed = 0;
   Receiver receiver;
-  ASSERT_TRUE(PostAppEvent(&receiver, WM_OVERALL_UPDATED, 7, std::make_unique<CountedRecord>(&freed)));
+  ASSERT_TRUE(
+      PostAppEvent(&receiver, WM_OVERALL_UPDATED, 7, std::make_unique<CountedRecord>(&freed)));
   QCoreApplication::processEvents();
   EXPECT_EQ(receiver.value, 7);
   ASSERT_NE(receiver.taken, nullptr);
@@ -53,7 +54,8 @@ TEST(AppEvents, TheReceiverTakesTheRecord) {
 TEST(AppEvents, ARecordThatReachesNoWindowIsFreed) {
   int freed = 0;
   auto* receiver = new Receiver;
-  ASSERT_TRUE(PostAppEvent(receiver, WM_OVERALL_UPDATED, 1, std::make_unique<CountedRecord>(&freed)));
+  ASSERT_TRUE(
+      PostAppEvent(receiver, WM_OVERALL_UPDATED, 1, std::make_unique<CountedRecord>(&freed)));
   delete receiver;  // the window went before the message arrived
   QCoreApplication::processEvents();
   EXPECT_EQ(freed, 1);
@@ -91,11 +93,13 @@ TEST_F(ServiceMode, DefaultsComeFromTheShippedFileAndTheUsersSettingsWin) {
 TEST_F(ServiceMode, MatchingIsExactAndAnEmptyCodeNeverMatches) {
   const ServiceModeSettings s = LoadServiceModeSettings(defaults_);
   EXPECT_TRUE(s.MatchesAccessCode("12345678"));
-  for (const char* typed : {"1234567", "123456789", " 12345678", ""}) EXPECT_FALSE(s.MatchesAccessCode(typed)) << typed;
+  for (const char* typed : {"1234567", "123456789", " 12345678", ""})
+    EXPECT_FALSE(s.MatchesAccessCode(typed)) << typed;
   EXPECT_TRUE(s.MatchesMarkerToken("Q1234"));
   EXPECT_FALSE(s.MatchesMarkerToken("q1234"));
 
-  const ServiceModeSettings none = LoadServiceModeSettings(QString::fromStdString((home_.root() / "missing.conf").string()));
+  const ServiceModeSettings none =
+      LoadServiceModeSettings(QString::fromStdString((home_.root() / "missing.conf").string()));
   EXPECT_TRUE(none.accessCode.isEmpty());
   EXPECT_FALSE(none.MatchesAccessCode(""));
   EXPECT_FALSE(none.MatchesMarkerToken(""));
@@ -127,7 +131,8 @@ TEST(SensorLinkHelpers, LabelsTitlesAndTheFirmwareProbe) {
   EXPECT_EQ(MeasurementTitle(link, 9), L"COM0 (Server ID : 0) - Data View");  // unknown handle
 
   unsigned known = 7;
-  EXPECT_CALL(link, GetFirmwareVersion(0, ::testing::_, ::testing::_, ::testing::_)).WillOnce(::testing::Return(KMX_OK));
+  EXPECT_CALL(link, GetFirmwareVersion(0, ::testing::_, ::testing::_, ::testing::_))
+      .WillOnce(::testing::Return(KMX_OK));
   EXPECT_EQ(ProbeFirmwareVersion(link, 0, &known), KMX_OK);
   EXPECT_EQ(known, 1u);
   EXPECT_CALL(link, GetFirmwareVersion(9, ::testing::_, ::testing::_, ::testing::_))

@@ -53,40 +53,82 @@ TEST_P(ConnectChecks, StopAtTheFirstFailureWithoutTouchingTheLink) {
   EXPECT_EQ(outcome.serverIdField, GetParam().serverIdField);
 }
 
-void NoStopBits(ConnectForm& f) { f.stopBitsSelection = -1; }
-void NoParity(ConnectForm& f) { f.paritySelection = -1; NoStopBits(f); }
-void NoBaud(ConnectForm& f) { f.baudSelection = -1; NoParity(f); }
-void NoPort(ConnectForm& f) { f.comPortSelection = -1; NoBaud(f); }
+void NoStopBits(ConnectForm& f) {
+  f.stopBitsSelection = -1;
+}
+void NoParity(ConnectForm& f) {
+  f.paritySelection = -1;
+  NoStopBits(f);
+}
+void NoBaud(ConnectForm& f) {
+  f.baudSelection = -1;
+  NoParity(f);
+}
+void NoPort(ConnectForm& f) {
+  f.comPortSelection = -1;
+  NoBaud(f);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Order, ConnectChecks,
-    ::testing::Values(
-        CheckCase{"ServerIdZero", [](ConnectForm& f) { f.serverIdText = "0"; NoPort(f); },
-                  "Please enter an integer between 1 and 247.", true},
-        CheckCase{"ServerId248", [](ConnectForm& f) { f.serverIdText = "248"; NoPort(f); },
-                  "Please enter an integer between 1 and 247.", true},
-        CheckCase{"ServerIdWord", [](ConnectForm& f) { f.serverIdText = "five"; NoPort(f); },
-                  "Please enter an integer.", true},
-        CheckCase{"ServerIdEmpty", [](ConnectForm& f) { f.serverIdText = ""; NoPort(f); },
-                  "Please enter an integer.", true},
-        CheckCase{"NoComPort", NoPort, "Select COM port before connect.", false},
-        CheckCase{"NoPorts", [](ConnectForm& f) { f.portNames.clear(); f.comPortSelection = 0; NoBaud(f); },
-                  "Select COM port before connect.", false},
-        CheckCase{"PortNumberTooLarge",
-                  [](ConnectForm& f) { f.portNames[1] = L"Port (COM4294967296)"; NoBaud(f); },
-                  "COM port error!", false},
-        CheckCase{"PortNameWithoutNumber", [](ConnectForm& f) { f.portNames[1] = L"Serial Port"; NoBaud(f); },
-                  "COM port error!", false},
-        CheckCase{"ServerIdWithSign", [](ConnectForm& f) { f.serverIdText = "+5"; NoBaud(f); },
-                  "Server ID error!", false},
-        CheckCase{"NoBaudRate", NoBaud, "Select Baud rate before connect.", false},
-        CheckCase{"NoParity", NoParity, "Select Data parity before connect.", false},
-        CheckCase{"NoStopBits", NoStopBits, "Stop bits error!", false}),
+    ::testing::Values(CheckCase{"ServerIdZero",
+                                [](ConnectForm& f) {
+                                  f.serverIdText = "0";
+                                  NoPort(f);
+                                },
+                                "Please enter an integer between 1 and 247.", true},
+                      CheckCase{"ServerId248",
+                                [](ConnectForm& f) {
+                                  f.serverIdText = "248";
+                                  NoPort(f);
+                                },
+                                "Please enter an integer between 1 and 247.", true},
+                      CheckCase{"ServerIdWord",
+                                [](ConnectForm& f) {
+                                  f.serverIdText = "five";
+                                  NoPort(f);
+                                },
+                                "Please enter an integer.", true},
+                      CheckCase{"ServerIdEmpty",
+                                [](ConnectForm& f) {
+                                  f.serverIdText = "";
+                                  NoPort(f);
+                                },
+                                "Please enter an integer.", true},
+                      CheckCase{"NoComPort", NoPort, "Select COM port before connect.", false},
+                      CheckCase{"NoPorts",
+                                [](ConnectForm& f) {
+                                  f.portNames.clear();
+                                  f.comPortSelection = 0;
+                                  NoBaud(f);
+                                },
+                                "Select COM port before connect.", false},
+                      CheckCase{"PortNumberTooLarge",
+                                [](ConnectForm& f) {
+                                  f.portNames[1] = L"Port (COM4294967296)";
+                                  NoBaud(f);
+                                },
+                                "COM port error!", false},
+                      CheckCase{"PortNameWithoutNumber",
+                                [](ConnectForm& f) {
+                                  f.portNames[1] = L"Serial Port";
+                                  NoBaud(f);
+                                },
+                                "COM port error!", false},
+                      CheckCase{"ServerIdWithSign",
+                                [](ConnectForm& f) {
+                                  f.serverIdText = "+5";
+                                  NoBaud(f);
+                                },
+                                "Server ID error!", false},
+                      CheckCase{"NoBaudRate", NoBaud, "Select Baud rate before connect.", false},
+                      CheckCase{"NoParity", NoParity, "Select Data parity before connect.", false},
+                      CheckCase{"NoStopBits", NoStopBits, "Stop bits error!", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 MATCHER_P6(ParamsAre, port, id, baud, parity, dataBits, stopBits, "") {
-  return arg.comPort == port && arg.serverId == id && arg.baudCode == baud && arg.parity == parity &&
-         arg.dataBits == dataBits && arg.stopBits == stopBits;
+  return arg.comPort == port && arg.serverId == id && arg.baudCode == baud &&
+         arg.parity == parity && arg.dataBits == dataBits && arg.stopBits == stopBits;
 }
 
 class ConnectOutcomes : public ::testing::Test {
@@ -117,8 +159,9 @@ TEST_F(ConnectOutcomes, ADuplicateRegistersNothingNewAndKeepsTheDialogOpen) {
   EXPECT_CALL(link_, AddSensor(_, _)).WillOnce(Return(KMX_ERR_CONTEXT));
   const auto outcome = RunConnect(link_, GoodForm(), file_, history_);
   EXPECT_FALSE(outcome.accepted);
-  EXPECT_EQ(outcome.message, (kmx::app::UserMessage{"COM3 (Server ID : 5) sensor already exist in list.",
-                                                     MessageIcon::Information}));
+  EXPECT_EQ(outcome.message,
+            (kmx::app::UserMessage{"COM3 (Server ID : 5) sensor already exist in list.",
+                                   MessageIcon::Information}));
   EXPECT_EQ(kmx::apptest::ReadText(file_), "1 1 9 0 8 1\n");
 }
 
@@ -133,8 +176,8 @@ TEST_F(ConnectOutcomes, AFailedConnectClosesThePortAndLeavesNoSensorBehind) {
   }
   const auto outcome = RunConnect(link_, GoodForm(), file_, history_);
   EXPECT_FALSE(outcome.accepted);
-  EXPECT_EQ(outcome.message,
-            (kmx::app::UserMessage{"Can't connect!\n\nError code = 80004", MessageIcon::Information}));
+  EXPECT_EQ(outcome.message, (kmx::app::UserMessage{"Can't connect!\n\nError code = 80004",
+                                                    MessageIcon::Information}));
   EXPECT_EQ(kmx::apptest::ReadText(file_), "1 1 9 0 8 1\n");
 }
 

@@ -51,7 +51,9 @@ class SimulatedBus : public ::testing::Test {
     sim_.linkAs(comDir_.path().toStdString(), kComPort);
     ::setenv("KMX_COM_DIR", comDir_.path().toLocal8Bit().constData(), 1);
     context_.runtime.historyPath = PrepareHistoryFile(home_.data());
-    context_.listPorts = [] { return std::vector<std::wstring>{L"Simulated Port (COM7)", L"Missing Port (COM8)"}; };
+    context_.listPorts = [] {
+      return std::vector<std::wstring>{L"Simulated Port (COM7)", L"Missing Port (COM8)"};
+    };
   }
   ~SimulatedBus() override { ::unsetenv("KMX_COM_DIR"); }
 
@@ -59,7 +61,8 @@ class SimulatedBus : public ::testing::Test {
   QTemporaryDir comDir_;
   kmx::apptest::PrivateHome home_;
   kmx::apptest::ScriptedPrompt prompt_;
-  AppContext context_{KmxSensorLink(), prompt_, {}, {QStringLiteral("52947031"), QStringLiteral("K7481")}, {}};
+  AppContext context_{
+      KmxSensorLink(), prompt_, {}, {QStringLiteral("52947031"), QStringLiteral("K7481")}, {}};
 };
 
 TEST_F(SimulatedBus, ScanListsExactlyTheSensorsOnTheBus) {
@@ -79,7 +82,8 @@ TEST_F(SimulatedBus, ScanListsExactlyTheSensorsOnTheBus) {
   dlg.comPortCombo()->setCurrentIndex(1);
   dlg.OnScan();
   ASSERT_EQ(prompt_.messages.size(), 1u);
-  EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Scan failed!\n\nError Code = %1").arg(KMX_ERR_PORT_OPEN));
+  EXPECT_EQ(prompt_.messages[0].text,
+            QStringLiteral("Scan failed!\n\nError Code = %1").arg(KMX_ERR_PORT_OPEN));
   EXPECT_EQ(dlg.resultList()->topLevelItemCount(), 2);
 }
 
@@ -168,10 +172,12 @@ TEST_F(ConnectedSensor, TrendViewShowsLiveData) {
   view->channelCombo(3)->setCurrentIndex(19);  // kurtosis
   view->startButton()->click();
   // Samples over a second and more, so that the time axis' labels (tenths of a second) differ.
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    const auto& b = view->buffers();
-    return b.Size() >= 20 && (b.Time(b.Size() - 1) - b.Time(0)) * 86400.0 >= 1.2;
-  }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto& b = view->buffers();
+        return b.Size() >= 20 && (b.Time(b.Size() - 1) - b.Time(0)) * 86400.0 >= 1.2;
+      },
+      10000));
   QTest::qWait(50);
   EXPECT_GE(view->series(0)->GetSize(), 1u);
   EXPECT_EQ(view->statusEdit()->text(), "Normal");

@@ -32,7 +32,8 @@ using ::testing::Return;
 
 class Dialogs : public ::testing::Test {
  protected:
-  Dialogs() : context_{link_, prompt_, {}, {QStringLiteral("52947031"), QStringLiteral("K7481")}, {}} {
+  Dialogs()
+      : context_{link_, prompt_, {}, {QStringLiteral("52947031"), QStringLiteral("K7481")}, {}} {
     context_.runtime.historyPath = PrepareHistoryFile(home_.data());
     context_.listPorts = [] { return std::vector<std::wstring>{L"Serial Port (COM3)"}; };
     link_.KnowSensors({3}, {1});
@@ -41,18 +42,20 @@ class Dialogs : public ::testing::Test {
       *info = registers_;
       return KMX_OK;
     });
-    ON_CALL(link_, ReadSystemInfoBasic(_, _, _, _)).WillByDefault([](int, void* a, void* b, void* c) {
-      std::memcpy(a, "KMX Sensortechnik", 17);
-      std::memcpy(b, "12345678", 8);
-      std::memcpy(c, "1.0.7", 5);
-      return KMX_OK;
-    });
-    ON_CALL(link_, ReadSystemInfoRegular(_, _, _, _)).WillByDefault([this](int, void* a, void* b, void* c) {
-      std::memcpy(a, website_.data(), website_.size());
-      std::memcpy(b, "5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F", 36);
-      std::memcpy(c, "KMX-T300", 8);
-      return KMX_OK;
-    });
+    ON_CALL(link_, ReadSystemInfoBasic(_, _, _, _))
+        .WillByDefault([](int, void* a, void* b, void* c) {
+          std::memcpy(a, "KMX Sensortechnik", 17);
+          std::memcpy(b, "12345678", 8);
+          std::memcpy(c, "1.0.7", 5);
+          return KMX_OK;
+        });
+    ON_CALL(link_, ReadSystemInfoRegular(_, _, _, _))
+        .WillByDefault([this](int, void* a, void* b, void* c) {
+          std::memcpy(a, website_.data(), website_.size());
+          std::memcpy(b, "5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F", 36);
+          std::memcpy(c, "KMX-T300", 8);
+          return KMX_OK;
+        });
   }
 
   kmx::apptest::PrivateHome home_;
@@ -92,7 +95,8 @@ TEST_F(Dialogs, SearchCorrectsRememberedSettingsAndSwapsAReversedRange) {
   ON_CALL(link_, FindSensor(_, _)).WillByDefault(Return(KMX_ERR_PORT_OPEN));
   dlg.OnScan();
   ASSERT_EQ(prompt_.messages.size(), 1u);
-  EXPECT_EQ(prompt_.messages[0], (UserMessage{"Scan failed!\n\nError Code = 80001", MessageIcon::Warning}));
+  EXPECT_EQ(prompt_.messages[0],
+            (UserMessage{"Scan failed!\n\nError Code = 80001", MessageIcon::Warning}));
   EXPECT_EQ(dlg.resultList()->topLevelItemCount(), 2);
 
   // An ID out of range scans nothing.
@@ -128,10 +132,12 @@ TEST_F(Dialogs, SearchDoubleClickConnectsAndAcceptsWithoutRecheckingTheEdits) {
 
 TEST_F(Dialogs, SearchConnectFailures) {
   SearchDlg dlg(context_);
-  EXPECT_CALL(link_, AddSensor(_, _)).WillOnce(Return(KMX_ERR_CONTEXT)).WillOnce([](int* h, const KmxSensorParams&) {
-    *h = 2;
-    return KMX_OK;
-  });
+  EXPECT_CALL(link_, AddSensor(_, _))
+      .WillOnce(Return(KMX_ERR_CONTEXT))
+      .WillOnce([](int* h, const KmxSensorParams&) {
+        *h = 2;
+        return KMX_OK;
+      });
   dlg.OnConnect();
   EXPECT_EQ(prompt_.messages.back().text, "COM0 (Server ID : 0) sensor already exist in list.");
   EXPECT_CALL(link_, Connect(2)).WillOnce(Return(KMX_ERR_TIMEOUT));
@@ -198,7 +204,8 @@ TEST_F(Dialogs, WriteSettingsRelabelsAndRecordsTheNewId) {
   struct Catcher : QObject {
     int relabelled = -1;
     bool event(QEvent* e) override {
-      if (e->type() == static_cast<QEvent::Type>(WM_SENSOR_RELABEL)) relabelled = static_cast<int>(static_cast<AppEvent<>*>(e)->value());
+      if (e->type() == static_cast<QEvent::Type>(WM_SENSOR_RELABEL))
+        relabelled = static_cast<int>(static_cast<AppEvent<>*>(e)->value());
       return true;
     }
   } catcher;
@@ -206,10 +213,11 @@ TEST_F(Dialogs, WriteSettingsRelabelsAndRecordsTheNewId) {
   ASSERT_TRUE(dlg.ReadSensorSettings());
   link_.KnowSensors({3}, {9});
   KmxRs485Info written{};
-  EXPECT_CALL(link_, WriteRS485Info(0, 0, 5, _)).WillOnce([&](int, int, int, const KmxRs485Info& info) {
-    written = info;
-    return KMX_OK;
-  });
+  EXPECT_CALL(link_, WriteRS485Info(0, 0, 5, _))
+      .WillOnce([&](int, int, int, const KmxRs485Info& info) {
+        written = info;
+        return KMX_OK;
+      });
   dlg.OnEditOrWrite();
   dlg.serverIdEdit()->setText("9");
   dlg.parityCombo()->setCurrentIndex(2);
@@ -219,7 +227,8 @@ TEST_F(Dialogs, WriteSettingsRelabelsAndRecordsTheNewId) {
   EXPECT_EQ(written.serverId, 9);
   EXPECT_EQ(written.parity, 2);
   EXPECT_EQ(written.baudCode, 13);
-  EXPECT_EQ(prompt_.messages.back(), (UserMessage{"Write setting success!", MessageIcon::Information}));
+  EXPECT_EQ(prompt_.messages.back(),
+            (UserMessage{"Write setting success!", MessageIcon::Information}));
   EXPECT_EQ(kmx::apptest::ReadText(context_.runtime.historyPath), "3 9 13 2 8 1\n1 1 9 0 8 1\n");
   EXPECT_FALSE(dlg.editing());
 
@@ -263,8 +272,9 @@ TEST_F(Dialogs, SerialNumberDialogChecksBeforeWriting) {
   EXPECT_CALL(link_, WriteSystemInfo(0, 0x424, _)).WillOnce(Return(KMX_OK));
   dlg.OnSave();
   EXPECT_EQ(dlg.uuidEdit()->text(), "5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F");
-  EXPECT_EQ(prompt_.messages.back(),
-            (UserMessage{"Write SN failed! Error code=80004\n\nWrite UUID sucess!", MessageIcon::Error}));
+  EXPECT_EQ(
+      prompt_.messages.back(),
+      (UserMessage{"Write SN failed! Error code=80004\n\nWrite UUID sucess!", MessageIcon::Error}));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   dlg.OnGenerateUuid();
   EXPECT_EQ(dlg.uuidEdit()->text().size(), 36);
@@ -434,13 +444,16 @@ TEST_F(Dialogs, FirmwareDialogResults) {
   ASSERT_TRUE(settings.ReadSensorSettings());
   settings.sleep = [](int) {};
   // A file error: its own box, then the failure with code 0.
-  kmx::apptest::WriteText(home_.root() / "bad.bin", "not an image at all, and not QNRB either, padded to 64 bytes.....");
+  kmx::apptest::WriteText(home_.root() / "bad.bin",
+                          "not an image at all, and not QNRB either, padded to 64 bytes.....");
   prompt_.fileAnswers = {QString::fromStdString((home_.root() / "bad.bin").string())};
   EXPECT_CALL(link_, FirmwareUpdate(_, _, _)).Times(0);
   settings.OnUpdateFirmware();
   ASSERT_GE(prompt_.messages.size(), 2u);
-  EXPECT_EQ(prompt_.messages[prompt_.messages.size() - 2], (UserMessage{"Firmware ID error!", MessageIcon::Error}));
-  EXPECT_EQ(prompt_.messages.back(), (UserMessage{"Firmware update failed! Error code=0.", MessageIcon::Error}));
+  EXPECT_EQ(prompt_.messages[prompt_.messages.size() - 2],
+            (UserMessage{"Firmware ID error!", MessageIcon::Error}));
+  EXPECT_EQ(prompt_.messages.back(),
+            (UserMessage{"Firmware update failed! Error code=0.", MessageIcon::Error}));
   // Enter and Escape do nothing while the dialog runs.
   UpdateFwProgressDlg keys(link_, prompt_, 0);
   QTest::keyClick(&keys, Qt::Key_Escape);

@@ -54,7 +54,8 @@ TEST_F(SimulatedSensor, ConnectShowsTheSensorRecordsItAndOpensItsMeasurementView
   kmx::apptest::OnNextModal([](QWidget* modal) {
     auto* dialog = qobject_cast<ConnectDlg*>(modal);
     ASSERT_NE(dialog, nullptr);
-    const int port = dialog->comPortCombo()->findText(QStringLiteral("(COM%1)").arg(kComPort), Qt::MatchEndsWith);
+    const int port = dialog->comPortCombo()->findText(QStringLiteral("(COM%1)").arg(kComPort),
+                                                      Qt::MatchEndsWith);
     ASSERT_GE(port, 0) << "the simulated port is not offered";
     dialog->comPortCombo()->setCurrentIndex(port);
     dialog->serverIdEdit()->setText(QStringLiteral("1"));
@@ -98,8 +99,8 @@ TEST_F(SimulatedSensor, ASensorThatDoesNotAnswerLeavesNothingBehind) {
   kmx::apptest::OnNextModal([](QWidget* modal) {
     auto* dialog = qobject_cast<ConnectDlg*>(modal);
     ASSERT_NE(dialog, nullptr);
-    dialog->comPortCombo()->setCurrentIndex(
-        dialog->comPortCombo()->findText(QStringLiteral("(COM%1)").arg(kComPort), Qt::MatchEndsWith));
+    dialog->comPortCombo()->setCurrentIndex(dialog->comPortCombo()->findText(
+        QStringLiteral("(COM%1)").arg(kComPort), Qt::MatchEndsWith));
     dialog->serverIdEdit()->setText(QStringLiteral("9"));  // nobody there
     dialog->baudRateCombo()->setCurrentText(QStringLiteral("115200"));
     dialog->connectButton()->click();

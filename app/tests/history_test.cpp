@@ -57,13 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HistoryWrite,
     ::testing::Values(
         WriteCase{"NewEntry", "1 1 9 0 8 1\n", {3, 5, 10, 1, 8, 1}, "3 5 10 1 8 1\n1 1 9 0 8 1\n"},
-        WriteCase{"ReconnectMovesToTop", "3 5 10 1 8 1\n1 1 9 0 8 1\n7 2 13 0 8 2\n",
-                  {1, 1, 9, 0, 8, 1}, "1 1 9 0 8 1\n3 5 10 1 8 1\n7 2 13 0 8 2\n"},
-        WriteCase{"SameEntryTwiceEndsOnce", "1 1 9 0 8 1\n3 5 10 1 8 1\n1 1 9 0 8 1\n",
-                  {1, 1, 9, 0, 8, 1}, "1 1 9 0 8 1\n3 5 10 1 8 1\n"},
-        WriteCase{"OneFieldDiffers", "1 1 9 0 8 1\n", {1, 1, 9, 0, 8, 2}, "1 1 9 0 8 2\n1 1 9 0 8 1\n"},
-        WriteCase{"RestAfterABadLineIsDropped", "1 1 9 0 8 1\nnoise\n4 4 9 0 8 1\n",
-                  {2, 2, 9, 0, 8, 1}, "2 2 9 0 8 1\n1 1 9 0 8 1\n"},
+        WriteCase{"ReconnectMovesToTop",
+                  "3 5 10 1 8 1\n1 1 9 0 8 1\n7 2 13 0 8 2\n",
+                  {1, 1, 9, 0, 8, 1},
+                  "1 1 9 0 8 1\n3 5 10 1 8 1\n7 2 13 0 8 2\n"},
+        WriteCase{"SameEntryTwiceEndsOnce",
+                  "1 1 9 0 8 1\n3 5 10 1 8 1\n1 1 9 0 8 1\n",
+                  {1, 1, 9, 0, 8, 1},
+                  "1 1 9 0 8 1\n3 5 10 1 8 1\n"},
+        WriteCase{
+            "OneFieldDiffers", "1 1 9 0 8 1\n", {1, 1, 9, 0, 8, 2}, "1 1 9 0 8 2\n1 1 9 0 8 1\n"},
+        WriteCase{"RestAfterABadLineIsDropped",
+                  "1 1 9 0 8 1\nnoise\n4 4 9 0 8 1\n",
+                  {2, 2, 9, 0, 8, 1},
+                  "2 2 9 0 8 1\n1 1 9 0 8 1\n"},
         WriteCase{"EmptyFile", "", {2, 2, 9, 0, 8, 1}, "2 2 9 0 8 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -89,8 +96,10 @@ TEST_P(HistoryRead, StopsAtTheFirstLineThatIsNotSixNumbers) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HistoryRead,
     ::testing::Values(
-        ReadCase{"TwoLines", "3 5 10 1 8 1\n1 1 9 0 8 1\n", {{3, 5, 10, 1, 8, 1}, {1, 1, 9, 0, 8, 1}}},
-        ReadCase{"CrLfAndTabs", "3\t5 10 1 8 1\r\n1 1 9 0 8 1\r\n",
+        ReadCase{
+            "TwoLines", "3 5 10 1 8 1\n1 1 9 0 8 1\n", {{3, 5, 10, 1, 8, 1}, {1, 1, 9, 0, 8, 1}}},
+        ReadCase{"CrLfAndTabs",
+                 "3\t5 10 1 8 1\r\n1 1 9 0 8 1\r\n",
                  {{3, 5, 10, 1, 8, 1}, {1, 1, 9, 0, 8, 1}}},
         ReadCase{"NoLastLineEnd", "3 5 10 1 8 1", {{3, 5, 10, 1, 8, 1}}},
         ReadCase{"EmptyLineInTheMiddle", "3 5 10 1 8 1\n\n1 1 9 0 8 1\n", {{3, 5, 10, 1, 8, 1}}},
@@ -118,7 +127,8 @@ TEST(History, AFailedRewriteLeavesTheOldFile) {
   const auto folder = home.root() / "locked";
   const auto file = folder / "History.txt";
   WriteText(file, "1 1 9 0 8 1\n");
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
   EXPECT_FALSE(kmx::app::WriteHistory(file, {3, 5, 10, 1, 8, 1}, {}));
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);

@@ -43,10 +43,14 @@ const std::map<int, QString> kMeasurementFieldLongest = {
     {MeasurementView::kStatusEdit, "CRC Error!"},
     {MeasurementView::kPeriodEdit, "0.300000"},
     {MeasurementView::kRangeEdit, "4999.99"},
-    {MeasurementView::kTimewaveXMin, "-3276.800"}, {MeasurementView::kTimewaveXMax, "-3276.800"},
-    {MeasurementView::kTimewaveYMin, "-3276.800"}, {MeasurementView::kTimewaveYMax, "-3276.800"},
-    {MeasurementView::kSpectrumXMin, "-3276.800"}, {MeasurementView::kSpectrumXMax, "-3276.800"},
-    {MeasurementView::kSpectrumYMin, "-3276.800"}, {MeasurementView::kSpectrumYMax, "-3276.800"},
+    {MeasurementView::kTimewaveXMin, "-3276.800"},
+    {MeasurementView::kTimewaveXMax, "-3276.800"},
+    {MeasurementView::kTimewaveYMin, "-3276.800"},
+    {MeasurementView::kTimewaveYMax, "-3276.800"},
+    {MeasurementView::kSpectrumXMin, "-3276.800"},
+    {MeasurementView::kSpectrumXMax, "-3276.800"},
+    {MeasurementView::kSpectrumYMin, "-3276.800"},
+    {MeasurementView::kSpectrumYMax, "-3276.800"},
 };
 const QStringList kFftTypeTexts{"Acceleration (g)", "Velocity (in/s)", "Velocity (mm/s)"};
 // A grid value: 16-bit registers at 0.01 with two decimals, signed.
@@ -85,8 +89,10 @@ class ViewLayout : public ::testing::TestWithParam<QSize> {
 #ifdef KMX_SCREENSHOT_DIR
     QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
     const QSize s = GetParam();
-    app_.mainFrame()->grab().save(
-        QStringLiteral(KMX_SCREENSHOT_DIR "/%1_%2x%3.png").arg(name).arg(s.width()).arg(s.height()));
+    app_.mainFrame()->grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/%1_%2x%3.png")
+                                      .arg(name)
+                                      .arg(s.width())
+                                      .arg(s.height()));
 #else
     (void)name;
 #endif
@@ -103,7 +109,8 @@ class ViewLayout : public ::testing::TestWithParam<QSize> {
       ASSERT_FALSE(shown.isEmpty()) << "no longest text known for " << kmx::apptest::Describe(w);
       for (const QString& text : shown) {
         EXPECT_GE(TextRoom(w), TextNeed(w, text))
-            << kmx::apptest::Describe(w) << " cuts \"" << text.toStdString() << "\" at " << w->width() << " px";
+            << kmx::apptest::Describe(w) << " cuts \"" << text.toStdString() << "\" at "
+            << w->width() << " px";
       }
       // A widget in a scrolled area is reachable when scrolling brings it whole into sight.
       for (QWidget* p = w->parentWidget(); p != view && p != nullptr; p = p->parentWidget()) {
@@ -137,7 +144,8 @@ TEST_P(ViewLayout, TheMeasurementViewShowsEveryTextItsGridAndPlots) {
   ExpectWholeTexts(view, [view](QWidget* w) -> QStringList {
     const int id = w->property("controlId").toInt();
     if (id == MeasurementView::kFftTypeButton) return kFftTypeTexts;
-    if (const auto it = kMeasurementFieldLongest.find(id); it != kMeasurementFieldLongest.end()) return {it->second};
+    if (const auto it = kMeasurementFieldLongest.find(id); it != kMeasurementFieldLongest.end())
+      return {it->second};
     if (qobject_cast<QLineEdit*>(w) != nullptr) return {};
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return {b->text()};
     if (auto* l = qobject_cast<QLabel*>(w)) return {l->text()};
@@ -149,7 +157,8 @@ TEST_P(ViewLayout, TheMeasurementViewShowsEveryTextItsGridAndPlots) {
   auto* grid = static_cast<CGridCtrl*>(view->Control(MeasurementView::kOverallGrid));
   ASSERT_NE(grid, nullptr);
   const QRect box = grid->viewport()->rect();
-  EXPECT_EQ(kmx::apptest::VisiblePart(grid->viewport(), view), box) << "the grid's box lies in the view";
+  EXPECT_EQ(kmx::apptest::VisiblePart(grid->viewport(), view), box)
+      << "the grid's box lies in the view";
   const QFontMetrics fm(grid->font());
   for (int r = 0; r < grid->GetRowCount(); ++r) {
     for (int c = 0; c < grid->GetColumnCount(); ++c) {
@@ -172,12 +181,14 @@ TEST_P(ViewLayout, TheMeasurementViewShowsEveryTextItsGridAndPlots) {
       const bool value = r >= grid->GetFixedRowCount() && c % 3 == 2;
       const int need = fm.horizontalAdvance(value ? kLongestOverallValue : text) +
                        2 * static_cast<int>(grid->GetCell(r, c)->GetMargin());
-      EXPECT_GE(cell.Width(), need) << "cell " << r << ", " << c << " cuts \"" << text.toStdString() << "\"";
+      EXPECT_GE(cell.Width(), need)
+          << "cell " << r << ", " << c << " cuts \"" << text.toStdString() << "\"";
       EXPECT_GE(cell.Height(), fm.height()) << "row " << r;
     }
   }
-  ExpectPlotsOfAtLeast200x120({static_cast<Quarn::Chart::ChartCtrl*>(view->Control(MeasurementView::kTimewaveChart)),
-                               static_cast<Quarn::Chart::ChartCtrl*>(view->Control(MeasurementView::kSpectrumChart))});
+  ExpectPlotsOfAtLeast200x120(
+      {static_cast<Quarn::Chart::ChartCtrl*>(view->Control(MeasurementView::kTimewaveChart)),
+       static_cast<Quarn::Chart::ChartCtrl*>(view->Control(MeasurementView::kSpectrumChart))});
 }
 
 TEST_P(ViewLayout, TheTrendViewShowsEveryTextAndPlots) {
@@ -207,7 +218,8 @@ TEST_P(ViewLayout, TheTrendViewShowsEveryTextAndPlots) {
   for (int i = 0; i < TrendView::kCharts; ++i) {
     QComboBox* combo = view->channelCombo(i);
     for (int k = 0; k < combo->count(); ++k) {
-      EXPECT_GE(TextRoom(combo), TextNeed(combo, combo->itemText(k))) << combo->itemText(k).toStdString();
+      EXPECT_GE(TextRoom(combo), TextNeed(combo, combo->itemText(k)))
+          << combo->itemText(k).toStdString();
     }
   }
   std::vector<Quarn::Chart::ChartCtrl*> charts;
@@ -215,9 +227,11 @@ TEST_P(ViewLayout, TheTrendViewShowsEveryTextAndPlots) {
   ExpectPlotsOfAtLeast200x120(charts);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewLayout, ::testing::Values(QSize(1024, 720), QSize(1920, 1080)),
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewLayout,
+                         ::testing::Values(QSize(1024, 720), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
-                           return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
                          });
 
 }  // namespace

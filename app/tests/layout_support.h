@@ -32,8 +32,11 @@ inline int TextRoom(const QWidget* w) {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     const QMargins tm = edit->textMargins();
     // QLineEdit keeps 2 pixels free on either side of its text and draws a 1-pixel cursor.
     return contents.width() - tm.left() - tm.right() - 2 * 2 - 1;
@@ -44,7 +47,9 @@ inline int TextRoom(const QWidget* w) {
     option.rect = combo->rect();
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
-    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    return combo->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+        .width();
   }
   if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
     QStyleOptionButton option;

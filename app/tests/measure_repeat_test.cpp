@@ -27,12 +27,14 @@ constexpr int kComPort = 8;
 constexpr int kMeasures = 200;
 
 // The sensor's registers as the link converts them: counts times the scale of the kind.
-std::vector<double> Served(const kmxsim::Simulator& sim, bool spectrum, int axis, int count, float scale) {
+std::vector<double> Served(const kmxsim::Simulator& sim, bool spectrum, int axis, int count,
+                           float scale) {
   const uint16_t start = spectrum ? kmxsim::kSpectrumStart[axis] : kmxsim::kWaveformStart[axis];
   const auto registers = sim.inputRegisters(0, start, static_cast<uint16_t>(count));
   std::vector<double> values;
   if (!registers) return values;
-  for (uint16_t r : *registers) values.push_back(static_cast<double>(static_cast<float>(static_cast<int16_t>(r)) * scale));
+  for (uint16_t r : *registers)
+    values.push_back(static_cast<double>(static_cast<float>(static_cast<int16_t>(r)) * scale));
   return values;
 }
 
@@ -91,14 +93,15 @@ TEST(RepeatedMeasures, EverySpectrumIsTheOneTheSensorServes) {
     // Measure posts Get Data, whose progress dialog runs until both kinds have arrived.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-          return measure->isEnabled() && !probe.flags().spectrumRequested && !probe.flags().timewaveRequested &&
-                 QApplication::activeModalWidget() == nullptr;
+          return measure->isEnabled() && !probe.flags().spectrumRequested &&
+                 !probe.flags().timewaveRequested && QApplication::activeModalWidget() == nullptr;
         },
         10000))
         << "Measure " << m;
     watchdog.stop();
     QCoreApplication::processEvents();
-    ASSERT_EQ(sim.sensor(0).acquisitions, before + 1) << "Measure " << m << " triggers one acquisition";
+    ASSERT_EQ(sim.sensor(0).acquisitions, before + 1)
+        << "Measure " << m << " triggers one acquisition";
     ASSERT_TRUE(view->IsRunning()) << prompt.messages.size();
     std::vector<double> spectrum;
     for (int a = 0; a < 3; ++a) {
@@ -107,7 +110,8 @@ TEST(RepeatedMeasures, EverySpectrumIsTheOneTheSensorServes) {
       if (Shown(probe.timewaveSeries()[a]) != Served(sim, false, a, samples, 0.001f)) ++wrongWaves;
       spectrum.insert(spectrum.end(), shown.begin(), shown.end());
     }
-    if (std::all_of(spectrum.begin(), spectrum.end(), [](double v) { return v == 0.0; })) ++zeroSpectra;
+    if (std::all_of(spectrum.begin(), spectrum.end(), [](double v) { return v == 0.0; }))
+      ++zeroSpectra;
     if (spectrum == lastSpectrum) ++staleSpectra;
     lastSpectrum = spectrum;
   }

@@ -1,5 +1,6 @@
 // The acquisition cycle against a scripted link: every result code at every step, the busy rule,
-// CRC repeats, exceptions, unidentified sensors, the sample counts, and the thread's start and stop.
+// CRC repeats, exceptions, unidentified sensors, the sample counts, and the thread's start and
+// stop.
 #include "core/measurement_cycle.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ enum class Step { Trigger, Timewave, Spectrum, Overall };
 struct FailureCase {
   Step step;
   int code;
-  bool posted;        // the step's data (ready flag, samples, overall texts) were handed over
-  bool crcStatus;     // "CRC Error!" shown
+  bool posted;     // the step's data (ready flag, samples, overall texts) were handed over
+  bool crcStatus;  // "CRC Error!" shown
   int busyCount;
   const char* error;  // the fatal box, or null
 };
@@ -57,7 +58,9 @@ TEST_P(AcquisitionFailures, OneCycle) {
       flags.spectrumRequested = 1;
       link.fftDefault = c.code;
       break;
-    case Step::Overall: link.overallDefault = c.code; break;
+    case Step::Overall:
+      link.overallDefault = c.code;
+      break;
   }
   MeasurementCycle cycle(link, flags, sink, {3, 4, 5, true}, [](int) {});
   cycle.Begin();
@@ -93,7 +96,8 @@ TEST_P(AcquisitionFailures, OneCycle) {
     case Step::Spectrum: {
       ASSERT_EQ(sink.samples.size(), c.posted ? 1u : 0u);
       const bool wave = c.step == Step::Timewave;
-      EXPECT_EQ((wave ? flags.timewaveRequested : flags.spectrumRequested).load(), c.posted ? 0 : 1);
+      EXPECT_EQ((wave ? flags.timewaveRequested : flags.spectrumRequested).load(),
+                c.posted ? 0 : 1);
       if (c.posted) {
         const SampleBlock& block = sink.samples[0];
         EXPECT_EQ(block.kind, wave ? SampleBlock::Timewave : SampleBlock::Spectrum);
@@ -114,31 +118,30 @@ TEST_P(AcquisitionFailures, OneCycle) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodesBySteps, AcquisitionFailures,
-    ::testing::Values(
-        FailureCase{Step::Trigger, KMX_OK, true, false, 0, nullptr},
-        FailureCase{Step::Trigger, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
-        FailureCase{Step::Trigger, KMX_ERR_BUSY, false, false, 1, nullptr},
-        FailureCase{Step::Trigger, KMX_ERR_CRC, false, true, 0, nullptr},
-        FailureCase{Step::Trigger, KMX_ERR_TIMEOUT, false, false, 0,
-                    "Stop send calc waveform! Error Code = 80004"},
-        FailureCase{Step::Timewave, KMX_OK, true, false, 0, nullptr},
-        FailureCase{Step::Timewave, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
-        FailureCase{Step::Timewave, KMX_ERR_BUSY, false, false, 1, nullptr},
-        FailureCase{Step::Timewave, KMX_ERR_CRC, false, true, 0, nullptr},
-        FailureCase{Step::Timewave, KMX_ERR_COUNT_RANGE, false, false, 0,
-                    "Stop receive waveform! Error Code = 80101"},
-        FailureCase{Step::Spectrum, KMX_OK, true, false, 0, nullptr},
-        FailureCase{Step::Spectrum, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
-        FailureCase{Step::Spectrum, KMX_ERR_BUSY, false, false, 1, nullptr},
-        FailureCase{Step::Spectrum, KMX_ERR_CRC, false, true, 0, nullptr},
-        FailureCase{Step::Spectrum, KMX_ERR_PORT_NOT_OPEN, false, false, 0,
-                    "Stop receive FFT! Error Code = 80003"},
-        FailureCase{Step::Overall, KMX_OK, true, false, 0, nullptr},
-        FailureCase{Step::Overall, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
-        FailureCase{Step::Overall, KMX_ERR_BUSY, false, false, 1, nullptr},
-        FailureCase{Step::Overall, KMX_ERR_CRC, false, true, 0, nullptr},
-        FailureCase{Step::Overall, KMX_ERR_UNKNOWN_HANDLE, false, false, 0,
-                    "Stop recv data! Error Code = 70006"}));
+    ::testing::Values(FailureCase{Step::Trigger, KMX_OK, true, false, 0, nullptr},
+                      FailureCase{Step::Trigger, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
+                      FailureCase{Step::Trigger, KMX_ERR_BUSY, false, false, 1, nullptr},
+                      FailureCase{Step::Trigger, KMX_ERR_CRC, false, true, 0, nullptr},
+                      FailureCase{Step::Trigger, KMX_ERR_TIMEOUT, false, false, 0,
+                                  "Stop send calc waveform! Error Code = 80004"},
+                      FailureCase{Step::Timewave, KMX_OK, true, false, 0, nullptr},
+                      FailureCase{Step::Timewave, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
+                      FailureCase{Step::Timewave, KMX_ERR_BUSY, false, false, 1, nullptr},
+                      FailureCase{Step::Timewave, KMX_ERR_CRC, false, true, 0, nullptr},
+                      FailureCase{Step::Timewave, KMX_ERR_COUNT_RANGE, false, false, 0,
+                                  "Stop receive waveform! Error Code = 80101"},
+                      FailureCase{Step::Spectrum, KMX_OK, true, false, 0, nullptr},
+                      FailureCase{Step::Spectrum, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
+                      FailureCase{Step::Spectrum, KMX_ERR_BUSY, false, false, 1, nullptr},
+                      FailureCase{Step::Spectrum, KMX_ERR_CRC, false, true, 0, nullptr},
+                      FailureCase{Step::Spectrum, KMX_ERR_PORT_NOT_OPEN, false, false, 0,
+                                  "Stop receive FFT! Error Code = 80003"},
+                      FailureCase{Step::Overall, KMX_OK, true, false, 0, nullptr},
+                      FailureCase{Step::Overall, KMX_ERR_NOT_RECEIVING, false, false, 0, nullptr},
+                      FailureCase{Step::Overall, KMX_ERR_BUSY, false, false, 1, nullptr},
+                      FailureCase{Step::Overall, KMX_ERR_CRC, false, true, 0, nullptr},
+                      FailureCase{Step::Overall, KMX_ERR_UNKNOWN_HANDLE, false, false, 0,
+                                  "Stop recv data! Error Code = 70006"}));
 
 TEST(AcquisitionCycle, SixBusyOverallReadsEndWithOneTimeout) {
   ScriptedLink link;
@@ -163,8 +166,9 @@ TEST(AcquisitionCycle, ASuccessfulReadResetsTheBusyRule) {
   ScriptedLink link;
   AcquisitionFlags flags;
   RecordingSink sink;
-  link.overallResults = {KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_OK,
-                         KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY};
+  link.overallResults = {KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY,
+                         KMX_ERR_BUSY, KMX_OK,       KMX_ERR_BUSY, KMX_ERR_BUSY,
+                         KMX_ERR_BUSY, KMX_ERR_BUSY, KMX_ERR_BUSY};
   link.overallDefault = KMX_ERR_UNKNOWN_HANDLE;  // ends the run after the script
   flags.run = true;
   MeasurementCycle cycle(link, flags, sink, {0, 4, 5, true}, [](int) {});
@@ -316,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountCase{0.3, 5000, 7.5e-5f, 0.8138f, 4000, 6145},
                       CountCase{1.0, 5000, 7.5e-5f, 0.8138f, 13333, 6145},
                       CountCase{1.0, 1, 7.4e-5f, 0.8138f, -1, 0},  // 13514 samples
-                      CountCase{0.3, 5000, 7.5e-5f, 0.5f, -1, 0},                     // 10001 lines
+                      CountCase{0.3, 5000, 7.5e-5f, 0.5f, -1, 0},  // 10001 lines
                       CountCase{0.3, 5000, 0.0f, 0.8138f, -1, 0},
                       CountCase{0.3, 5000, 7.5e-5f, -1.0f, -1, 0},
                       CountCase{0.3, 5000, std::numeric_limits<float>::quiet_NaN(), 0.8138f, -1, 0},

@@ -109,29 +109,38 @@ constexpr const wchar_t* kSpec = L"Getting spectrum data. Please wait...";
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FetchProgressMachine,
-    ::testing::Values(
-        ProgressCase{"BothRunsTo50ThenTo100", 3,
-                     {{0, 0, true, -1, O::Continue, 0, kCalc},
-                      {0, 0, true, -1, O::Continue, 0, kCalc},
-                      {1, 4, true, -1, O::Continue, 12, kWave},
-                      {4, 4, true, -1, O::Continue, 50, kWave},
-                      {1, 8, true, -1, O::Continue, 56, kSpec},
-                      {8, 8, true, -1, O::Complete, 100, kSpec}}},
-        ProgressCase{"TimewaveOnly", 1,
-                     {{1, 2, true, -1, O::Continue, 50, kWave}, {2, 2, true, -1, O::Complete, 100, kWave}}},
-        ProgressCase{"SpectrumOnly", 2,
-                     {{0, 0, true, -1, O::Continue, 0, kCalc}, {3, 3, true, -1, O::Complete, 100, kSpec}}},
-        ProgressCase{"CountersResetUnderIt", 3,
-                     {{1, 4, true, -1, O::Continue, 12, kWave}, {0, 0, true, -1, O::CountersReset, 12, kWave}}},
-        // Both transfers fit in one block: the counters read 1 of 1 throughout, and only the
-        // deliveries tell the phases apart.
-        ProgressCase{"OneBlockTransfersEndByDelivery", 3,
-                     {{0, 0, true, 3, O::Continue, 0, kCalc},
-                      {1, 1, true, 3, O::Continue, 50, kWave},
-                      {1, 1, true, 2, O::Continue, 100, kSpec},
-                      {1, 1, true, 0, O::Complete, 100, kSpec}}},
-        ProgressCase{"AcquisitionStopped", 3,
-                     {{0, 0, true, -1, O::Continue, 0, kCalc}, {0, 0, false, -1, O::AcquisitionStopped, 0, kCalc}}}),
+    ::testing::Values(ProgressCase{"BothRunsTo50ThenTo100",
+                                   3,
+                                   {{0, 0, true, -1, O::Continue, 0, kCalc},
+                                    {0, 0, true, -1, O::Continue, 0, kCalc},
+                                    {1, 4, true, -1, O::Continue, 12, kWave},
+                                    {4, 4, true, -1, O::Continue, 50, kWave},
+                                    {1, 8, true, -1, O::Continue, 56, kSpec},
+                                    {8, 8, true, -1, O::Complete, 100, kSpec}}},
+                      ProgressCase{"TimewaveOnly",
+                                   1,
+                                   {{1, 2, true, -1, O::Continue, 50, kWave},
+                                    {2, 2, true, -1, O::Complete, 100, kWave}}},
+                      ProgressCase{"SpectrumOnly",
+                                   2,
+                                   {{0, 0, true, -1, O::Continue, 0, kCalc},
+                                    {3, 3, true, -1, O::Complete, 100, kSpec}}},
+                      ProgressCase{"CountersResetUnderIt",
+                                   3,
+                                   {{1, 4, true, -1, O::Continue, 12, kWave},
+                                    {0, 0, true, -1, O::CountersReset, 12, kWave}}},
+                      // Both transfers fit in one block: the counters read 1 of 1 throughout, and
+                      // only the deliveries tell the phases apart.
+                      ProgressCase{"OneBlockTransfersEndByDelivery",
+                                   3,
+                                   {{0, 0, true, 3, O::Continue, 0, kCalc},
+                                    {1, 1, true, 3, O::Continue, 50, kWave},
+                                    {1, 1, true, 2, O::Continue, 100, kSpec},
+                                    {1, 1, true, 0, O::Complete, 100, kSpec}}},
+                      ProgressCase{"AcquisitionStopped",
+                                   3,
+                                   {{0, 0, true, -1, O::Continue, 0, kCalc},
+                                    {0, 0, false, -1, O::AcquisitionStopped, 0, kCalc}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FetchProgressTest, OpeningResetsCountersLeftCompleteAndCompletionResetsThem) {
@@ -161,22 +170,23 @@ TEST_F(CsvExport, WaveformTimeColumnInSinglePrecision) {
   ASSERT_EQ(WriteSamplesCsv(File("waveform.csv"), CsvKind::Waveform, at_, 7.5e-5f, L"g", x, y, z),
             CsvResult::Ok);
   const std::string text = kmx::apptest::ReadText(File("waveform.csv"));
-  EXPECT_TRUE(text.starts_with(
-            "Date,2026/02/03, Time,14:05:09\r\n"
-            "Time(sec),X(g),Y(g), Z(g), \r\n"
-            "0,0.5,-1.25,1.23457e+06\r\n"
-            "7.5e-05,0.5,-1.25,1.23457e+06\r\n"
-            "0.00015,0.5,-1.25,1.23457e+06\r\n"
-            "0.000225,0.5,-1.25,1.23457e+06\r\n"
-            "0.0003,0.5,-1.25,1.23457e+06\r\n"
-            "0.000375,0.5,-1.2"));
+  EXPECT_TRUE(
+      text.starts_with("Date,2026/02/03, Time,14:05:09\r\n"
+                       "Time(sec),X(g),Y(g), Z(g), \r\n"
+                       "0,0.5,-1.25,1.23457e+06\r\n"
+                       "7.5e-05,0.5,-1.25,1.23457e+06\r\n"
+                       "0.00015,0.5,-1.25,1.23457e+06\r\n"
+                       "0.000225,0.5,-1.25,1.23457e+06\r\n"
+                       "0.0003,0.5,-1.25,1.23457e+06\r\n"
+                       "0.000375,0.5,-1.2"));
   EXPECT_TRUE(text.ends_with("\r\n0.299925,0.5,-1.25,1.23457e+06\r\n"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4002);
 }
 
 TEST_F(CsvExport, FftHeaderCarriesTheUnit) {
   std::vector<double> v{0.0, 1.0};
-  ASSERT_EQ(WriteSamplesCsv(File("fft.csv"), CsvKind::Fft, at_, 0.8138f, L"mm/s", v, v, v), CsvResult::Ok);
+  ASSERT_EQ(WriteSamplesCsv(File("fft.csv"), CsvKind::Fft, at_, 0.8138f, L"mm/s", v, v, v),
+            CsvResult::Ok);
   EXPECT_EQ(kmx::apptest::ReadText(File("fft.csv")),
             "Date,2026/02/03, Time,14:05:09\r\n"
             "Freq(Hz),X(mm/s),Y(mm/s), Z(mm/s), \r\n"
@@ -190,22 +200,26 @@ TEST_F(CsvExport, OverallHeaderAndRows) {
   rows[2][2] = L"0.35 ";
   ASSERT_EQ(WriteOverallCsv(File("overall.csv"), at_, L"23.5 ", 1, rows), CsvResult::Ok);
   const std::string text = kmx::apptest::ReadText(File("overall.csv"));
-  EXPECT_TRUE(text.starts_with("Date,02/03/2026, Time,14:05:09, Temperature,23.5 ,C\r\n"
-                               "      Overall, , , , , , , , , , \r\n"
-                               ", , , , , , , , , , \r\n"
-                               ", , 0.35 , , , , , , , , \r\n"));
+  EXPECT_TRUE(
+      text.starts_with("Date,02/03/2026, Time,14:05:09, Temperature,23.5 ,C\r\n"
+                       "      Overall, , , , , , , , , , \r\n"
+                       ", , , , , , , , , , \r\n"
+                       ", , 0.35 , , , , , , , , \r\n"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 26);
   ASSERT_EQ(WriteOverallCsv(File("overall.csv"), at_, L"75.2 ", 0, {}), CsvResult::Ok);
-  EXPECT_EQ(kmx::apptest::ReadText(File("overall.csv")), "Date,02/03/2026, Time,14:05:09, Temperature,75.2 ,F\r\n");
+  EXPECT_EQ(kmx::apptest::ReadText(File("overall.csv")),
+            "Date,02/03/2026, Time,14:05:09, Temperature,75.2 ,F\r\n");
 }
 
 TEST_F(CsvExport, FailuresAreReportedAsFailures) {
   std::vector<double> v(20000, 1.0);
-  EXPECT_EQ(WriteSamplesCsv(File("no/such/folder/waveform.csv"), CsvKind::Waveform, at_, 1.0f, L"g", v, v, v),
+  EXPECT_EQ(WriteSamplesCsv(File("no/such/folder/waveform.csv"), CsvKind::Waveform, at_, 1.0f, L"g",
+                            v, v, v),
             CsvResult::OpenFailed);
   // A full disk: the open succeeds, the writes do not.
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(WriteSamplesCsv("/dev/full", CsvKind::Waveform, at_, 1.0f, L"g", v, v, v), CsvResult::WriteFailed);
+    EXPECT_EQ(WriteSamplesCsv("/dev/full", CsvKind::Waveform, at_, 1.0f, L"g", v, v, v),
+              CsvResult::WriteFailed);
     EXPECT_EQ(WriteOverallCsv("/dev/full", at_, L"1.0 ", 1, {}), CsvResult::WriteFailed);
   }
   const UserMessage open = CsvResultMessage(CsvKind::Fft, CsvResult::OpenFailed);

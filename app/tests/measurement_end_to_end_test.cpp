@@ -81,7 +81,8 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   ASSERT_TRUE(view->OnInitialUpdate());
   view->OnStart();
   ASSERT_TRUE(view->IsRunning());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Probe(*view).temperatureEdit()->text().isEmpty(); }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !Probe(*view).temperatureEdit()->text().isEmpty(); }, 10000));
   EXPECT_EQ(Probe(*view).temperatureEdit()->text(), "24.3 ");
   EXPECT_FALSE(Probe(*view).grid()->GetItemText(2, 2).empty());
   EXPECT_FALSE(Probe(*view).grid()->GetItemText(24, 8).empty());
@@ -90,11 +91,16 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   bool sawDialog = false;
   kmx::apptest::OnNextModal([&](QWidget* modal) {
     sawDialog = qobject_cast<GetDataProgressDlg*>(modal) != nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isVisible(); }, 30000)) << "the progress dialog ends by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isVisible(); }, 30000))
+        << "the progress dialog ends by itself";
   });
   Probe(*view).measureButton(false)->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Probe(*view).exportButton(0)->isEnabled() && Probe(*view).exportButton(1)->isEnabled(); },
-                              30000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Probe(*view).exportButton(0)->isEnabled() &&
+               Probe(*view).exportButton(1)->isEnabled();
+      },
+      30000));
   EXPECT_TRUE(sawDialog);
 
   if (const QString dir = kmx::apptest::ScreenshotDir(); !dir.isEmpty()) {
@@ -104,12 +110,14 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   }
 
   QTemporaryDir out;
-  prompt_.fileAnswers = {out.filePath("waveform.csv"), out.filePath("fft.csv"), out.filePath("overall.csv")};
+  prompt_.fileAnswers = {out.filePath("waveform.csv"), out.filePath("fft.csv"),
+                         out.filePath("overall.csv")};
   view->OnExportWaveform();
   view->OnExportFft();
   view->OnExportOverall();
   ASSERT_EQ(prompt_.messages.size(), 3u);
-  for (const auto& m : prompt_.messages) EXPECT_EQ(m.icon, MessageIcon::Information) << m.text.toStdString();
+  for (const auto& m : prompt_.messages)
+    EXPECT_EQ(m.icon, MessageIcon::Information) << m.text.toStdString();
 
   view->OnStop();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view->IsStopping(); }, 10000));
@@ -127,7 +135,8 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
     ASSERT_EQ(w.GetSize(), static_cast<unsigned>(samples));
     ASSERT_EQ(s.GetSize(), static_cast<unsigned>(lines));
     int waveDiffs = 0, fftDiffs = 0;
-    for (int i = 0; i < samples; ++i) waveDiffs += w[i] != static_cast<double>(wave[a * samples + i]);
+    for (int i = 0; i < samples; ++i)
+      waveDiffs += w[i] != static_cast<double>(wave[a * samples + i]);
     for (int i = 0; i < lines; ++i) fftDiffs += s[i] != static_cast<double>(fft[a * lines + i]);
     EXPECT_EQ(waveDiffs, 0) << "axis " << a;
     EXPECT_EQ(fftDiffs, 0) << "axis " << a;
@@ -137,13 +146,16 @@ TEST_F(MeasurementEndToEnd, StartMeasureExportStop) {
   for (const char* name : {"waveform.csv", "fft.csv"}) {
     const std::string written = kmx::apptest::ReadText(out.filePath(name).toStdString());
     // KMX_WRITE_GOLDEN=1 renews the golden files from this run (check the diff before committing).
-    if (::getenv("KMX_WRITE_GOLDEN") != nullptr) kmx::apptest::WriteText(golden + "/" + name, written);
-    EXPECT_TRUE(written == kmx::apptest::ReadText(golden + "/" + name)) << name << " differs from its golden file";
+    if (::getenv("KMX_WRITE_GOLDEN") != nullptr)
+      kmx::apptest::WriteText(golden + "/" + name, written);
+    EXPECT_TRUE(written == kmx::apptest::ReadText(golden + "/" + name))
+        << name << " differs from its golden file";
   }
   // The overall file's header carries the link's own time of the read; its rows are the grid's.
   const std::string overall = kmx::apptest::ReadText(out.filePath("overall.csv").toStdString());
   EXPECT_TRUE(overall.starts_with("Date,")) << overall.substr(0, 80);
-  EXPECT_NE(overall.find(", Temperature,24.3 ,C\r\n      Overall, X, , , Y, , , Z, , , \r\n"), std::string::npos);
+  EXPECT_NE(overall.find(", Temperature,24.3 ,C\r\n      Overall, X, , , Y, , , Z, , , \r\n"),
+            std::string::npos);
   EXPECT_EQ(std::count(overall.begin(), overall.end(), '\n'), 26);
 
   view.reset();

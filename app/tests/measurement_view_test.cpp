@@ -56,7 +56,8 @@ class MeasurementViewTest : public ::testing::Test {
     return *view_;
   }
   void Post(std::unique_ptr<OverallTexts> texts) {
-    QCoreApplication::postEvent(view_.get(), new AppEvent<OverallTexts>(WM_OVERALL_UPDATED, 0, std::move(texts)));
+    QCoreApplication::postEvent(
+        view_.get(), new AppEvent<OverallTexts>(WM_OVERALL_UPDATED, 0, std::move(texts)));
     QCoreApplication::processEvents();
   }
   std::wstring Cell(int r, int c) const { return Probe(*view_).grid()->GetItemText(r, c); }
@@ -92,7 +93,8 @@ TEST_F(MeasurementViewTest, AnUnknownSensorShowsTheFirmwareBoxAndStaysEmpty) {
   MeasurementView& view = Open();
   EXPECT_FALSE(view.IsOpened());
   ASSERT_EQ(prompt_.messages.size(), 1u);
-  EXPECT_EQ(prompt_.messages[0], (UserMessage{"Get FW Version failed! Error Code = 70006", MessageIcon::Warning}));
+  EXPECT_EQ(prompt_.messages[0],
+            (UserMessage{"Get FW Version failed! Error Code = 70006", MessageIcon::Warning}));
   EXPECT_EQ(Probe(view).timewaveChart()->GetSeriesCount(), 0u);
   view.OnStart();
   EXPECT_FALSE(link_.receiving && view.IsRunning());
@@ -192,7 +194,8 @@ TEST_F(MeasurementViewTest, LineCursorsStepOnTheFocusedChartOnlyAndFollowTheirCh
   EXPECT_EQ(Probe(view).timewaveChart()->GetCursor(0), Probe(view).timewaveCursor());
   EXPECT_EQ(Probe(view).spectrumChart()->GetCursor(0), Probe(view).spectrumCursor());
   EXPECT_EQ(Probe(view).spectrumChart()->GetCursor(1), Probe(view).peakCursor());
-  for (const auto& [cursor, name] : {std::pair{Probe(view).timewaveCursor(), L"C"}, std::pair{Probe(view).spectrumCursor(), L"C"},
+  for (const auto& [cursor, name] : {std::pair{Probe(view).timewaveCursor(), L"C"},
+                                     std::pair{Probe(view).spectrumCursor(), L"C"},
                                      std::pair{Probe(view).peakCursor(), L"PC"}}) {
     ASSERT_NE(line(cursor), nullptr);
     EXPECT_EQ(cursor->GetName(), name);
@@ -205,10 +208,13 @@ TEST_F(MeasurementViewTest, LineCursorsStepOnTheFocusedChartOnlyAndFollowTheirCh
   EXPECT_EQ(Probe(view).peakCursor()->GetTracker().GetStyle(), CursorTracker::Peaks);
   EXPECT_NE(Probe(view).spectrumCursor()->GetTracker().GetStyle(), CursorTracker::Peaks);
   EXPECT_EQ(Probe(view).spectrumChart()->GetActiveCursor(), Probe(view).peakCursor());
-  for (int check : {MeasurementView::kTimewaveCursor, MeasurementView::kSpectrumCursor, MeasurementView::kPeakCursor}) EXPECT_TRUE(Probe(view).cursorCheck(check)->isChecked());
+  for (int check : {MeasurementView::kTimewaveCursor, MeasurementView::kSpectrumCursor,
+                    MeasurementView::kPeakCursor})
+    EXPECT_TRUE(Probe(view).cursorCheck(check)->isChecked());
 
   // Both charts filled as a Measure fills them: peaks of the spectrum at lines 40 and 90.
-  auto fill = [](const std::array<boost::shared_ptr<Series>, 3>& series, double step, std::vector<double> y) {
+  auto fill = [](const std::array<boost::shared_ptr<Series>, 3>& series, double step,
+                 std::vector<double> y) {
     for (const auto& s : series) {
       s->SetSize(static_cast<unsigned>(y.size()));
       s->GetXValues().SetSequence(true);
@@ -237,7 +243,8 @@ TEST_F(MeasurementViewTest, LineCursorsStepOnTheFocusedChartOnlyAndFollowTheirCh
   QTest::keyClick(Probe(view).spectrumChart(), Qt::Key_Right);
   EXPECT_EQ(line(Probe(view).peakCursor())->GetXIndex(), 90);
   EXPECT_DOUBLE_EQ(line(Probe(view).spectrumCursor())->GetXPos(), 0.0);
-  EXPECT_DOUBLE_EQ(line(Probe(view).timewaveCursor())->GetXPos(), 0.0) << "the time-wave chart is not focused";
+  EXPECT_DOUBLE_EQ(line(Probe(view).timewaveCursor())->GetXPos(), 0.0)
+      << "the time-wave chart is not focused";
 
   QTest::mouseClick(Probe(view).timewaveChart(), Qt::LeftButton, {}, QPoint(2, 2));
   QTest::keyClick(Probe(view).timewaveChart(), Qt::Key_Right);
@@ -254,7 +261,8 @@ TEST_F(MeasurementViewTest, LineCursorsStepOnTheFocusedChartOnlyAndFollowTheirCh
   EXPECT_EQ(Probe(view).spectrumChart()->GetActiveCursor(), Probe(view).spectrumCursor());
   Probe(view).cursorCheck(MeasurementView::kSpectrumCursor)->click();
   EXPECT_FALSE(Probe(view).spectrumCursor()->IsVisible());
-  EXPECT_EQ(Probe(view).spectrumChart()->GetActiveCursor(), Probe(view).peakCursor()) << "even while hidden";
+  EXPECT_EQ(Probe(view).spectrumChart()->GetActiveCursor(), Probe(view).peakCursor())
+      << "even while hidden";
   Probe(view).cursorCheck(MeasurementView::kTimewaveCursor)->click();
   EXPECT_TRUE(Probe(view).timewaveCursor()->IsVisible());
 
@@ -314,7 +322,8 @@ TEST_F(MeasurementViewTest, StartFillsTheGridAndStopEndsTheThreadBeforeReception
   EXPECT_TRUE(Probe(view).stopButton()->isEnabled());
   EXPECT_FALSE(Probe(view).exportButton(2)->isEnabled()) << "no overall values read yet";
   EXPECT_EQ(Probe(view).samples(), 4000);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Probe(view).temperatureEdit()->text().isEmpty(); }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !Probe(view).temperatureEdit()->text().isEmpty(); }, 5000));
   EXPECT_TRUE(Probe(view).exportButton(2)->isEnabled());
   EXPECT_EQ(Probe(view).temperatureEdit()->text(), "23.5 ");
   EXPECT_EQ(Probe(view).timeEdit()->text(), "02/03/2026  14:05:09.9");
@@ -442,8 +451,10 @@ TEST_F(MeasurementViewTest, NothingTalksToTheSensorWhileStopWaits) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return inTransfer.load(); }, 5000));
   view.OnStop();
   ASSERT_TRUE(view.IsStopping());
-  for (QWidget* w : {static_cast<QWidget*>(Probe(view).fftTypeButton()), static_cast<QWidget*>(Probe(view).periodEdit()),
-                     static_cast<QWidget*>(Probe(view).rangeEdit()), static_cast<QWidget*>(Probe(view).startButton())}) {
+  for (QWidget* w : {static_cast<QWidget*>(Probe(view).fftTypeButton()),
+                     static_cast<QWidget*>(Probe(view).periodEdit()),
+                     static_cast<QWidget*>(Probe(view).rangeEdit()),
+                     static_cast<QWidget*>(Probe(view).startButton())}) {
     EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
   }
   view.OnFftTypeChange();
@@ -455,7 +466,8 @@ TEST_F(MeasurementViewTest, NothingTalksToTheSensorWhileStopWaits) {
 
 TEST_F(MeasurementViewTest, ProgressDialogEndsWhenTheAcquisitionStops) {
   bool running = true;
-  GetDataProgressDlg dialog(link_, 0, 3, [&] { return running; }, [] { return 3; });
+  GetDataProgressDlg dialog(
+      link_, 0, 3, [&] { return running; }, [] { return 3; });
   dialog.show();
   dialog.Tick();
   EXPECT_TRUE(dialog.isVisible());
@@ -501,12 +513,13 @@ TEST_F(MeasurementViewTest, FormCommands) {
   Probe(view).fftTypeButton()->click();
   EXPECT_EQ(Probe(view).fftTypeButton()->text(), "Acceleration (g)");
   ASSERT_EQ(prompt_.messages.size(), 1u);
-  EXPECT_EQ(prompt_.messages[0], (UserMessage{"Change FFT Type failed! Error Code = 80004", MessageIcon::Warning}));
+  EXPECT_EQ(prompt_.messages[0],
+            (UserMessage{"Change FFT Type failed! Error Code = 80004", MessageIcon::Warning}));
 
   // Axis changes reported by a chart show up in the controls.
   Probe(view).spectrumChart()->GetBottomAxis().SetMinMax(10, 2000);
   Probe(view).spectrumChart()->SendAxisNotifyMessage(Quarn::Chart::NM_CHART_AXIS_CHANGED,
-                                              &Probe(view).spectrumChart()->GetBottomAxis());
+                                                     &Probe(view).spectrumChart()->GetBottomAxis());
   EXPECT_FALSE(Probe(view).autoCheck(MeasurementView::kSpectrumXAuto)->isChecked());
   EXPECT_EQ(Probe(view).rangeEdit(MeasurementView::kSpectrumXAuto, true)->text(), "2000");
 }
@@ -532,7 +545,8 @@ TEST_F(MeasurementViewTest, ChartsCarryToolsTitlesAndLogarithmicSpectrumAxes) {
   EXPECT_EQ(Probe(view).timewaveChart()->GetBottomAxis().GetTitle().GetCaption(), L"Sec");
   EXPECT_EQ(Probe(view).timewaveChart()->GetLeftAxis().GetTitle().GetCaption(), L"g");
   EXPECT_EQ(Probe(view).spectrumChart()->GetBottomAxis().GetTitle().GetCaption(), L"Hz");
-  EXPECT_EQ(Probe(view).spectrumChart()->GetLeftAxis().GetTitle().GetCaption(), std::wstring(FftUnitTexts[0]));
+  EXPECT_EQ(Probe(view).spectrumChart()->GetLeftAxis().GetTitle().GetCaption(),
+            std::wstring(FftUnitTexts[0]));
 
   Axis& left = Probe(view).spectrumChart()->GetLeftAxis();
   Axis& bottom = Probe(view).spectrumChart()->GetBottomAxis();
@@ -555,7 +569,8 @@ TEST_F(MeasurementViewTest, ChartsCarryToolsTitlesAndLogarithmicSpectrumAxes) {
   EXPECT_FALSE(Probe(view).logCheck(false)->isChecked());
   EXPECT_FALSE(Probe(view).spectrumChart()->GetBottomAxis().IsLogarithmic());
   EXPECT_EQ(Probe(view).spectrumChart()->GetToolCount(), 2u);
-  EXPECT_EQ(Probe(view).spectrumChart()->GetLeftAxis().GetTitle().GetCaption(), std::wstring(FftUnitTexts[1]));
+  EXPECT_EQ(Probe(view).spectrumChart()->GetLeftAxis().GetTitle().GetCaption(),
+            std::wstring(FftUnitTexts[1]));
 }
 
 TEST_F(MeasurementViewTest, ExportsReportTheirOutcome) {
@@ -564,10 +579,12 @@ TEST_F(MeasurementViewTest, ExportsReportTheirOutcome) {
   auto texts = std::make_unique<OverallTexts>();
   texts->values[0] = {L"1.00 ", L"2.00 ", L"3.00 "};
   Post(std::move(texts));
-  prompt_.fileAnswers = {dir.filePath("overall.csv"), "/dev/full", dir.filePath("none/overall.csv"), QString()};
+  prompt_.fileAnswers = {dir.filePath("overall.csv"), "/dev/full", dir.filePath("none/overall.csv"),
+                         QString()};
   for (int i = 0; i < 4; ++i) view.OnExportOverall();
   ASSERT_EQ(prompt_.messages.size(), 3u) << "a cancelled dialog writes nothing";
-  EXPECT_EQ(prompt_.messages[0], (UserMessage{"Export overall data success!", MessageIcon::Information}));
+  EXPECT_EQ(prompt_.messages[0],
+            (UserMessage{"Export overall data success!", MessageIcon::Information}));
   EXPECT_EQ(prompt_.messages[1].icon, MessageIcon::Error);
   EXPECT_EQ(prompt_.messages[2], (UserMessage{"Can not open overall file!", MessageIcon::Error}));
   const std::string text = kmx::apptest::ReadText(dir.filePath("overall.csv").toStdString());
@@ -588,14 +605,28 @@ TEST_F(MeasurementViewTest, ClosingWhileAcquiringEndsTheThreadFirst) {
 // Each "Export CSV" is enabled exactly while what it would write was measured and is shown.
 struct ExportCase {
   const char* name;
-  enum Step { Start, Stop, Wave, Spectrum, OtherTypeSpectrum, Overall, OtherUnitsOverall, FftType, Period, Units };
+  enum Step {
+    Start,
+    Stop,
+    Wave,
+    Spectrum,
+    OtherTypeSpectrum,
+    Overall,
+    OtherUnitsOverall,
+    FftType,
+    Period,
+    Units
+  };
   std::vector<Step> steps;
   std::array<bool, 3> enabled;  // waveform, spectrum, overall
 };
 
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExportCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class ExportEnabling : public MeasurementViewTest, public ::testing::WithParamInterface<ExportCase> {
+class ExportEnabling : public MeasurementViewTest,
+                       public ::testing::WithParamInterface<ExportCase> {
  protected:
   void Run(ExportCase::Step step) {
     MeasurementView& view = *view_;
@@ -603,11 +634,13 @@ class ExportEnabling : public MeasurementViewTest, public ::testing::WithParamIn
       auto block = std::make_unique<SampleBlock>();
       block->kind = kind;
       block->fftType = fftType;
-      const auto n = static_cast<std::size_t>(kind == SampleBlock::Timewave ? Probe(view).samples() : Probe(view).lines());
+      const auto n = static_cast<std::size_t>(kind == SampleBlock::Timewave ? Probe(view).samples()
+                                                                            : Probe(view).lines());
       block->x.assign(n, 1.0);
       block->y.assign(n, 2.0);
       block->z.assign(n, 3.0);
-      QCoreApplication::postEvent(&view, new AppEvent<SampleBlock>(WM_SAMPLES_READY, kind, std::move(block)));
+      QCoreApplication::postEvent(
+          &view, new AppEvent<SampleBlock>(WM_SAMPLES_READY, kind, std::move(block)));
       QCoreApplication::processEvents();
     };
     auto overall = [&](int unit) {
@@ -625,18 +658,32 @@ class ExportEnabling : public MeasurementViewTest, public ::testing::WithParamIn
         view.OnStop();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.IsStopping(); }, 5000));
         break;
-      case ExportCase::Wave: post(SampleBlock::Timewave, 0); break;
-      case ExportCase::Spectrum: post(SampleBlock::Spectrum, Probe(view).fftType()); break;
-      case ExportCase::OtherTypeSpectrum: post(SampleBlock::Spectrum, (Probe(view).fftType() + 1) % 3); break;
-      case ExportCase::Overall: overall(context_.runtime.UnitSystem); break;
-      case ExportCase::OtherUnitsOverall: overall(1 - context_.runtime.UnitSystem); break;
-      case ExportCase::FftType: Probe(view).fftTypeButton()->click(); break;
+      case ExportCase::Wave:
+        post(SampleBlock::Timewave, 0);
+        break;
+      case ExportCase::Spectrum:
+        post(SampleBlock::Spectrum, Probe(view).fftType());
+        break;
+      case ExportCase::OtherTypeSpectrum:
+        post(SampleBlock::Spectrum, (Probe(view).fftType() + 1) % 3);
+        break;
+      case ExportCase::Overall:
+        overall(context_.runtime.UnitSystem);
+        break;
+      case ExportCase::OtherUnitsOverall:
+        overall(1 - context_.runtime.UnitSystem);
+        break;
+      case ExportCase::FftType:
+        Probe(view).fftTypeButton()->click();
+        break;
       case ExportCase::Period:
         Probe(view).periodEdit()->clear();
         QTest::keyClicks(Probe(view).periodEdit(), "0.2");
         QCoreApplication::processEvents();
         break;
-      case ExportCase::Units: Probe(view).metricRadio()->click(); break;
+      case ExportCase::Units:
+        Probe(view).metricRadio()->click();
+        break;
     }
   }
 };
@@ -646,7 +693,8 @@ TEST_P(ExportEnabling, FollowsWhatIsShown) {
   link_.overallDefault = KMX_ERR_NOT_RECEIVING;
   MeasurementView& view = Open();
   for (ExportCase::Step step : GetParam().steps) Run(step);
-  const std::array<bool, 3> enabled{Probe(view).exportButton(0)->isEnabled(), Probe(view).exportButton(1)->isEnabled(),
+  const std::array<bool, 3> enabled{Probe(view).exportButton(0)->isEnabled(),
+                                    Probe(view).exportButton(1)->isEnabled(),
                                     Probe(view).exportButton(2)->isEnabled()};
   EXPECT_EQ(enabled, GetParam().enabled);
   // A disabled export writes nothing even when its handler runs: it does not ask for a file.
@@ -668,15 +716,28 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"AWaveform", {S::Start, S::Wave}, {true, false, false}},
         ExportCase{"ASpectrum", {S::Start, S::Spectrum}, {false, true, false}},
         ExportCase{"OverallValues", {S::Start, S::Overall}, {false, false, true}},
-        ExportCase{"ASpectrumOfAnotherFftType", {S::Start, S::OtherTypeSpectrum}, {false, false, false}},
-        ExportCase{"OverallValuesOfTheOtherUnits", {S::Start, S::OtherUnitsOverall}, {false, false, false}},
-        ExportCase{"StopKeepsWhatWasMeasured", {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop}, {true, true, true}},
-        ExportCase{"AnFftTypeChange", {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop, S::FftType}, {true, false, true}},
+        ExportCase{
+            "ASpectrumOfAnotherFftType", {S::Start, S::OtherTypeSpectrum}, {false, false, false}},
+        ExportCase{"OverallValuesOfTheOtherUnits",
+                   {S::Start, S::OtherUnitsOverall},
+                   {false, false, false}},
+        ExportCase{"StopKeepsWhatWasMeasured",
+                   {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop},
+                   {true, true, true}},
+        ExportCase{"AnFftTypeChange",
+                   {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop, S::FftType},
+                   {true, false, true}},
         ExportCase{"ASpectrumAfterTheTypeChange",
-                   {S::Start, S::Spectrum, S::Stop, S::FftType, S::Start, S::Spectrum}, {false, true, false}},
-        ExportCase{"APeriodChange", {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop, S::Period}, {false, true, true}},
-        ExportCase{"AUnitSwitch", {S::Start, S::Wave, S::Spectrum, S::Overall, S::Units}, {true, true, false}},
-        ExportCase{"StartAgainZeroesTheCharts", {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop, S::Start},
+                   {S::Start, S::Spectrum, S::Stop, S::FftType, S::Start, S::Spectrum},
+                   {false, true, false}},
+        ExportCase{"APeriodChange",
+                   {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop, S::Period},
+                   {false, true, true}},
+        ExportCase{"AUnitSwitch",
+                   {S::Start, S::Wave, S::Spectrum, S::Overall, S::Units},
+                   {true, true, false}},
+        ExportCase{"StartAgainZeroesTheCharts",
+                   {S::Start, S::Wave, S::Spectrum, S::Overall, S::Stop, S::Start},
                    {false, false, true}}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
@@ -689,7 +750,8 @@ TEST_F(MeasurementViewTest, TheUnitsSwitchThroughTheAccessibleToggleAction) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->actionInterface(), nullptr);
-    ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    ASSERT_TRUE(
+        a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCoreApplication::processEvents();
   };
@@ -715,7 +777,8 @@ TEST_F(MeasurementViewTest, EveryControlIsNamedByItsCaption) {
   std::map<QString, std::set<QString>> descriptions;
   std::map<QString, int> sameName;
   for (QWidget* w : view.findChildren<QWidget*>()) {
-    const bool control = qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr ||
+    const bool control = qobject_cast<QAbstractButton*>(w) != nullptr ||
+                         qobject_cast<QLineEdit*>(w) != nullptr ||
                          w->property("controlId").toInt() == MeasurementView::kOverallGrid ||
                          w->property("controlId").toInt() == MeasurementView::kTimewaveChart ||
                          w->property("controlId").toInt() == MeasurementView::kSpectrumChart ||
@@ -724,7 +787,8 @@ TEST_F(MeasurementViewTest, EveryControlIsNamedByItsCaption) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     const QString name = a->text(QAccessible::Name);
-    EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className() << " " << w->property("controlId").toInt();
+    EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className() << " "
+                                 << w->property("controlId").toInt();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       EXPECT_EQ(name, QString(b->text()).remove('&'));
     }
@@ -735,7 +799,9 @@ TEST_F(MeasurementViewTest, EveryControlIsNamedByItsCaption) {
     descriptions[name].insert(a->text(QAccessible::Description));
   }
   // Fields with a caption are named by it.
-  auto nameOf = [&](int id) { return QAccessible::queryAccessibleInterface(view.Control(id))->text(QAccessible::Name); };
+  auto nameOf = [&](int id) {
+    return QAccessible::queryAccessibleInterface(view.Control(id))->text(QAccessible::Name);
+  };
   EXPECT_EQ(nameOf(MeasurementView::kTemperatureEdit), "Temperature:");
   EXPECT_EQ(nameOf(MeasurementView::kTimeEdit), "Time:");
   EXPECT_EQ(nameOf(MeasurementView::kPeriodEdit), "Time Period:");
@@ -743,10 +809,12 @@ TEST_F(MeasurementViewTest, EveryControlIsNamedByItsCaption) {
   EXPECT_EQ(nameOf(MeasurementView::kOverallGrid), "Grid Overall");
   for (const auto& [name, count] : sameName) {
     if (count < 2) continue;
-    EXPECT_EQ(static_cast<int>(descriptions[name].size()), count) << "\"" << name.toStdString() << "\" needs a group each";
+    EXPECT_EQ(static_cast<int>(descriptions[name].size()), count)
+        << "\"" << name.toStdString() << "\" needs a group each";
     EXPECT_FALSE(descriptions[name].contains(QString())) << name.toStdString();
   }
-  for (const char* twice : {"Export CSV", "Measure", "Set", "X Auto Scale", "Cursor"}) EXPECT_GE(sameName[twice], 2) << twice;
+  for (const char* twice : {"Export CSV", "Measure", "Set", "X Auto Scale", "Cursor"})
+    EXPECT_GE(sameName[twice], 2) << twice;
 }
 
 // The axis controls follow every change of a chart's range: a notification naming one axis,

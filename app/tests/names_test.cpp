@@ -33,7 +33,7 @@ TEST(NameTables, CountsAndIndexRules) {
   }
   EXPECT_EQ(BaudRateTexts[13 - 6], L"115200");  // baud code 13
   EXPECT_EQ(BaudRateTexts[16 - 6], L"921600");
-  EXPECT_EQ(SearchTimeoutTexts[9], L"1000");    // (9 + 1) x 100 ms
+  EXPECT_EQ(SearchTimeoutTexts[9], L"1000");  // (9 + 1) x 100 ms
   EXPECT_EQ(TemperatureUnitTexts[1], L"\u00B0C");
   // The imperial half: 19 captions and four empty ones; the metric half starts at 23.
   EXPECT_EQ(OverallRowNames[18], L"Kurtosis");
@@ -42,7 +42,8 @@ TEST(NameTables, CountsAndIndexRules) {
   // Channel 0 is the temperature, a single value; the groups lie inside the overall values.
   for (int u : {0, 1}) {
     EXPECT_EQ(TrendChannels(u)[0].group, kTemperatureGroup);
-    for (const TrendChannel& c : TrendChannels(u)) EXPECT_LE(c.group + 2, 106) << std::string(c.name.begin(), c.name.end());
+    for (const TrendChannel& c : TrendChannels(u))
+      EXPECT_LE(c.group + 2, 106) << std::string(c.name.begin(), c.name.end());
   }
   EXPECT_EQ(TrendChannels(0)[11].name, L"Displacement mils RMS(2 - 1kHz)");
   EXPECT_EQ(TrendChannels(0)[11].unit, L"mils RMS (2 - 1kHz)");
@@ -54,8 +55,8 @@ TEST(ComNames, ExtractComNumber) {
       {L"Communications Port (COM1)", L"1"},
       {L"USB Serial Port (COM12)", L"12"},
       {L"COM7", L"7"},
-      {L"USB COMPORT (COM4)", L"4"},      // the first COM has no digits: "(COM" gives them
-      {L"COM3 bridge (COM5)", L"3"},      // the first COM wins
+      {L"USB COMPORT (COM4)", L"4"},  // the first COM has no digits: "(COM" gives them
+      {L"COM3 bridge (COM5)", L"3"},  // the first COM wins
       {L"Serial Port", L""},
       {L"COMX", L""},
   };
@@ -104,13 +105,17 @@ TEST_F(PortList, FriendlyNamesFromTheDeviceTree) {
   AddTty("ttyS1", "0");  // an 8250 slot without a UART is no port
   AddTty("ttyUSB0");
   AddTty("ttyACM0");
-  fs::create_symlink(home_.root() / "dev/ttyUSB0", home_.root() / "dev/serial/by-id/usb-FTDI_A-if00-port0");
+  fs::create_symlink(home_.root() / "dev/ttyUSB0",
+                     home_.root() / "dev/serial/by-id/usb-FTDI_A-if00-port0");
   // by-id names first, then the other nodes, each numbered once.
-  EXPECT_EQ(List(), (std::vector<std::wstring>{L"USB Serial Port (COM1)", L"USB Serial Device (COM2)",
-                                               L"Communications Port (COM3)"}));
+  EXPECT_EQ(List(),
+            (std::vector<std::wstring>{L"USB Serial Port (COM1)", L"USB Serial Device (COM2)",
+                                       L"Communications Port (COM3)"}));
 }
 
-TEST_F(PortList, NoPortsGiveAnEmptyList) { EXPECT_TRUE(List().empty()); }
+TEST_F(PortList, NoPortsGiveAnEmptyList) {
+  EXPECT_TRUE(List().empty());
+}
 
 TEST_F(PortList, TheComFolderNamesThePortsAndNothingElse) {
   AddTty("ttyS0", "4");  // ignored while a COM folder is given
@@ -121,7 +126,8 @@ TEST_F(PortList, TheComFolderNamesThePortsAndNothingElse) {
   fs::create_symlink(home_.root() / "gone", comDir / "COM3");  // a dangling link is no port
   std::ofstream(comDir / "notes.txt") << "";
   roots_.comDir = comDir.string();
-  EXPECT_EQ(List(), (std::vector<std::wstring>{L"Communications Port (COM2)", L"Serial Port (COM7)"}));
+  EXPECT_EQ(List(),
+            (std::vector<std::wstring>{L"Communications Port (COM2)", L"Serial Port (COM7)"}));
 }
 
 TEST(SplitVariantTime, CalendarFieldsAndMilliseconds) {

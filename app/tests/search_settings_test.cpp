@@ -22,8 +22,8 @@ using ::testing::NiceMock;
 using ::testing::Return;
 
 // A link whose IDs in `answering` answer; `failAt` gives another result for one ID.
-void ScriptBus(NiceMock<kmx::apptest::MockSensorLink>& link, std::vector<int> answering, int failAt = 0,
-               int failCode = 0, std::vector<int>* probed = nullptr) {
+void ScriptBus(NiceMock<kmx::apptest::MockSensorLink>& link, std::vector<int> answering,
+               int failAt = 0, int failCode = 0, std::vector<int>* probed = nullptr) {
   ON_CALL(link, FindSensor(_, _)).WillByDefault([=](const KmxSensorParams& p, int) {
     if (probed != nullptr) probed->push_back(static_cast<int>(p.serverId));
     if (static_cast<int>(p.serverId) == failAt) return failCode;
@@ -134,17 +134,18 @@ TEST(SensorSearch, RememberedSettingsAreCorrected) {
     ScanSettings in, out;
   };
   const Case cases[] = {
-      {{9, 9, 1, 247, 0, 0}, {9, 9, 1, 247, 0, 1}},      // the start-up stop bits of 0
-      {{13, 3, 10, 30, 5, 2}, {13, 3, 10, 30, 0, 2}},    // parity 5 shows "None"
-      {{3, 12, 0, 300, 1, 3}, {9, 9, 1, 247, 1, 1}},     // everything out of range
-      {{16, 0, 247, 1, 2, 1}, {16, 0, 247, 1, 2, 1}},    // valid, kept as it is
+      {{9, 9, 1, 247, 0, 0}, {9, 9, 1, 247, 0, 1}},    // the start-up stop bits of 0
+      {{13, 3, 10, 30, 5, 2}, {13, 3, 10, 30, 0, 2}},  // parity 5 shows "None"
+      {{3, 12, 0, 300, 1, 3}, {9, 9, 1, 247, 1, 1}},   // everything out of range
+      {{16, 0, 247, 1, 2, 1}, {16, 0, 247, 1, 2, 1}},  // valid, kept as it is
   };
   for (const Case& c : cases) {
     ScanSettings s = c.in;
     CorrectScanSettings(s);
-    EXPECT_EQ(std::tie(s.baudCode, s.timeoutIndex, s.firstServerId, s.lastServerId, s.parity, s.stopBits),
-              std::tie(c.out.baudCode, c.out.timeoutIndex, c.out.firstServerId, c.out.lastServerId,
-                       c.out.parity, c.out.stopBits));
+    EXPECT_EQ(
+        std::tie(s.baudCode, s.timeoutIndex, s.firstServerId, s.lastServerId, s.parity, s.stopBits),
+        std::tie(c.out.baudCode, c.out.timeoutIndex, c.out.firstServerId, c.out.lastServerId,
+                 c.out.parity, c.out.stopBits));
   }
 }
 
@@ -155,15 +156,14 @@ TEST(SensorSearch, ComPortNumberOfPortNames) {
     uint32_t port;
   };
   const Case cases[] = {
-      {L"COM7", true, 7},
-      {L"USB Serial Port (COM12)", true, 12},
+      {L"COM7", true, 7},        {L"USB Serial Port (COM12)", true, 12},
       {L"COMx (COM3)", true, 3},  // no digits after the first "COM": those after "(COM"
-      {L"ttyUSB0", true, 0},
-      {L"COM99999999999", false, 42},
+      {L"ttyUSB0", true, 0},     {L"COM99999999999", false, 42},
   };
   for (const Case& c : cases) {
     uint32_t port = 42;
-    EXPECT_EQ(ComPortNumberOfName(c.name, &port), c.ok) << QString::fromWCharArray(c.name).toStdString();
+    EXPECT_EQ(ComPortNumberOfName(c.name, &port), c.ok)
+        << QString::fromWCharArray(c.name).toStdString();
     EXPECT_EQ(port, c.port) << QString::fromWCharArray(c.name).toStdString();
   }
 }
@@ -180,14 +180,15 @@ TEST(ServiceMode, MarkerFile) {
     bool passes;
   };
   const Case cases[] = {
-      {nullptr, false}, {"", false}, {"K7481", true}, {"K7481 and more words\n", true},
+      {nullptr, false},     {"", false},      {"K7481", true},   {"K7481 and more words\n", true},
       {"  \n K7481", true}, {"k7481", false}, {"K74810", false}, {"X K7481", false},
   };
   for (const Case& c : cases) {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     if (c.content != nullptr) std::ofstream(folder / "K7481.K7481") << c.content;
-    EXPECT_EQ(MarkerFilePasses(folder, QStringLiteral("K7481")), c.passes) << (c.content ? c.content : "(none)");
+    EXPECT_EQ(MarkerFilePasses(folder, QStringLiteral("K7481")), c.passes)
+        << (c.content ? c.content : "(none)");
   }
   QTemporaryDir dir;
   EXPECT_FALSE(MarkerFilePasses(dir.path().toStdString(), QString()));
@@ -195,10 +196,16 @@ TEST(ServiceMode, MarkerFile) {
 
 TEST(IdentityWrite, SerialNumberFormat) {
   const std::pair<QString, bool> cases[] = {
-      {"12345678", true},  {"1234567", false}, {"A2345678", false}, {"1234567A", true},
-      {"123456789", false}, {"", false},       {QString::fromUtf8("1234567\u00e9"), false},
+      {"12345678", true},
+      {"1234567", false},
+      {"A2345678", false},
+      {"1234567A", true},
+      {"123456789", false},
+      {"", false},
+      {QString::fromUtf8("1234567\u00e9"), false},
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(SerialNumberValid(text), valid) << text.toStdString();
+  for (const auto& [text, valid] : cases)
+    EXPECT_EQ(SerialNumberValid(text), valid) << text.toStdString();
 }
 
 TEST(IdentityWrite, UuidFormat) {
@@ -206,14 +213,15 @@ TEST(IdentityWrite, UuidFormat) {
       {"5F0C8F4E2D3B4C1A9E770A1B2C3D4E5F", QString("5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F")},
       {"5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F", QString("5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F")},
       {"5F0C8F4E2D3B-4C1A-9E77-0A1B2-C3D4E5F", QString("5F0C8F4E2D3B-4C1A-9E77-0A1B2-C3D4E5F")},
-      {"5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5", std::nullopt},   // 35 characters
-      {"5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5FF", std::nullopt}, // 37
-      {"5F0C8F4E-2D3B-4C1A-9E77--A1B2C3D4E5F", std::nullopt},  // 31 without hyphens
-      {"af0c8f4e2d3b4c1a9e770a1b2c3d4e5f", std::nullopt},      // lower-case first
+      {"5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5", std::nullopt},    // 35 characters
+      {"5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5FF", std::nullopt},  // 37
+      {"5F0C8F4E-2D3B-4C1A-9E77--A1B2C3D4E5F", std::nullopt},   // 31 without hyphens
+      {"af0c8f4e2d3b4c1a9e770a1b2c3d4e5f", std::nullopt},       // lower-case first
       {"Af0c8f4e2d3b4c1a9e770a1b2c3d4e5f", QString("Af0c8f4e-2d3b-4c1a-9e77-0a1b2c3d4e5f")},
       {QString::fromUtf8("5F0C8F4E2D3B4C1A9E770A1B2C3D4E5\u00c4"), std::nullopt},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(UuidToWrite(text), expected) << text.toStdString();
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(UuidToWrite(text), expected) << text.toStdString();
   const QString generated = GenerateUuidText();
   EXPECT_EQ(UuidToWrite(generated), generated);
   EXPECT_EQ(generated, generated.toUpper());
@@ -234,14 +242,16 @@ TEST(IdentityWrite, BothWritesAreTriedAndReportedTogether) {
     NiceMock<kmx::apptest::MockSensorLink> link;
     std::vector<std::pair<int, std::string>> writes;
     ON_CALL(link, WriteSystemInfo(_, _, _)).WillByDefault([&](int, int id, const uint8_t* data) {
-      writes.emplace_back(id, std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(id & 0xFF)));
+      writes.emplace_back(id, std::string(reinterpret_cast<const char*>(data),
+                                          static_cast<std::size_t>(id & 0xFF)));
       return id == kSerialNumberObject ? c.serialRc : c.uuidRc;
     });
     EXPECT_EQ(WriteSerialAndUuid(link, 3, "12345678", "5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F"),
               (UserMessage{c.text, c.icon}));
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0], std::make_pair(0x108, std::string("12345678")));
-    EXPECT_EQ(writes[1], std::make_pair(0x424, std::string("5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F")));
+    EXPECT_EQ(writes[1],
+              std::make_pair(0x424, std::string("5F0C8F4E-2D3B-4C1A-9E77-0A1B2C3D4E5F")));
   }
 }
 
@@ -297,7 +307,8 @@ TEST(FirmwareImage, UpdateSendsThePayloadOnlyAfterEveryCheckPassed) {
   const std::filesystem::path tiny = dir.filePath("tiny.bin").toStdString();
   const std::vector<uint8_t> payload{7, 7, 7, 200};
   auto write = [](const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   };
   write(good, FirmwareFile(payload));
   auto corrupt = FirmwareFile(payload);
@@ -308,10 +319,11 @@ TEST(FirmwareImage, UpdateSendsThePayloadOnlyAfterEveryCheckPassed) {
   NiceMock<kmx::apptest::MockSensorLink> link;
   std::vector<uint8_t> sent;
   int transferResult = KMX_OK;
-  ON_CALL(link, FirmwareUpdate(_, _, _)).WillByDefault([&](int, unsigned size, const uint8_t* image) {
-    sent.assign(image, image + size);
-    return transferResult;
-  });
+  ON_CALL(link, FirmwareUpdate(_, _, _))
+      .WillByDefault([&](int, unsigned size, const uint8_t* image) {
+        sent.assign(image, image + size);
+        return transferResult;
+      });
   EXPECT_CALL(link, ResetProgress(4)).Times(2);
 
   FirmwareUpdateOutcome outcome = RunFirmwareUpdate(link, 4, good);
@@ -325,9 +337,10 @@ TEST(FirmwareImage, UpdateSendsThePayloadOnlyAfterEveryCheckPassed) {
   EXPECT_FALSE(outcome.fileError);
 
   sent.clear();
-  for (const auto& [file, text] : {std::pair{bad, "Bit check error!"}, std::pair{tiny, "Can not open file!"},
-                                   std::pair{std::filesystem::path(dir.filePath("none.bin").toStdString()),
-                                             "Can not open file!"}}) {
+  for (const auto& [file, text] :
+       {std::pair{bad, "Bit check error!"}, std::pair{tiny, "Can not open file!"},
+        std::pair{std::filesystem::path(dir.filePath("none.bin").toStdString()),
+                  "Can not open file!"}}) {
     outcome = RunFirmwareUpdate(link, 4, file);
     EXPECT_EQ(outcome.result, 8);
     EXPECT_EQ(outcome.transferCode, 0);

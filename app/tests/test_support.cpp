@@ -7,6 +7,8 @@ namespace kmx::apptest {
 MockSensorLink::MockSensorLink() = default;
 MockSensorLink::~MockSensorLink() = default;
 
-QString ScreenshotDir() { return qEnvironmentVariable("KMX_SCREENSHOT_DIR"); }
+QString ScreenshotDir() {
+  return qEnvironmentVariable("KMX_SCREENSHOT_DIR");
+}
 
 }  // namespace kmx::apptest

@@ -59,7 +59,8 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, StopRecv, (int handle), (override));
   MOCK_METHOD(int, GetSensorComPort, (int handle, int* comPort), (override));
   MOCK_METHOD(int, GetSensorServerID, (int handle, int* serverId), (override));
-  MOCK_METHOD(int, GetFirmwareVersion, (int handle, int* major, int* minor, int* patch), (override));
+  MOCK_METHOD(int, GetFirmwareVersion, (int handle, int* major, int* minor, int* patch),
+              (override));
   MOCK_METHOD(int, IsConnected, (int handle, bool* connected), (override));
   MOCK_METHOD(int, StartRecv, (int handle), (override));
   MOCK_METHOD(int, IsRecv, (int handle, bool* receiving), (override));
@@ -67,7 +68,8 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, CalcTimewaveFFT, (int handle, int refresh), (override));
   MOCK_METHOD(int, GetTimewave, (int handle, float* buffer, int count), (override));
   MOCK_METHOD(int, GetFFT, (int handle, float* buffer, int count), (override));
-  MOCK_METHOD(int, GetOverall_ST, (int handle, float* values, SYSTEMTIME* stamp, int metric), (override));
+  MOCK_METHOD(int, GetOverall_ST, (int handle, float* values, SYSTEMTIME* stamp, int metric),
+              (override));
   MOCK_METHOD(int, GetSensorInterval, (int handle, int* intervalMs), (override));
   MOCK_METHOD(int, GetSensorDeltaFrequency, (int handle, float* hz), (override));
   MOCK_METHOD(int, GetSensorDeltaTime, (int handle, float* seconds), (override));
@@ -77,10 +79,12 @@ class MockSensorLink : public kmx::app::SensorLink {
   MOCK_METHOD(int, ResetProgress, (int handle), (override));
   MOCK_METHOD(int, FindSensor, (const KmxSensorParams& params, int timeoutMs), (override));
   MOCK_METHOD(int, ReadRS485Info, (int handle, KmxRs485Info* info), (override));
-  MOCK_METHOD(int, WriteRS485Info, (int handle, int startRegister, int count, const KmxRs485Info& info),
+  MOCK_METHOD(int, WriteRS485Info,
+              (int handle, int startRegister, int count, const KmxRs485Info& info), (override));
+  MOCK_METHOD(int, ReadSystemInfoBasic, (int handle, void* obj0, void* obj1, void* obj2),
               (override));
-  MOCK_METHOD(int, ReadSystemInfoBasic, (int handle, void* obj0, void* obj1, void* obj2), (override));
-  MOCK_METHOD(int, ReadSystemInfoRegular, (int handle, void* obj3, void* obj4, void* obj5), (override));
+  MOCK_METHOD(int, ReadSystemInfoRegular, (int handle, void* obj3, void* obj4, void* obj5),
+              (override));
   MOCK_METHOD(int, WriteSystemInfo, (int handle, int idAndLength, const uint8_t* data), (override));
   MOCK_METHOD(int, FirmwareUpdate, (int handle, unsigned size, const uint8_t* image), (override));
   MOCK_METHOD(int, AbortCall, (), (override));

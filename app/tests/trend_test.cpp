@@ -19,7 +19,9 @@ using namespace kmx::app;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kDay = 46000.0;  // 2025-12-09
 
-std::array<double, 4> Values(double v) { return {v, v + 1, v + 2, v + 3}; }
+std::array<double, 4> Values(double v) {
+  return {v, v + 1, v + 2, v + 3};
+}
 
 TEST(TrendBuffers, SamplesSevenSecondsApartInAOneMinuteWindow) {
   TrendBuffers buffers;
@@ -34,7 +36,8 @@ TEST(TrendBuffers, SamplesSevenSecondsApartInAOneMinuteWindow) {
 TEST(TrendBuffers, APauseLeavesTheLastStoredSampleAndTheNewOne) {
   TrendBuffers buffers;
   for (int k = 0; k < 5; ++k) buffers.AppendTrendSample(Values(k), kDay + k * kSecond);
-  EXPECT_EQ(buffers.AppendTrendSample(Values(9), kDay + 124 * kSecond), 0u);  // window tested before
+  EXPECT_EQ(buffers.AppendTrendSample(Values(9), kDay + 124 * kSecond),
+            0u);  // window tested before
   EXPECT_EQ(buffers.Size(), 6u);
   EXPECT_EQ(buffers.AppendTrendSample(Values(10), kDay + 125 * kSecond), 5u);
   ASSERT_EQ(buffers.Size(), 2u);
@@ -69,8 +72,8 @@ TEST(TrendBuffers, GrowsPastItsFirstCapacity) {
 TEST(TrendSample, ValueTextsAndNumbers) {
   OverallTexts texts;
   texts.temperature = L"24.3 ";
-  texts.values[0] = {L"0.12 ", L"0.34 ", L"0.56 "};   // group 0
-  texts.values[19] = {L"1.5 ", L"n/a", L"-2 "};       // group 68, crest factor
+  texts.values[0] = {L"0.12 ", L"0.34 ", L"0.56 "};  // group 0
+  texts.values[19] = {L"1.5 ", L"n/a", L"-2 "};      // group 68, crest factor
   struct Case {
     TrendSelection selection;
     int unitSystem;
@@ -78,11 +81,9 @@ TEST(TrendSample, ValueTextsAndNumbers) {
     double value;
   };
   const Case cases[] = {
-      {{0, 2}, 1, L"24.3 ", 24.3},
-      {{1, 1}, 1, L"0.34 ", 0.34},
-      {{20, 2}, 1, L"-2 ", -2.0},
-      {{20, 1}, 1, L"n/a", 0.0},  // no number plots 0
-      {{16, 0}, 0, L"1.5 ", 1.5}, // crest factor is channel 16 in imperial
+      {{0, 2}, 1, L"24.3 ", 24.3}, {{1, 1}, 1, L"0.34 ", 0.34},
+      {{20, 2}, 1, L"-2 ", -2.0},  {{20, 1}, 1, L"n/a", 0.0},  // no number plots 0
+      {{16, 0}, 0, L"1.5 ", 1.5},  // crest factor is channel 16 in imperial
   };
   for (const Case& c : cases) {
     const std::wstring text = TrendValueText(texts, c.selection, c.unitSystem);
@@ -118,7 +119,8 @@ TEST(TrendCsv, GoldenFile) {
   buffers.Clear();
   EXPECT_EQ(TrendCsvText(buffers, imperial, 0, SYSTEMTIME{}),
             "Date,00/00/0000\r\n"
-            "Time,Temperature F,Y " + QString::fromStdWString(std::wstring(TrendChannels(0)[14].name)).toStdString() +
+            "Time,Temperature F,Y " +
+                QString::fromStdWString(std::wstring(TrendChannels(0)[14].name)).toStdString() +
                 ",Z True Peak g,X Kurtosis ,\r\n");
 }
 
@@ -129,7 +131,8 @@ TEST(TrendCsv, ExtensionAndFileResults) {
   QTemporaryDir dir;
   TrendBuffers buffers;
   const std::array<TrendSelection, 4> charts{};
-  EXPECT_EQ(WriteTrendCsv(dir.filePath("t.csv").toStdString(), buffers, charts, 1, {}), CsvResult::Ok);
+  EXPECT_EQ(WriteTrendCsv(dir.filePath("t.csv").toStdString(), buffers, charts, 1, {}),
+            CsvResult::Ok);
   EXPECT_EQ(kmx::apptest::ReadText(dir.filePath("t.csv").toStdString()),
             "Date,00/00/0000\r\nTime,Temperature C,Temperature C,Temperature C,Temperature C,\r\n");
   EXPECT_EQ(WriteTrendCsv(dir.filePath("no/such/dir.csv").toStdString(), buffers, charts, 1, {}),

@@ -124,7 +124,8 @@ TEST_F(TrendViewTest, UnitSwitchRefillsTheChannelLists) {
 }
 
 TEST_F(TrendViewTest, TrendSizeIsCheckedAtStart) {
-  for (const auto& [text, starts] : {std::pair{"0.05", false}, std::pair{"60", true}, std::pair{"abc", false}}) {
+  for (const auto& [text, starts] :
+       {std::pair{"0.05", false}, std::pair{"60", true}, std::pair{"abc", false}}) {
     view_.trendSizeEdit()->setText(text);
     view_.OnStart();
     EXPECT_EQ(view_.flags().run.load(), starts) << text;
@@ -179,7 +180,8 @@ TEST_F(TrendViewTest, TheTimeAxisSpansTheStoredSamples) {
       EXPECT_LE(bottom.GetMinimum(), first + 1e-9);
       EXPECT_GE(bottom.GetMaximum(), last - 1e-9);
       EXPECT_LT(bottom.GetMaximum() - bottom.GetMinimum(), 1.2 * span)
-          << std::fixed << bottom.GetMinimum() << " .. " << bottom.GetMaximum() << " for " << first << " .. " << last;
+          << std::fixed << bottom.GetMinimum() << " .. " << bottom.GetMaximum() << " for " << first
+          << " .. " << last;
     }
   }
 }
@@ -190,9 +192,14 @@ TEST_F(TrendViewTest, EmptyTrendsShowTheWindowEndingNow) {
   view_.show();
   auto nowOle = [] {
     const QDateTime t = QDateTime::currentDateTime();
-    SYSTEMTIME s{static_cast<uint16_t>(t.date().year()), static_cast<uint16_t>(t.date().month()), 0,
-                 static_cast<uint16_t>(t.date().day()), static_cast<uint16_t>(t.time().hour()),
-                 static_cast<uint16_t>(t.time().minute()), static_cast<uint16_t>(t.time().second()), 0};
+    SYSTEMTIME s{static_cast<uint16_t>(t.date().year()),
+                 static_cast<uint16_t>(t.date().month()),
+                 0,
+                 static_cast<uint16_t>(t.date().day()),
+                 static_cast<uint16_t>(t.time().hour()),
+                 static_cast<uint16_t>(t.time().minute()),
+                 static_cast<uint16_t>(t.time().second()),
+                 0};
     return OleDateOfStamp(s);
   };
   constexpr double kSecond = 1.0 / 86400.0;
@@ -207,7 +214,8 @@ TEST_F(TrendViewTest, EmptyTrendsShowTheWindowEndingNow) {
       view_.chart(i)->grab();
       const auto& bottom = view_.chart(i)->GetBottomAxis();
       EXPECT_NEAR(bottom.GetMaximum(), now, 2 * kSecond) << "chart " << i;
-      EXPECT_NEAR(bottom.GetMaximum() - bottom.GetMinimum(), 1.0 / (24 * 60), kSecond) << "one minute";
+      EXPECT_NEAR(bottom.GetMaximum() - bottom.GetMinimum(), 1.0 / (24 * 60), kSecond)
+          << "one minute";
     }
   }
 }
@@ -239,7 +247,9 @@ TEST_F(TrendViewTest, EveryControlIsNamedByItsCaption) {
       EXPECT_EQ(a->text(QAccessible::Name), b->text());
     }
   }
-  auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+  auto name = [](QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+  };
   EXPECT_EQ(name(view_.trendSizeEdit()), "Trend Size:");
   EXPECT_EQ(name(view_.timeEdit()), "Time:");
   EXPECT_EQ(name(view_.statusEdit()), "Status");

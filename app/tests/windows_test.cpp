@@ -88,7 +88,8 @@ TEST_F(ConnectDialog, WithoutHistoryOffersTheDefaultEntry) {
 TEST_F(ConnectDialog, OutOfRangeEntriesGetNoRowAndRowsStandForTheirOwnEntry) {
   kmx::apptest::WriteText(file_, "3 5 10 1 8 1\n300 1 9 0 8 1\n7 2 13 2 8 2\n");
   auto dialog = Open({L"USB Serial Port (COM3)", L"Serial Port (COM7)"});
-  EXPECT_EQ(Rows(dialog->historyList()), (QStringList{"COM3,5,19200,Even,1", "COM7,2,115200,Odd,2"}));
+  EXPECT_EQ(Rows(dialog->historyList()),
+            (QStringList{"COM3,5,19200,Even,1", "COM7,2,115200,Odd,2"}));
   EXPECT_EQ(dialog->comPortCombo()->currentIndex(), 0);
 
   dialog->historyList()->setCurrentItem(dialog->historyList()->topLevelItem(1));
@@ -278,9 +279,10 @@ TEST_F(ProgramWindows, StartUpCreatesTheHistoryAndOpensTheConnectDialog) {
 TEST_F(ProgramWindows, SensorCommandsNeedASelectedSensor) {
   Start();
   auto enabled = [&] {
-    return std::vector<bool>{frame().connectAction->isEnabled(), frame().searchAction->isEnabled(),
-                             frame().disconnectAction->isEnabled(), frame().settingAction->isEnabled(),
-                             frame().measurementViewAction->isEnabled(), frame().trendViewAction->isEnabled()};
+    return std::vector<bool>{
+        frame().connectAction->isEnabled(),         frame().searchAction->isEnabled(),
+        frame().disconnectAction->isEnabled(),      frame().settingAction->isEnabled(),
+        frame().measurementViewAction->isEnabled(), frame().trendViewAction->isEnabled()};
   };
   EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, false, false}));
   pane().AddSensorItem(0);
@@ -332,7 +334,8 @@ TEST_F(ProgramWindows, DisconnectClosesTheViewBeforeThePortAndRemovesTheSensor) 
   }
   frame().disconnectAction->trigger();
   ASSERT_EQ(prompt_.messages.size(), 1u);
-  EXPECT_EQ(prompt_.messages[0], (UserMessage{"Disconnect Error!  Code = 80003", MessageIcon::Error}));
+  EXPECT_EQ(prompt_.messages[0],
+            (UserMessage{"Disconnect Error!  Code = 80003", MessageIcon::Error}));
   EXPECT_EQ(tree().topLevelItemCount(), 0);
   EXPECT_FALSE(frame().disconnectAction->isEnabled());
 }
@@ -353,14 +356,16 @@ TEST_F(ProgramWindows, RelabelChangesOnlyTheSelectedSensorsItem) {
 TEST_F(ProgramWindows, ContextMenusFollowThePointerAndNotTheKeyboard) {
   Start();
   std::unique_ptr<QMenu> overItem(pane().CreateContextMenu(true));
-  EXPECT_EQ(MenuTexts(overItem.get()), (QStringList{"Setting", "", "Measurement View", "Trend View", "", "Disconnect"}));
+  EXPECT_EQ(MenuTexts(overItem.get()),
+            (QStringList{"Setting", "", "Measurement View", "Trend View", "", "Disconnect"}));
   std::unique_ptr<QMenu> overSpace(pane().CreateContextMenu(false));
   EXPECT_EQ(MenuTexts(overSpace.get()), (QStringList{"Connect", "Search"}));
 
   pane().AddSensorItem(0);
   pane().AddSensorItem(1);
   const QPoint first = tree().visualItemRect(tree().topLevelItem(0)).center();
-  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, first, tree().viewport()->mapToGlobal(first));
+  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, first,
+                             tree().viewport()->mapToGlobal(first));
   QCoreApplication::sendEvent(tree().viewport(), &keyboard);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_EQ(tree().currentItem(), tree().topLevelItem(1));
@@ -482,7 +487,9 @@ TEST_F(ProgramWindows, EveryFocusableControlOfTheMainWindowHasAName) {
   for (QWidget* w : frame().findChildren<QWidget*>()) {
     if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) continue;
     // The open view's controls are the views' own tests' business.
-    if (qobject_cast<QMdiSubWindow*>(w) == nullptr && frame().MdiArea()->viewport()->isAncestorOf(w)) continue;
+    if (qobject_cast<QMdiSubWindow*>(w) == nullptr &&
+        frame().MdiArea()->viewport()->isAncestorOf(w))
+      continue;
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
@@ -500,7 +507,8 @@ TEST_F(ProgramWindows, TheAboutBoxShowsTheTitlesVersionAfterTheProgramFileIsRepl
   const QString version = frame.ProductVersion();
   ASSERT_FALSE(version.isEmpty()) << "the program carries a version record";
   EXPECT_EQ(frame.windowTitle(), "KMX Utility - v" + version);
-  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });  // its Connect dialog
+  OnNextModal(
+      [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });  // its Connect dialog
   QTest::qWait(50);
 
   ASSERT_TRUE(QFile::remove(program));
@@ -509,7 +517,8 @@ TEST_F(ProgramWindows, TheAboutBoxShowsTheTitlesVersionAfterTheProgramFileIsRepl
     ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
     replaced.write("#!/bin/sh\n");
   }
-  ASSERT_TRUE(ProductVersionText(program.toStdWString()).isEmpty()) << "the new file has no version";
+  ASSERT_TRUE(ProductVersionText(program.toStdWString()).isEmpty())
+      << "the new file has no version";
   QString shown;
   OnNextModal([&](QWidget* modal) {
     auto* about = qobject_cast<CAboutDlg*>(modal);

@@ -42,7 +42,8 @@ TEST_P(Transparency, PercentToAlphaAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Attributes, Transparency,
                          testing::Values(TransparencyCase{0, 255, 0}, TransparencyCase{50, 127, 51},
-                                         TransparencyCase{100, 0, 100}, TransparencyCase{-5, 255, 0},
+                                         TransparencyCase{100, 0, 100},
+                                         TransparencyCase{-5, 255, 0},
                                          TransparencyCase{150, 0, 100}));
 
 TEST(ChartPen, DefaultsAndColourForms) {

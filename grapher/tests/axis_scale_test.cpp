@@ -17,8 +17,8 @@ TEST(AxisScale, NiceSteps) {
     double step;
   };
   const Case cases[] = {
-      {0.37, 0.5}, {2.2, 3.0}, {7.5, 10.0}, {1.0, 1.0}, {1.2, 1.5}, {4.0, 5.0}, {6.0, 8.0}, {1e-12, 1e-9},
-      {std::nan(""), 1e-9},
+      {0.37, 0.5}, {2.2, 3.0}, {7.5, 10.0},   {1.0, 1.0},           {1.2, 1.5},
+      {4.0, 5.0},  {6.0, 8.0}, {1e-12, 1e-9}, {std::nan(""), 1e-9},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NiceStep(c.raw), c.step) << c.raw;
 }
@@ -30,8 +30,9 @@ TEST(AxisScale, TickCounts) {
     int count;
   };
   const Case cases[] = {
-      {100, 20, false, 5}, {1000, 20, false, 10}, {10, 20, false, 3}, {10, 20, true, 5}, {400, 20, true, 20},
-      {-100, 20, false, 5}, {100, 0, false, 10},  // no font yet: no division by zero
+      {100, 20, false, 5}, {1000, 20, false, 10}, {10, 20, false, 3},  {10, 20, true, 5},
+      {400, 20, true, 20}, {-100, 20, false, 5},  {100, 0, false, 10},  // no font yet: no division
+                                                                        // by zero
   };
   for (const auto& c : cases) EXPECT_EQ(TickCount(c.pixels, c.space, c.polar), c.count) << c.pixels;
 }
@@ -44,9 +45,10 @@ TEST(AxisScale, DegenerateRangesWiden) {
   };
   // Series all 5, empty axes (span 10) and all-zero data (span 0.001).
   const Case cases[] = {
-      {5.0, 0.001, false, 4.95, 5.05}, {5.0, 0.001, true, 5.0, 5.05},      {0.0, 10.0, false, -1.0, 1.0},
-      {0.0, 10.0, true, 0.0, 1.0},     {0.0, 0.001, false, -0.0001, 0.0001}, {-300.0, 0.001, false, -302.0, -298.0},
-      {0.03, 0.001, false, 0.0298, 0.0302},       {0.05, 0.001, false, 0.0495, 0.0505},
+      {5.0, 0.001, false, 4.95, 5.05},      {5.0, 0.001, true, 5.0, 5.05},
+      {0.0, 10.0, false, -1.0, 1.0},        {0.0, 10.0, true, 0.0, 1.0},
+      {0.0, 0.001, false, -0.0001, 0.0001}, {-300.0, 0.001, false, -302.0, -298.0},
+      {0.03, 0.001, false, 0.0298, 0.0302}, {0.05, 0.001, false, 0.0495, 0.0505},
   };
   for (const auto& c : cases) {
     double min = c.value;
@@ -69,17 +71,19 @@ TEST(AxisScale, FirstTicks) {
     double first;
   };
   const Case cases[] = {
-      {0.0, 0.0, 2.0, true, 0.0},     {0.1, 0.01, 0.25, true, 0.25},  {0.23, 0.0, 0.2, true, 0.4},
-      {0.23, 0.0, 0.2, false, 0.3},   {-0.31, 0.0, 0.1, true, -0.3},  {-10.1, 0.1, 5.0, true, -10.0},
+      {0.0, 0.0, 2.0, true, 0.0},   {0.1, 0.01, 0.25, true, 0.25}, {0.23, 0.0, 0.2, true, 0.4},
+      {0.23, 0.0, 0.2, false, 0.3}, {-0.31, 0.0, 0.1, true, -0.3}, {-10.1, 0.1, 5.0, true, -10.0},
       {3.0, 0.0, 0.0, true, 0.0},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(FirstLinearTick(c.minimum, c.resolution, c.step, c.passingZero), c.first, 1e-12) << c.minimum;
+    EXPECT_NEAR(FirstLinearTick(c.minimum, c.resolution, c.step, c.passingZero), c.first, 1e-12)
+        << c.minimum;
   }
   EXPECT_DOUBLE_EQ(FirstLogTick(3.0, 3.0, 10.0), 1.0);
   EXPECT_DOUBLE_EQ(FirstLogTick(0.0, 0.5, 10.0), 0.1);
   EXPECT_DOUBLE_EQ(FirstLogTick(0.0, 0.0, 10.0), 1.0);
-  EXPECT_DOUBLE_EQ(FirstLogTick(1000.0, 1000.0, 10.0), 1000.0);  // exact powers are not lost to rounding
+  EXPECT_DOUBLE_EQ(FirstLogTick(1000.0, 1000.0, 10.0),
+                   1000.0);  // exact powers are not lost to rounding
   EXPECT_DOUBLE_EQ(FirstLogTick(9.0, 9.0, 2.0), 8.0);
 }
 
@@ -135,16 +139,11 @@ TEST(AxisScale, ValuesToPixelsAndBack) {
     int pixel;
   };
   const Case cases[] = {
-      {"horizontal", &h, 5.0, 50},
-      {"truncated", &h, 0.59, 5},
-      {"inverted", &hi, 2.0, 80},
-      {"vertical", &v, 2.0, 80},
-      {"below the minimum", &v, -1.0, 110},
-      {"NaN as 0", &h, std::nan(""), 0},
-      {"infinity as 0", &v, HUGE_VAL, 100},
-      {"log decade", &log, 10.0, 100},
-      {"log non-positive", &log, -3.0, 0},
-      {"centre at resolution 0", &centre, -5.0, 50},
+      {"horizontal", &h, 5.0, 50},          {"truncated", &h, 0.59, 5},
+      {"inverted", &hi, 2.0, 80},           {"vertical", &v, 2.0, 80},
+      {"below the minimum", &v, -1.0, 110}, {"NaN as 0", &h, std::nan(""), 0},
+      {"infinity as 0", &v, HUGE_VAL, 100}, {"log decade", &log, 10.0, 100},
+      {"log non-positive", &log, -3.0, 0},  {"centre at resolution 0", &centre, -5.0, 50},
       {"saturated", &h, 1e300, 1 << 28},
   };
   for (const auto& c : cases) EXPECT_EQ(c.m->ToPixel(c.value), c.pixel) << c.name;
@@ -166,15 +165,16 @@ TEST(AxisScale, LinearTickSequences) {
 
 TEST(AxisScale, TickSequencesEndEvenWhereTheValuesCannotGrow) {
   // Each of these used to keep the caller busy for minutes or for ever.
-  EXPECT_EQ(LinearTicks(0.0, 1e-300, 1.0, 50).size(), 50u);             // a tiny step: capped
-  EXPECT_EQ(LinearTicks(1e20, 1.0, 2e20, 1000).size(), 1u);             // v + step == v
-  EXPECT_TRUE(LinearTicks(0.0, -1.0, 10.0, 1000).empty());              // a step backwards
+  EXPECT_EQ(LinearTicks(0.0, 1e-300, 1.0, 50).size(), 50u);  // a tiny step: capped
+  EXPECT_EQ(LinearTicks(1e20, 1.0, 2e20, 1000).size(), 1u);  // v + step == v
+  EXPECT_TRUE(LinearTicks(0.0, -1.0, 10.0, 1000).empty());   // a step backwards
   EXPECT_TRUE(LinearTicks(std::nan(""), 1.0, 10.0, 1000).empty());
-  EXPECT_LE(LogTicks(1.0, 1.0000001, 1000.0, 500).size(), 500u);        // a base just above 1
-  EXPECT_TRUE(LogTicks(1.0, 1.0, 1000.0, 500).empty());                 // no base at all
+  EXPECT_LE(LogTicks(1.0, 1.0000001, 1000.0, 500).size(), 500u);  // a base just above 1
+  EXPECT_TRUE(LogTicks(1.0, 1.0, 1000.0, 500).empty());           // no base at all
   EXPECT_TRUE(LogTicks(1.0, 0.5, 1000.0, 500).empty());
-  EXPECT_EQ(GeometricTicks(1.0, std::nextafter(1.0, 2.0), 2.0, 500).size(), 500u);  // the least growth
-  EXPECT_TRUE(GeometricTicks(1.0, 1.0 + 1e-17, 2.0, 500).empty());  // a factor lost to rounding
+  EXPECT_EQ(GeometricTicks(1.0, std::nextafter(1.0, 2.0), 2.0, 500).size(),
+            500u);                                                   // the least growth
+  EXPECT_TRUE(GeometricTicks(1.0, 1.0 + 1e-17, 2.0, 500).empty());   // a factor lost to rounding
   EXPECT_EQ(GeometricTicks(1.0, 10.0, HUGE_VAL, 500).size(), 309u);  // stops at the largest finite
   EXPECT_EQ(TickCap(0), 12);
   EXPECT_EQ(TickCap(-400), 402);

@@ -30,7 +30,8 @@ using grapher_test::FixedTextMeasure;
 class DataSeries : public Series {
  public:
   explicit DataSeries(ChartCtrl& chart) : Series(chart) {}
-  DataSeries(ChartCtrl& chart, const std::vector<double>& x, const std::vector<double>& y) : Series(chart) {
+  DataSeries(ChartCtrl& chart, const std::vector<double>& x, const std::vector<double>& y)
+      : Series(chart) {
     for (std::size_t i = 0; i < x.size(); ++i) AddXY(x[i], y[i]);
   }
   void OnDraw(Canvas&) override {}
@@ -50,13 +51,15 @@ class AxisTest : public testing::Test {
   AxisTest() : placed(600, 400), chart(*placed.chart) {
     canvas.InitRecording(CRect(0, 0, 600, 400), FixedTextMeasure);
   }
-  boost::shared_ptr<DataSeries> AddSeries(const std::vector<double>& x, const std::vector<double>& y) {
+  boost::shared_ptr<DataSeries> AddSeries(const std::vector<double>& x,
+                                          const std::vector<double>& y) {
     auto s = boost::shared_ptr<DataSeries>(new DataSeries(chart, x, y));
     chart.AddSeries(s);
     return s;
   }
   // Lays the set out around a plot of (100, 50, 500, 350) and computes the ranges.
-  void Layout(const CRect& front = CRect(100, 50, 500, 350), const CRect& back = CRect(100, 50, 500, 350)) {
+  void Layout(const CRect& front = CRect(100, 50, 500, 350),
+              const CRect& back = CRect(100, 50, 500, 350)) {
     chart.GetAxes().OnMeasureItem(canvas, front, back);
     chart.GetAxes().ResetSync();
     chart.GetAxes().CalcResolution();
@@ -67,12 +70,14 @@ class AxisTest : public testing::Test {
   }
   std::vector<std::wstring> LabelTexts(const Axis& axis) const {
     std::vector<std::wstring> texts;
-    for (unsigned i = 0; i < axis.GetLabelCount(); ++i) texts.push_back(axis.GetLabel(i)->GetText());
+    for (unsigned i = 0; i < axis.GetLabelCount(); ++i)
+      texts.push_back(axis.GetLabel(i)->GetText());
     return texts;
   }
   std::vector<int> LabelTypes(const Axis& axis) const {
     std::vector<int> types;
-    for (unsigned i = 0; i < axis.GetLabelCount(); ++i) types.push_back(axis.GetLabel(i)->GetType());
+    for (unsigned i = 0; i < axis.GetLabelCount(); ++i)
+      types.push_back(axis.GetLabel(i)->GetType());
     return types;
   }
   std::size_t GridLines() const { return canvas.GetRecord()->Calls("Polyline").size(); }
@@ -88,13 +93,15 @@ TEST_F(AxisTest, NewChartShowsBottomAndLeftAxesOnly) {
   Axes& axes = chart.GetAxes();
   EXPECT_TRUE(axes.GetBottomAxis().IsVisible());
   EXPECT_TRUE(axes.GetLeftAxis().IsVisible());
-  for (Axis* a : {&axes.GetTopAxis(), &axes.GetRightAxis(), static_cast<Axis*>(&axes.GetDepthAxis()),
-                  static_cast<Axis*>(&axes.GetTopDepthAxis())}) {
+  for (Axis* a :
+       {&axes.GetTopAxis(), &axes.GetRightAxis(), static_cast<Axis*>(&axes.GetDepthAxis()),
+        static_cast<Axis*>(&axes.GetTopDepthAxis())}) {
     EXPECT_FALSE(a->IsVisible());
   }
-  EXPECT_THAT(axes.GetAxisList(),
-              testing::ElementsAre(&axes.GetTopAxis(), &axes.GetBottomAxis(), &axes.GetLeftAxis(), &axes.GetRightAxis(),
-                                   &axes.GetDepthAxis(), &axes.GetTopDepthAxis()));
+  EXPECT_THAT(
+      axes.GetAxisList(),
+      testing::ElementsAre(&axes.GetTopAxis(), &axes.GetBottomAxis(), &axes.GetLeftAxis(),
+                           &axes.GetRightAxis(), &axes.GetDepthAxis(), &axes.GetTopDepthAxis()));
   EXPECT_TRUE(axes.GetDepthAxis().IsSecondary());
   EXPECT_FALSE(axes.GetTopDepthAxis().IsSecondary());
   EXPECT_EQ(axes.GetLeftAxis().GetTitle().GetFont().GetAngle(), 90);
@@ -205,8 +212,10 @@ TEST_F(AxisTest, DegenerateAndEmptyRanges) {
     double min, max;
   };
   const Case cases[] = {
-      {"all 5, vertical", {5, 5}, false, 4.95, 5.05}, {"all 5, horizontal", {5, 5}, true, 5.0, 5.05},
-      {"empty, vertical", {}, false, -1.0, 1.0},       {"empty, horizontal", {}, true, 0.0, 1.0},
+      {"all 5, vertical", {5, 5}, false, 4.95, 5.05},
+      {"all 5, horizontal", {5, 5}, true, 5.0, 5.05},
+      {"empty, vertical", {}, false, -1.0, 1.0},
+      {"empty, horizontal", {}, true, 0.0, 1.0},
       {"all 0, vertical", {0, 0}, false, -0.0001, 0.0001},
   };
   for (const auto& c : cases) {
@@ -379,7 +388,8 @@ TEST_F(AxisTest, RectangularLayout) {
     int grid;
   };
   const Case cases[] = {
-      {"left", axes.GetLeftAxis(), 349, 51, 100, CRect(38, 50, 99, 349), 400},  // reaches the plot top
+      {"left", axes.GetLeftAxis(), 349, 51, 100, CRect(38, 50, 99, 349),
+       400},  // reaches the plot top
       {"right", axes.GetRightAxis(), 339, 41, 520, CRect(521, 41, 567, 339), 420},
       {"bottom", axes.GetBottomAxis(), 101, 499, 350, CRect(101, 351, 499, 383), 300},
       {"top", axes.GetTopAxis(), 121, 519, 40, CRect(121, 22, 519, 39), 310},
@@ -427,8 +437,8 @@ TEST_F(AxisTest, PolarRadiusStandsUprightOnWideAreas) {
     CRect plot;
   };
   const Case cases[] = {
-      {CRect(0, 0, 400, 300), true, CRect(0, 0, 350, 300)},    // min(350, 300) > min(400, 279)
-      {CRect(0, 0, 300, 400), false, CRect(0, 0, 300, 379)},   // min(250, 400) < min(300, 379)
+      {CRect(0, 0, 400, 300), true, CRect(0, 0, 350, 300)},   // min(350, 300) > min(400, 279)
+      {CRect(0, 0, 300, 400), false, CRect(0, 0, 300, 379)},  // min(250, 400) < min(300, 379)
   };
   for (const auto& c : cases) {
     CRect plot = c.available;
@@ -450,8 +460,9 @@ TEST_F(AxisTest, FixedLinearAxisTicksAndLabels) {
   bottom.CalcResolution();
   Draw(bottom);
   EXPECT_THAT(LabelTexts(bottom), testing::ElementsAre(L"0", L"2", L"4", L"6", L"8", L"10"));
-  EXPECT_THAT(LabelTypes(bottom), testing::ElementsAre(AxisLabel::Minimum, AxisLabel::Inner, AxisLabel::Inner,
-                                                       AxisLabel::Inner, AxisLabel::Inner, AxisLabel::Maximum));
+  EXPECT_THAT(LabelTypes(bottom),
+              testing::ElementsAre(AxisLabel::Minimum, AxisLabel::Inner, AxisLabel::Inner,
+                                   AxisLabel::Inner, AxisLabel::Inner, AxisLabel::Maximum));
   EXPECT_EQ(GridLines(), 4u);  // none at the ends
   // The labels are centred under their ticks, one pixel below the tick space.
   const CRect r = bottom.GetLabel(1)->GetRect();
@@ -536,7 +547,8 @@ TEST_F(AxisTest, DrawingEndsWhateverTheStepOrBase) {
   left.SetMinMax(1.0, 1000.0);
   left.CalcResolution();
   Draw(left);
-  EXPECT_LE(canvas.GetRecord()->Calls("Line").size(), static_cast<std::size_t>(left.GetSize()) + 16u);
+  EXPECT_LE(canvas.GetRecord()->Calls("Line").size(),
+            static_cast<std::size_t>(left.GetSize()) + 16u);
 }
 
 TEST_F(AxisTest, CategoryLabelsReplaceNumbers) {
@@ -548,7 +560,8 @@ TEST_F(AxisTest, CategoryLabelsReplaceNumbers) {
   Layout();
   Draw(chart.GetBottomAxis());
   EXPECT_THAT(LabelTexts(chart.GetBottomAxis()), testing::ElementsAre(L"one", L"three"));
-  EXPECT_EQ(LabelTypes(chart.GetBottomAxis()), (std::vector<int>{AxisLabel::Plain, AxisLabel::Plain}));
+  EXPECT_EQ(LabelTypes(chart.GetBottomAxis()),
+            (std::vector<int>{AxisLabel::Plain, AxisLabel::Plain}));
 }
 
 TEST_F(AxisTest, HiddenOrSeriesLessAxesDrawNothing) {
@@ -685,7 +698,7 @@ TEST_F(AxisTest, AxisCoordinate) {
   coord.DefaultAxis();
   for (double z : {0.0, 5.0, -100.0}) {
     EXPECT_EQ(coord.Position(3.0, 2.0, z), CPoint(chart.GetBottomAxis().ValueToScreen(3.0),
-                                                   chart.GetLeftAxis().ValueToScreen(2.0)));
+                                                  chart.GetLeftAxis().ValueToScreen(2.0)));
   }
   EXPECT_TRUE(coord.IsValueInRange(3.0, 2.0, 1e9));
   EXPECT_FALSE(coord.IsValueInRange(30.0, 2.0, 0.0));

@@ -17,8 +17,8 @@
 #include "quarn/chart/chart_ctrl.h"
 
 using namespace Quarn::Chart;
-using grapher_test::PointsOf;
 using grapher_test::CallsOf;
+using grapher_test::PointsOf;
 
 namespace {
 
@@ -27,7 +27,9 @@ using grapher_test::kLeft;
 using grapher_test::kRight;
 using grapher_test::kTop;
 
-std::vector<int> Rect(const DrawCall& call) { return {call.args.begin(), call.args.begin() + 4}; }
+std::vector<int> Rect(const DrawCall& call) {
+  return {call.args.begin(), call.args.begin() + 4};
+}
 
 // The bar edges are protected: the tests read them through this.
 class EdgeBars : public BarSeries {
@@ -104,17 +106,19 @@ TEST_P(BarEdges, AdjacentBarsMeetHalfWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BarEdges,
-    testing::Values(EdgeCase{"Linear", {0, 1, 2, 4}, false, {{-0.5, 0.5}, {0.5, 1.5}, {1.5, 3}, {3, 5}}, -0.5, 5},
-                    EdgeCase{"Single", {10}, false, {{9.5, 10.5}}, 9.5, 10.5},
-                    EdgeCase{"Empty", {}, false, {}, 1, 2},
-                    EdgeCase{"Logarithmic",
-                             {1, 10, 100},
-                             true,
-                             {{std::pow(10, -0.5), std::pow(10, 0.5)},
-                              {std::pow(10, 0.5), std::pow(10, 1.5)},
-                              {std::pow(10, 1.5), std::pow(10, 2.5)}},
-                             std::pow(10, -0.5),
-                             std::pow(10, 2.5)}),
+    testing::Values(
+        EdgeCase{
+            "Linear", {0, 1, 2, 4}, false, {{-0.5, 0.5}, {0.5, 1.5}, {1.5, 3}, {3, 5}}, -0.5, 5},
+        EdgeCase{"Single", {10}, false, {{9.5, 10.5}}, 9.5, 10.5},
+        EdgeCase{"Empty", {}, false, {}, 1, 2},
+        EdgeCase{"Logarithmic",
+                 {1, 10, 100},
+                 true,
+                 {{std::pow(10, -0.5), std::pow(10, 0.5)},
+                  {std::pow(10, 0.5), std::pow(10, 1.5)},
+                  {std::pow(10, 1.5), std::pow(10, 2.5)}},
+                 std::pow(10, -0.5),
+                 std::pow(10, 2.5)}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BarTest, MinimumYIsTheOriginOrTheSmallestValue) {
@@ -268,11 +272,14 @@ TEST_F(BarTest, TrendTakesTimeSpeedAndValueTogether) {
   EXPECT_EQ(s->GetSize(), 0u);
   EXPECT_EQ(s->AddXXY(60, 1500, 2.5), 1u);
   EXPECT_EQ(s->AddXY(120, 3.5), 2u);
-  EXPECT_EQ((std::vector<double>{s->GetX(0), s->GetExtraX(0), s->GetY(0)}), (std::vector<double>{60, 1500, 2.5}));
-  EXPECT_EQ((std::vector<double>{s->GetX(1), s->GetExtraX(1), s->GetY(1)}), (std::vector<double>{120, 0, 3.5}));
+  EXPECT_EQ((std::vector<double>{s->GetX(0), s->GetExtraX(0), s->GetY(0)}),
+            (std::vector<double>{60, 1500, 2.5}));
+  EXPECT_EQ((std::vector<double>{s->GetX(1), s->GetExtraX(1), s->GetY(1)}),
+            (std::vector<double>{120, 0, 3.5}));
   s->SetXXY(1, 130, 1600, 4.5);
   s->SetXXY(2, 1, 1, 1);  // beyond the values: ignored
-  EXPECT_EQ((std::vector<double>{s->GetX(1), s->GetExtraX(1), s->GetY(1)}), (std::vector<double>{130, 1600, 4.5}));
+  EXPECT_EQ((std::vector<double>{s->GetX(1), s->GetExtraX(1), s->GetY(1)}),
+            (std::vector<double>{130, 1600, 4.5}));
   EXPECT_EQ(s->GetSize(), 2u);
   EXPECT_FALSE(s->IsLabelVisible());
 }
@@ -305,9 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TrendListCase{"RemoveInt", [](TrendLineSeries& s) { s.Remove(1); }, 3},
         TrendListCase{"RemoveUnsigned", [](TrendLineSeries& s) { s.Remove(1u); }, 3},
-        TrendListCase{"RemoveThroughSeries", [](TrendLineSeries& s) { static_cast<Series&>(s).Remove(2u); }, 3},
-        TrendListCase{"RemoveThroughCustomSeries", [](TrendLineSeries& s) { static_cast<CustomSeries&>(s).Remove(0); },
-                      3},
+        TrendListCase{"RemoveThroughSeries",
+                      [](TrendLineSeries& s) { static_cast<Series&>(s).Remove(2u); }, 3},
+        TrendListCase{"RemoveThroughCustomSeries",
+                      [](TrendLineSeries& s) { static_cast<CustomSeries&>(s).Remove(0); }, 3},
         TrendListCase{"Clear", [](TrendLineSeries& s) { s.Clear(); }, 0},
         TrendListCase{"SetSize", [](TrendLineSeries& s) { s.SetSize(2); }, 2}),
     [](const testing::TestParamInfo<TrendListCase>& info) { return std::string(info.param.name); });
@@ -325,7 +333,8 @@ TEST_F(BarTest, TrendIsDrawnAgainstTheScaleInUse) {
   EXPECT_EQ(s->GetMinXValue(), 1200.0);
   lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(PointsOf(lines[0]), (std::vector<CPoint>{{X(1500), Y(1)}, {X(1200), Y(2)}, {X(1800), Y(3)}}));
+  EXPECT_EQ(PointsOf(lines[0]),
+            (std::vector<CPoint>{{X(1500), Y(1)}, {X(1200), Y(2)}, {X(1800), Y(3)}}));
 }
 
 // A long trend keeps a few points per pixel column; its last column ends with the highest point
@@ -333,7 +342,8 @@ TEST_F(BarTest, TrendIsDrawnAgainstTheScaleInUse) {
 TEST_F(BarTest, LongTrendIsThinnedPerColumn) {
   Scale(0, 400, -10, 20);
   auto s = Add<TrendLineSeries>();
-  for (int i = 0; i < 4000; ++i) s->AddXXY(i * 0.1, 0.0, (i % 3 == 1) ? 5.0 : (i % 3 == 2) ? -5.0 : 0.0);
+  for (int i = 0; i < 4000; ++i)
+    s->AddXXY(i * 0.1, 0.0, (i % 3 == 1) ? 5.0 : (i % 3 == 2) ? -5.0 : 0.0);
   // The last column (399.0 .. 399.9) opens with a 0 and then meets both 5 and -5.
   const auto lines = CallsOf(Draw(*s), "Polyline");
   ASSERT_EQ(lines.size(), 1u);

@@ -63,10 +63,12 @@ TEST_F(CanvasPixels, NewSurfaceIsBlackUntilCleared) {
 // A filled polygon that is an upright rectangle covers the pixels Qt's polygon fill covers, in
 // every corner order; a slanted one is left to that fill.
 TEST_F(CanvasPixels, RectangularPolygonFillsWhatThePolygonRasteriserFills) {
-  const std::vector<std::vector<CPoint>> shapes = {
-      {{5, 4}, {30, 4}, {30, 20}, {5, 20}},          {{30, 20}, {30, 4}, {5, 4}, {5, 20}},
-      {{5, 4}, {5, 20}, {30, 20}, {30, 4}, {5, 4}},  {{-3, -2}, {45, -2}, {45, 35}, {-3, 35}},
-      {{7, 7}, {8, 7}, {8, 9}, {7, 9}},              {{5, 4}, {30, 6}, {30, 20}, {5, 20}}};
+  const std::vector<std::vector<CPoint>> shapes = {{{5, 4}, {30, 4}, {30, 20}, {5, 20}},
+                                                   {{30, 20}, {30, 4}, {5, 4}, {5, 20}},
+                                                   {{5, 4}, {5, 20}, {30, 20}, {30, 4}, {5, 4}},
+                                                   {{-3, -2}, {45, -2}, {45, 35}, {-3, 35}},
+                                                   {{7, 7}, {8, 7}, {8, 9}, {7, 9}},
+                                                   {{5, 4}, {30, 6}, {30, 20}, {5, 20}}};
   for (const auto& shape : shapes) {
     canvas.Clear(kWhite);
     canvas.Polygon(shape.data(), static_cast<int>(shape.size()), brush);
@@ -79,7 +81,8 @@ TEST_F(CanvasPixels, RectangularPolygonFillsWhatThePolygonRasteriserFills) {
     for (const CPoint& p : shape) polygon << QPoint(p.x, p.y);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
     painter.end();
-    EXPECT_TRUE(*canvas.GetImage() == expected) << shape[0].x << "," << shape[0].y << " " << shape.size();
+    EXPECT_TRUE(*canvas.GetImage() == expected)
+        << shape[0].x << "," << shape[0].y << " " << shape.size();
   }
 }
 
@@ -218,7 +221,7 @@ TEST_F(CanvasPixels, GradientDrawsNothingForEmptyInvertedHiddenOrUnknownDirectio
   g.SetVisible(true);
   g.SetNoMiddleColor(false);
   g.SetMiddleColor(kGreen);
-  canvas.Rectangle(5, 9, 10, 2, brush);   // inverted: the row count would wrap around
+  canvas.Rectangle(5, 9, 10, 2, brush);  // inverted: the row count would wrap around
   canvas.Rectangle(10, 2, 5, 9, brush);
   canvas.Rectangle(5, 5, 5, 9, brush);
   g.SetTransparency(100);
@@ -254,7 +257,8 @@ TEST_P(Stripes, PaintTheirColourIndex) {
   for (std::size_t i = 0; i < c.expected.size(); ++i) {
     const int at = 1 + static_cast<int>(i);
     const COLORREF pixel = c.horizontal ? PixelAt(canvas, at, 3) : PixelAt(canvas, 3, at);
-    const COLORREF want = c.expected[i] < 0 ? kWhite : colors[static_cast<std::size_t>(c.expected[i])];
+    const COLORREF want =
+        c.expected[i] < 0 ? kWhite : colors[static_cast<std::size_t>(c.expected[i])];
     EXPECT_EQ(pixel, want) << "pixel " << i;
   }
 }
@@ -268,8 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         StripeCase{true, false, 10, 3, {2, 2, 2, 2, 2, 2, 1, 1, 1, 0, -1, -1}},
         StripeCase{false, true, 10, 3, {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, -1, -1}},
         // More colours than pixels: one-pixel stripes.
-        StripeCase{true, true, 4, 8, {0, 2, 4, 6, -1}},
-        StripeCase{true, true, 0, 3, {-1, -1}}));
+        StripeCase{true, true, 4, 8, {0, 2, 4, 6, -1}}, StripeCase{true, true, 0, 3, {-1, -1}}));
 
 TEST_F(CanvasPixels, StripesOfAColourMapAndOfAnEmptyOne) {
   ColorMap map;
@@ -344,8 +347,8 @@ TEST_F(CanvasPixels, CopyToClipboardTakesTheWindowsClientSize) {
 
 TEST_F(CanvasPixels, OutputTakesRowsLastFirst) {
   // 2 x 2 pixels, blue, green, red, unused; the buffer's first row is the image's bottom row.
-  const unsigned char pixels[] = {0, 0, 255, 0, 0, 255, 0, 0,   // bottom: red, green
-                                  255, 0, 0, 0, 0, 0, 0, 0};    // top: blue, black
+  const unsigned char pixels[] = {0,   0, 255, 0, 0, 255, 0, 0,   // bottom: red, green
+                                  255, 0, 0,   0, 0, 0,   0, 0};  // top: blue, black
   canvas.Output(CRect(4, 6, 6, 8), pixels);
   EXPECT_EQ(PixelAt(canvas, 4, 6), kBlue);
   EXPECT_EQ(PixelAt(canvas, 5, 6), kBlack);
@@ -534,7 +537,6 @@ TEST(RecordingCanvas, LogsAShortDrawingSequence) {
   EXPECT_TRUE(canvas.GetRecord()->Calls().empty());
 }
 
-
 // ---- Dense lines drawn as pixel columns ------------------------------------------------------
 
 // The pixels of one colour, as a set of (x, y).
@@ -569,13 +571,15 @@ bool Connected(const std::set<std::pair<int, int>>& pixels) {
 
 // A dense trace as the column path makes it: each column's two ends, entered at the end nearer
 // the previous column's last point.
-std::vector<CPoint> RandomColumns(std::mt19937& rng, int x0, int columns, int step, int low, int high) {
+std::vector<CPoint> RandomColumns(std::mt19937& rng, int x0, int columns, int step, int low,
+                                  int high) {
   std::uniform_int_distribution<int> y(low, high);
   std::vector<CPoint> points;
   for (int c = 0; c < columns; ++c) {
     int a = y(rng);
     int b = rng() % 4 == 0 ? a : y(rng);
-    if (!points.empty() && std::abs(points.back().y - b) < std::abs(points.back().y - a)) std::swap(a, b);
+    if (!points.empty() && std::abs(points.back().y - b) < std::abs(points.back().y - a))
+      std::swap(a, b);
     points.emplace_back(x0 + c * step, a);
     points.emplace_back(x0 + c * step, b);
   }
@@ -591,7 +595,8 @@ TEST_F(CanvasPixels, ColumnLineFillsEachColumnsRunAndStaysConnected) {
     const int step = trial % 2 == 0 ? 1 : -1;
     const int x0 = step > 0 ? 2 : 37;
     // Unclipped traces stay on the surface, so that they are one piece there.
-    const std::vector<CPoint> points = clipped ? RandomColumns(rng, x0, 30, step, -5, 35) : RandomColumns(rng, x0, 30, step, 0, 29);
+    const std::vector<CPoint> points = clipped ? RandomColumns(rng, x0, 30, step, -5, 35)
+                                               : RandomColumns(rng, x0, 30, step, 0, 29);
     canvas.Clear(kWhite);
     if (clipped) canvas.OpenClipBox(5, 4, 30, 24);
     canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), pen);
@@ -623,10 +628,12 @@ TEST_F(CanvasPixels, ColumnLineFillsEachColumnsRunAndStaysConnected) {
       for (int y = 0; y < 30; ++y) {
         const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
         const bool expected = inside && y >= span.first && y <= span.second;
-        EXPECT_EQ(drawn.count({x, y}) == 1, expected) << "trial " << trial << " at " << x << "," << y;
+        EXPECT_EQ(drawn.count({x, y}) == 1, expected)
+            << "trial " << trial << " at " << x << "," << y;
       }
     }
-    for (const auto& [x, y] : drawn) EXPECT_TRUE(reach.count(x)) << "trial " << trial << " column " << x;
+    for (const auto& [x, y] : drawn)
+      EXPECT_TRUE(reach.count(x)) << "trial " << trial << " column " << x;
     if (!clipped) {
       EXPECT_TRUE(Connected(drawn)) << "trial " << trial;
     }
@@ -674,8 +681,10 @@ TEST(TextLines, SplitAtEveryKindOfLineEndKeepingEmptyLines) {
   const std::vector<std::pair<std::wstring, int>> cases = {
       {L"a", 1}, {L"a\r\nb", 2}, {L"a\nb\rc", 3}, {L"a\n\nb", 3}, {L"a\r\n", 2}, {L"\r\r\nx", 3},
   };
-  for (const auto& [text, lines] : cases) EXPECT_EQ(canvas.GetTextExtent(text, font).cy, lines * line);
-  EXPECT_EQ(canvas.GetTextExtent(L"wide line\nw", font).cx, canvas.GetTextExtent(L"wide line", font).cx);
+  for (const auto& [text, lines] : cases)
+    EXPECT_EQ(canvas.GetTextExtent(text, font).cy, lines * line);
+  EXPECT_EQ(canvas.GetTextExtent(L"wide line\nw", font).cx,
+            canvas.GetTextExtent(L"wide line", font).cx);
 }
 
 }  // namespace

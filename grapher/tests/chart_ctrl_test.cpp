@@ -1,6 +1,6 @@
 // The chart control: which passes each draw level runs, a failing pass reported once per kind,
-// repaint requests, the axes mode chosen by the first series, hit testing, the click, double-click, key and wheel dispatch, the
-// notifications to the parent, and the order of destruction.
+// repaint requests, the axes mode chosen by the first series, hit testing, the click, double-click,
+// key and wheel dispatch, the notifications to the parent, and the order of destruction.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,10 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     ChartCtrl, DrawLevels,
     testing::Values(
         // level, background, axes, series, top, after-draw notifications, layout
-        LevelCase{8, 1, 1, 1, 1, 1, 1}, LevelCase{9, 1, 1, 1, 1, 1, 1}, LevelCase{7, 1, 1, 1, 1, 1, 0},
-        LevelCase{6, 1, 1, 1, 1, 1, 0}, LevelCase{5, 0, 0, 1, 1, 1, 0}, LevelCase{4, 0, 0, 1, 1, 1, 0},
-        LevelCase{3, 0, 0, 0, 1, 1, 0}, LevelCase{2, 1, 1, 0, 1, 1, 0}, LevelCase{1, 0, 0, 0, 1, 1, 0},
-        LevelCase{0, 0, 0, 0, 1, 1, 0}, LevelCase{-1, 0, 0, 0, 0, 1, 0}, LevelCase{-5, 0, 0, 0, 0, 1, 0}));
+        LevelCase{8, 1, 1, 1, 1, 1, 1}, LevelCase{9, 1, 1, 1, 1, 1, 1},
+        LevelCase{7, 1, 1, 1, 1, 1, 0}, LevelCase{6, 1, 1, 1, 1, 1, 0},
+        LevelCase{5, 0, 0, 1, 1, 1, 0}, LevelCase{4, 0, 0, 1, 1, 1, 0},
+        LevelCase{3, 0, 0, 0, 1, 1, 0}, LevelCase{2, 1, 1, 0, 1, 1, 0},
+        LevelCase{1, 0, 0, 0, 1, 1, 0}, LevelCase{0, 0, 0, 0, 1, 1, 0},
+        LevelCase{-1, 0, 0, 0, 0, 1, 0}, LevelCase{-5, 0, 0, 0, 0, 1, 0}));
 
 TEST(ChartCtrl, UpdatingChartDrawsAndSendsNothing) {
   probes::PlacedChart placed;
@@ -345,8 +347,10 @@ class Dispatch : public testing::Test {
     chart.GetAxes().SetVisible(false);
     series = boost::shared_ptr<probes::ProbeSeries>(new probes::ProbeSeries(chart, counts));
     chart.AddSeries(series);
-    cursor = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart, CRect(100, 50, 110, 150)));
-    // Values along the bottom instead of a label row above the plot: the layout stays the chart's own.
+    cursor = boost::shared_ptr<probes::ProbeCursor>(
+        new probes::ProbeCursor(chart, CRect(100, 50, 110, 150)));
+    // Values along the bottom instead of a label row above the plot: the layout stays the chart's
+    // own.
     cursor->GetMarker().SetFixedPosition(true);
     chart.AddCursor(cursor);
     placed.Layout();
@@ -367,13 +371,14 @@ TEST_F(Dispatch, HitTestFlagsAndObjects) {
     const void* object;
   };
   const Case cases[] = {
-      {CPoint(60, 100), 0x2, nullptr},                                  // empty plot
-      {CPoint(35, 35), 0x802, annotation.get()},                        // annotation in the plot
-      {CPoint(120, 5), 0x4, nullptr},                                   // header: no object
-      {CPoint(105, 100), 0x202, cursor.get()},                          // cursor in the plot
-      {chart.GetLegend().GetLegendRect().CenterPoint(), 0x40, &chart.GetLegend()},  // legend beside the plot
-      {CPoint(150, 190), 0x80, &chart.GetBottomAxis()},                 // axis below the plot
-      {CPoint(5, 5), 0x0, nullptr},                                     // panel margin
+      {CPoint(60, 100), 0x2, nullptr},            // empty plot
+      {CPoint(35, 35), 0x802, annotation.get()},  // annotation in the plot
+      {CPoint(120, 5), 0x4, nullptr},             // header: no object
+      {CPoint(105, 100), 0x202, cursor.get()},    // cursor in the plot
+      {chart.GetLegend().GetLegendRect().CenterPoint(), 0x40,
+       &chart.GetLegend()},                              // legend beside the plot
+      {CPoint(150, 190), 0x80, &chart.GetBottomAxis()},  // axis below the plot
+      {CPoint(5, 5), 0x0, nullptr},                      // panel margin
   };
   for (const auto& c : cases) {
     ChartBase* object = reinterpret_cast<ChartBase*>(1);
@@ -413,7 +418,8 @@ TEST_F(Dispatch, ClickOnAnnotationInsidePlotAsksNoCursor) {
 }
 
 TEST_F(Dispatch, ClickOnCursorMakesItActiveBeforeItGetsTheClick) {
-  auto other = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart, CRect(200, 50, 210, 150)));
+  auto other = boost::shared_ptr<probes::ProbeCursor>(
+      new probes::ProbeCursor(chart, CRect(200, 50, 210, 150)));
   chart.AddCursor(other);
   chart.SetActiveCursor(cursor);
   chart.OnWndMsg(MouseMessage(ChartMessage::Type::LButtonDown, CPoint(205, 60)));
@@ -444,7 +450,8 @@ TEST_F(Dispatch, DoubleClicks) {
   chart.OnWndMsg(MouseMessage(ChartMessage::Type::LButtonDblClk, CPoint(60, 100)));
   // Right button: -6.
   chart.OnWndMsg(MouseMessage(ChartMessage::Type::RButtonDblClk, CPoint(60, 100)));
-  EXPECT_THAT(log.Codes(), testing::ElementsAre(NM_CHART_AXIS_CHANGED, NM_CHART_AXIS_CHANGED, NM_DBLCLK, NM_RDBLCLK));
+  EXPECT_THAT(log.Codes(), testing::ElementsAre(NM_CHART_AXIS_CHANGED, NM_CHART_AXIS_CHANGED,
+                                                NM_DBLCLK, NM_RDBLCLK));
   EXPECT_EQ(log.entries[0].object, &chart.GetBottomAxis());
 }
 
@@ -479,8 +486,8 @@ TEST_F(Dispatch, KeysSentAsEventsReachTheActiveCursorOrThePArent) {
 
 TEST_F(Dispatch, WheelSentAsEventReachesTheTools) {
   const QPointF at(60, 100);
-  QWheelEvent wheel(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent wheel(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&chart, &wheel);
   ASSERT_FALSE(tool->messages.empty());
   const ChartMessage& m = tool->messages.back();
@@ -493,7 +500,8 @@ TEST_F(Dispatch, WheelSentAsEventReachesTheTools) {
 TEST(ChartCtrl, EachGestureNotificationCarriesItsOwnValues) {
   probes::PlacedChart placed;
   std::vector<ChartGestureNotify> seen;
-  auto c = placed.chart->ConnectGestureNotify([&](const ChartGestureNotify& n) { seen.push_back(n); });
+  auto c =
+      placed.chart->ConnectGestureNotify([&](const ChartGestureNotify& n) { seen.push_back(n); });
   EXPECT_EQ(placed.chart->SendGestureNotifyMessage(-200, CPoint(1, 2), 10), 1);
   EXPECT_EQ(placed.chart->SendGestureNotifyMessage(-201, CPoint(3, 4), 20), 1);
   EXPECT_TRUE(seen.empty());  // queued, not sent
@@ -510,7 +518,8 @@ TEST(ChartCtrl, EachGestureNotificationCarriesItsOwnValues) {
 // An in-place editor that reports to the chart when it closes.
 class ReportingEditor : public QLineEdit {
  public:
-  ReportingEditor(ChartCtrl& chart, int& seriesSeen) : QLineEdit(&chart), chart_(chart), seen_(seriesSeen) {}
+  ReportingEditor(ChartCtrl& chart, int& seriesSeen)
+      : QLineEdit(&chart), chart_(chart), seen_(seriesSeen) {}
   ~ReportingEditor() override { seen_ = static_cast<int>(chart_.GetSeriesCount()); }
 
  private:

@@ -27,11 +27,11 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // Opens the protected geometry for the tests.
 class Probe : public PolarSeries {
  public:
-  using PolarSeries::PolarSeries;
   using PolarSeries::CalcDisplayAngle;
   using PolarSeries::CalcDisplayValue;
   using PolarSeries::CalcEdgeLabelPos;
   using PolarSeries::CalcEdgePos;
+  using PolarSeries::PolarSeries;
 };
 
 class CircleTest : public testing::Test {
@@ -79,21 +79,22 @@ TEST_F(CircleTest, CircleFitsThePlot) {
     CPoint center;
     int radius;
   } cases[] = {
-      {"wide, no labels", CRect(0, 0, 201, 151), false, 1, CRect(28, 3, 172, 147), CRect(25, 0, 175, 150),
-       CPoint(100, 75), 72},
-      {"labels, one series", CRect(0, 0, 201, 151), true, 1, CRect(56, 31, 144, 119), CRect(25, 0, 175, 150),
-       CPoint(100, 75), 44},
-      {"labels, two series", CRect(0, 0, 201, 151), true, 2, CRect(84, 59, 116, 91), CRect(25, 0, 175, 150),
-       CPoint(100, 75), 16},
-      {"tall", CRect(10, 20, 110, 320), false, 1, CRect(13, 123, 107, 217), CRect(10, 120, 110, 220),
-       CPoint(60, 170), 47},
-      {"labels wider than the plot", CRect(0, 0, 40, 40), true, 1, CRect(20, 20, 20, 20), CRect(0, 0, 40, 40),
-       CPoint(20, 20), 0},
-      {"ticks wider than the plot", CRect(5, 5, 9, 9), false, 1, CRect(7, 7, 7, 7), CRect(5, 5, 9, 9),
-       CPoint(7, 7), 0},
-      {"empty", CRect(30, 30, 30, 30), true, 1, CRect(30, 30, 30, 30), CRect(30, 30, 30, 30), CPoint(30, 30), 0},
-      {"inverted", CRect(50, 50, 10, 10), true, 2, CRect(30, 30, 30, 30), CRect(30, 30, 30, 30), CPoint(30, 30),
-       0},
+      {"wide, no labels", CRect(0, 0, 201, 151), false, 1, CRect(28, 3, 172, 147),
+       CRect(25, 0, 175, 150), CPoint(100, 75), 72},
+      {"labels, one series", CRect(0, 0, 201, 151), true, 1, CRect(56, 31, 144, 119),
+       CRect(25, 0, 175, 150), CPoint(100, 75), 44},
+      {"labels, two series", CRect(0, 0, 201, 151), true, 2, CRect(84, 59, 116, 91),
+       CRect(25, 0, 175, 150), CPoint(100, 75), 16},
+      {"tall", CRect(10, 20, 110, 320), false, 1, CRect(13, 123, 107, 217),
+       CRect(10, 120, 110, 220), CPoint(60, 170), 47},
+      {"labels wider than the plot", CRect(0, 0, 40, 40), true, 1, CRect(20, 20, 20, 20),
+       CRect(0, 0, 40, 40), CPoint(20, 20), 0},
+      {"ticks wider than the plot", CRect(5, 5, 9, 9), false, 1, CRect(7, 7, 7, 7),
+       CRect(5, 5, 9, 9), CPoint(7, 7), 0},
+      {"empty", CRect(30, 30, 30, 30), true, 1, CRect(30, 30, 30, 30), CRect(30, 30, 30, 30),
+       CPoint(30, 30), 0},
+      {"inverted", CRect(50, 50, 10, 10), true, 2, CRect(30, 30, 30, 30), CRect(30, 30, 30, 30),
+       CPoint(30, 30), 0},
   };
   auto other = boost::make_shared<Probe>(chart);
   chart.AddSeries(other);
@@ -118,8 +119,8 @@ TEST_F(CircleTest, EdgePositionsFollowTheFrame) {
     int seriesDir;
     double circleAngle;
     double angle;
-    CPoint edge;       // CalcEdgePos (angle, circle angle, 0)
-    double display;    // CalcDisplayAngle (angle)
+    CPoint edge;     // CalcEdgePos (angle, circle angle, 0)
+    double display;  // CalcDisplayAngle (angle)
   } cases[] = {
       {"0 on top", 1, 1, 0, 0, CPoint(100, 29), 90},
       {"90 to the right", 1, 1, 0, 90, CPoint(171, 100), 0},
@@ -138,7 +139,8 @@ TEST_F(CircleTest, EdgePositionsFollowTheFrame) {
     EXPECT_EQ(series->CalcEdgePos(c.angle, c.circleAngle, 0, nullptr), c.edge) << c.name;
     EXPECT_NEAR(series->CalcDisplayAngle(c.angle), c.display, 1e-9) << c.name;
     // A value of that angle is shown in the direction of its edge position.
-    const auto d = series->CalcDisplayValue(std::cos(c.angle * kDegree), std::sin(c.angle * kDegree));
+    const auto d =
+        series->CalcDisplayValue(std::cos(c.angle * kDegree), std::sin(c.angle * kDegree));
     const CPoint e = c.edge;
     EXPECT_NEAR(d.real(), (e.x - 100) / 71.0, 0.02) << c.name;
     EXPECT_NEAR(d.imag(), (100 - e.y) / 71.0, 0.02) << c.name;
@@ -294,7 +296,8 @@ TEST_F(CircleTest, TinyPlotsDrawInsideThemselves) {
       series->OnMeasureItem(raster, plot, plot);
       const CRect c = series->GetCircleRect();
       EXPECT_GE(series->GetXRadius(), 0);
-      EXPECT_TRUE(c.left >= plot.left && c.right <= plot.right && c.top >= plot.top && c.bottom <= plot.bottom)
+      EXPECT_TRUE(c.left >= plot.left && c.right <= plot.right && c.top >= plot.top &&
+                  c.bottom <= plot.bottom)
           << size;
       series->DrawZone(raster);
       series->DrawAngleLabel(raster, 0, false);
@@ -420,10 +423,9 @@ TEST_F(CircleTest, CursorTextsInPolarAndRectangularForm) {
   const Formatter& f = series->GetFormat();
   for (const auto& c : cases) {
     series->SetTextType(c.textType);
-    const std::wstring number = c.textType == 0
-                                    ? f.ToValueString(std::abs(c.value), false, false)
-                                    : f.ToValueString(c.value.real(), false, false) +
-                                          f.ToValueString(c.value.imag(), true, false);
+    const std::wstring number = c.textType == 0 ? f.ToValueString(std::abs(c.value), false, false)
+                                                : f.ToValueString(c.value.real(), false, false) +
+                                                      f.ToValueString(c.value.imag(), true, false);
     EXPECT_EQ(series->ValueToCursorText(c.value.real(), c.value.imag(), 0.0), number + c.text);
   }
   EXPECT_EQ(PolarSeries(chart).GetTextType(), 0);
@@ -469,7 +471,8 @@ TEST_F(PolarChart, PointsGoToTheScreenAndBackWithinAPixel) {
           const CPoint p = series->ValueToScreen(v.real(), v.imag(), 0.0);
           const std::complex<double> back = series->ScreenToValue(p);
           EXPECT_LE(std::abs(back - v), 1.5 * perPixel)
-              << "dir " << axesDir << " circle " << circleAngle << " |v| " << magnitude << " angle " << angle;
+              << "dir " << axesDir << " circle " << circleAngle << " |v| " << magnitude << " angle "
+              << angle;
           const CPoint again = series->ValueToScreen(back.real(), back.imag(), 0.0);
           EXPECT_LE(std::max(std::abs(again.x - p.x), std::abs(again.y - p.y)), 1);
         }
@@ -499,18 +502,22 @@ TEST_F(PolarChart, LineAndPointsAreClippedToTheCircle) {
   const CRect c = series->GetCircleRect();
   const auto calls = canvas.GetRecord()->Calls();
   // The series layer: the circle's clip, the line through the three values, their boxes.
-  const std::vector<int> ellipse{static_cast<int>(CRgn::Kind::Ellipse), c.left, c.top, c.right + 1, c.bottom + 1};
-  auto clip = std::find_if(calls.begin(), calls.end(),
-                           [&](const DrawCall& call) { return call.op == "OpenClipBox" && call.args == ellipse; });
+  const std::vector<int> ellipse{static_cast<int>(CRgn::Kind::Ellipse), c.left, c.top, c.right + 1,
+                                 c.bottom + 1};
+  auto clip = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& call) {
+    return call.op == "OpenClipBox" && call.args == ellipse;
+  });
   ASSERT_NE(clip, calls.end()) << canvas.GetRecord()->Dump();
-  auto line = std::find_if(clip, calls.end(), [](const DrawCall& call) { return call.op == "Polyline"; });
+  auto line =
+      std::find_if(clip, calls.end(), [](const DrawCall& call) { return call.op == "Polyline"; });
   ASSERT_NE(line, calls.end());
   ASSERT_EQ(line->args.size(), 6u);
   for (unsigned i = 0; i < 3; ++i) {
     EXPECT_EQ(CPoint(line->args[2 * i], line->args[2 * i + 1]), series->ValueToScreen(i));
   }
   EXPECT_EQ(line->pen->argb, series->GetARGB());
-  const auto boxes = std::count_if(line, calls.end(), [](const DrawCall& call) { return call.op == "Rectangle"; });
+  const auto boxes =
+      std::count_if(line, calls.end(), [](const DrawCall& call) { return call.op == "Rectangle"; });
   EXPECT_EQ(boxes, 3);
 
   // The largest magnitude reaches the radius axis' maximum, inside the circle.

@@ -9,8 +9,8 @@
 
 namespace {
 
-using Quarn::Chart::COLORREF;
 using Quarn::Chart::ColorMap;
+using Quarn::Chart::COLORREF;
 using Type = ColorMap::Type;
 
 struct EntryCase {
@@ -38,27 +38,27 @@ TEST_P(Entries, MatchTheMapDefinition) {
 // Colours are 0x00BBGGRR.
 INSTANTIATE_TEST_SUITE_P(
     ColorMap, Entries,
-    testing::Values(EntryCase{Type::Jet, 64, 0, 0x8F0000}, EntryCase{Type::Jet, 64, 63, 0x00008F},
-                    EntryCase{Type::Jet, 64, 24, 0xFFFF0F},  // red starts to rise on the green plateau
-                    EntryCase{Type::Jet, 256, 0, 0x830000}, EntryCase{Type::Jet, 256, 255, 0x000083},
-                    EntryCase{Type::Jet, 2, 0, 0xFF0000}, EntryCase{Type::Jet, 2, 1, 0xFFFF00},
-                    EntryCase{Type::Jet, 1, 0, 0xFFFF00},
-                    EntryCase{Type::Gray, 64, 0, 0x000000}, EntryCase{Type::Gray, 64, 63, 0xFFFFFF},
-                    EntryCase{Type::Gray, 1, 0, 0x000000},
-                    EntryCase{Type::Hot, 256, 0, 0x000002}, EntryCase{Type::Hot, 256, 255, 0xFFFFFF},
-                    EntryCase{Type::Hot, 64, 0, 0x00000A}, EntryCase{Type::Hot, 1, 0, 0xFFFFFF},
-                    EntryCase{Type::Spring, 2, 0, 0xFF00FF}, EntryCase{Type::Spring, 2, 1, 0x00FFFF},
-                    EntryCase{Type::Summer, 2, 0, 0x667F00}, EntryCase{Type::Summer, 2, 1, 0x66FFFF},
-                    EntryCase{Type::Autumn, 2, 1, 0x00FFFF}, EntryCase{Type::Winter, 2, 1, 0x7FFF00},
-                    EntryCase{Type::Cool, 2, 0, 0xFFFF00}, EntryCase{Type::Cool, 2, 1, 0xFF00FF},
-                    EntryCase{Type::Hsv, 6, 1, 0x00FFFF},
-                    // Hue in single precision lands a hair past 3, so green drops by one.
-                    EntryCase{Type::Hsv, 6, 3, 0xFFFE00},
-                    EntryCase{Type::Copper, 2, 1, 0x7EC7FF}, EntryCase{Type::Bone, 2, 1, 0xFFFFFF},
-                    EntryCase{Type::Pink, 2, 1, 0xFFFFFF}, EntryCase{Type::Pink, 2, 0, 0x679393},
-                    EntryCase{Type::CubeHelix, 2, 0, 0x000000}, EntryCase{Type::CubeHelix, 2, 1, 0xFFFFFF},
-                    EntryCase{Type::Rainbow, 1, 0, 0x0000E5}, EntryCase{Type::Rainbow, 2, 1, 0x0000E5},
-                    EntryCase{Type::Rainbow, 64, 63, 0x0000E5}, EntryCase{Type::Rainbow, 256, 255, 0x0000E5}));
+    testing::Values(
+        EntryCase{Type::Jet, 64, 0, 0x8F0000}, EntryCase{Type::Jet, 64, 63, 0x00008F},
+        EntryCase{Type::Jet, 64, 24, 0xFFFF0F},  // red starts to rise on the green plateau
+        EntryCase{Type::Jet, 256, 0, 0x830000}, EntryCase{Type::Jet, 256, 255, 0x000083},
+        EntryCase{Type::Jet, 2, 0, 0xFF0000}, EntryCase{Type::Jet, 2, 1, 0xFFFF00},
+        EntryCase{Type::Jet, 1, 0, 0xFFFF00}, EntryCase{Type::Gray, 64, 0, 0x000000},
+        EntryCase{Type::Gray, 64, 63, 0xFFFFFF}, EntryCase{Type::Gray, 1, 0, 0x000000},
+        EntryCase{Type::Hot, 256, 0, 0x000002}, EntryCase{Type::Hot, 256, 255, 0xFFFFFF},
+        EntryCase{Type::Hot, 64, 0, 0x00000A}, EntryCase{Type::Hot, 1, 0, 0xFFFFFF},
+        EntryCase{Type::Spring, 2, 0, 0xFF00FF}, EntryCase{Type::Spring, 2, 1, 0x00FFFF},
+        EntryCase{Type::Summer, 2, 0, 0x667F00}, EntryCase{Type::Summer, 2, 1, 0x66FFFF},
+        EntryCase{Type::Autumn, 2, 1, 0x00FFFF}, EntryCase{Type::Winter, 2, 1, 0x7FFF00},
+        EntryCase{Type::Cool, 2, 0, 0xFFFF00}, EntryCase{Type::Cool, 2, 1, 0xFF00FF},
+        EntryCase{Type::Hsv, 6, 1, 0x00FFFF},
+        // Hue in single precision lands a hair past 3, so green drops by one.
+        EntryCase{Type::Hsv, 6, 3, 0xFFFE00}, EntryCase{Type::Copper, 2, 1, 0x7EC7FF},
+        EntryCase{Type::Bone, 2, 1, 0xFFFFFF}, EntryCase{Type::Pink, 2, 1, 0xFFFFFF},
+        EntryCase{Type::Pink, 2, 0, 0x679393}, EntryCase{Type::CubeHelix, 2, 0, 0x000000},
+        EntryCase{Type::CubeHelix, 2, 1, 0xFFFFFF}, EntryCase{Type::Rainbow, 1, 0, 0x0000E5},
+        EntryCase{Type::Rainbow, 2, 1, 0x0000E5}, EntryCase{Type::Rainbow, 64, 63, 0x0000E5},
+        EntryCase{Type::Rainbow, 256, 255, 0x0000E5}));
 
 TEST(ColorMapDefaults, NewMapIsJetOf64) {
   ColorMap map;

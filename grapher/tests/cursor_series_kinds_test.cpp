@@ -23,8 +23,8 @@
 #include "support/chart_test_support.h"
 
 using namespace Quarn::Chart;
-using grapher_test::PointsOf;
 using grapher_test::FixedTextMeasure;
+using grapher_test::PointsOf;
 
 namespace {
 
@@ -108,12 +108,13 @@ TEST_P(PlaneSnap, DragLandsOnTheNearestValueOrPeakOfAnyPlane) {
 }
 
 // Plane 2 has values only below 4.4: its last value must not take the place of a nearer one.
-INSTANTIATE_TEST_SUITE_P(Table, PlaneSnap,
-                         testing::Values(PlaneStepCase{"points_other_grid", 1, 4.4, true, 4.5},
-                                         PlaneStepCase{"points_first_grid", 1, 3.9, true, 4.0},
-                                         PlaneStepCase{"peak_of_the_second_plane", 2, 4.4, true, 5.5},
-                                         PlaneStepCase{"peak_of_the_first_plane", 2, 3.0, true, 2.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaneSnap,
+    testing::Values(PlaneStepCase{"points_other_grid", 1, 4.4, true, 4.5},
+                    PlaneStepCase{"points_first_grid", 1, 3.9, true, 4.0},
+                    PlaneStepCase{"peak_of_the_second_plane", 2, 4.4, true, 5.5},
+                    PlaneStepCase{"peak_of_the_first_plane", 2, 3.0, true, 2.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class PlaneKeySteps : public testing::TestWithParam<PlaneStepCase> {};
 
@@ -152,7 +153,8 @@ TEST(PlaneSeries, DepthKeysStepPlaneByPlaneWithinTheStartAndEndPlanes) {
   cursor.OnKeyDown(kVkUp, 3, 0);
   EXPECT_EQ(cursor.GetZIndex(), 2);
   EXPECT_DOUBLE_EQ(cursor.GetZPos(), 2.0);
-  // An X drag in between leaves a sample index in the tracker; the depth step starts from the plane.
+  // An X drag in between leaves a sample index in the tracker; the depth step starts from the
+  // plane.
   cursor.GetTracker().CalcXPos(9.0, 0.0);
   cursor.OnKeyDown(kVkDown, 1, 0);
   EXPECT_EQ(cursor.GetZIndex(), 1);
@@ -193,7 +195,8 @@ TEST(PlaneSeries, DepthLineAndProfileAreDrawnOnTheCursorsPlane) {
   const CPoint a = coord.Position(coord.PointMinX(), coord.PointMinY(), 1.0);
   const CPoint b = coord.Position(coord.PointMaxX(), coord.PointMinY(), 1.0);
   bool depthLine = false;
-  for (const auto& call : record.Calls("Line")) depthLine |= PointsOf(call) == std::vector<CPoint>{a, b};
+  for (const auto& call : record.Calls("Line"))
+    depthLine |= PointsOf(call) == std::vector<CPoint>{a, b};
   EXPECT_TRUE(depthLine) << record.Dump();
   const std::vector<CPoint> profile = c.planes->GetZOutlinePoints(1);
   ASSERT_FALSE(profile.empty());
@@ -241,8 +244,8 @@ TEST(TrendLineSeries, MarkerShowsTimeSpeedAndTheDiagramValueAtTheCursorsIndex) {
   // Index 0: the trend's own value follows the diagram's after an angle sign.
   c.cursor->SetXIndex(0);
   const CanvasRecord first = DrawCursors(c);
-  EXPECT_EQ(marker.GetLines(),
-            (std::vector<std::wstring>{L"60.0 Sec", L"1500 RPM", c.Value(7) + L"\u2220" + c.Value(0.5)}));
+  EXPECT_EQ(marker.GetLines(), (std::vector<std::wstring>{L"60.0 Sec", L"1500 RPM",
+                                                          c.Value(7) + L"\u2220" + c.Value(0.5)}));
   EXPECT_EQ(marker.GetXLabel(), L"60.0 Sec");
   EXPECT_EQ(marker.GetExtraX(), L"1500 RPM");
   EXPECT_EQ(marker.GetYLabels(), std::vector<std::wstring>{c.Value(7) + L"\u2220" + c.Value(0.5)});
@@ -265,8 +268,8 @@ TEST(TrendLineSeries, MarkerOnAClockAxisShowsDateAndTime) {
   const std::wstring time = format.ToString(day + 2.5, L"%H:%M:%S");
   EXPECT_EQ(time, L"12:00:00");
   const CursorMarker& marker = c.cursor->GetMarker();
-  EXPECT_EQ(marker.GetLines(),
-            (std::vector<std::wstring>{date, time, L"2400 RPM", c.Value(9) + L"\u2220" + c.Value(1.5)}));
+  EXPECT_EQ(marker.GetLines(), (std::vector<std::wstring>{date, time, L"2400 RPM",
+                                                          c.Value(9) + L"\u2220" + c.Value(1.5)}));
   EXPECT_EQ(marker.GetXLabel(), date + L" " + time);
 }
 
@@ -298,7 +301,9 @@ std::vector<int> DualIndexes(const Cursor& c) {
   const auto& dual = dynamic_cast<const DualLineCursor&>(c);
   return {-1, dual.GetIndex1(), dual.GetIndex2()};
 }
-std::vector<int> NoIndexes(const Cursor&) { return {-1, -1, -1}; }
+std::vector<int> NoIndexes(const Cursor&) {
+  return {-1, -1, -1};
+}
 
 class TrackerOfEveryKind : public testing::TestWithParam<TrackedKind> {};
 

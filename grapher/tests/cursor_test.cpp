@@ -60,7 +60,8 @@ TEST_F(CursorTest, EmptyListDrawsNothingReservesNothingHitsNothing) {
 TEST_F(CursorTest, DrawnLastToFirstWithTheActiveOnTop) {
   std::vector<const Cursor*> order;
   struct Ordered : ProbeCursor {
-    Ordered(ChartCtrl& chart, std::vector<const Cursor*>& order) : ProbeCursor(chart), order_(order) {}
+    Ordered(ChartCtrl& chart, std::vector<const Cursor*>& order)
+        : ProbeCursor(chart), order_(order) {}
     void OnDraw(Canvas& canvas) override {
       ProbeCursor::OnDraw(canvas);
       order_.push_back(this);
@@ -162,8 +163,10 @@ TEST_F(CursorTest, LinkGroups) {
 TEST_F(CursorTest, MarkTextSignal) {
   auto c = Make();
   EXPECT_EQ(c->GetMarkTextFromHandler({}), L"");
-  c->RegisterMarkTextEvent([](const Cursor&, const boost::shared_ptr<Series>&, std::wstring& t) { t += L"a"; });
-  c->RegisterMarkTextEvent([](const Cursor&, const boost::shared_ptr<Series>&, std::wstring& t) { t += L"b"; });
+  c->RegisterMarkTextEvent(
+      [](const Cursor&, const boost::shared_ptr<Series>&, std::wstring& t) { t += L"a"; });
+  c->RegisterMarkTextEvent(
+      [](const Cursor&, const boost::shared_ptr<Series>&, std::wstring& t) { t += L"b"; });
   EXPECT_EQ(c->GetMarkTextFromHandler({}), L"ab");
 }
 
@@ -173,16 +176,17 @@ TEST(CursorSegments, HitTest) {
     bool hit;
   };
   const Case cases[] = {
-      {{9, 50}, {10, 0}, {10, 100}, true},    // one left of a vertical line
-      {{10, 50}, {10, 0}, {10, 100}, true},   // on it
-      {{11, 50}, {10, 0}, {10, 100}, false},  // one right: outside the widened box
-      {{10, 101}, {10, 0}, {10, 100}, false}, // past the end
-      {{50, 53}, {0, 0}, {100, 100}, true},   // slanted, within 5
-      {{50, 59}, {0, 0}, {100, 100}, false},  // slanted, 6.4 away
+      {{9, 50}, {10, 0}, {10, 100}, true},     // one left of a vertical line
+      {{10, 50}, {10, 0}, {10, 100}, true},    // on it
+      {{11, 50}, {10, 0}, {10, 100}, false},   // one right: outside the widened box
+      {{10, 101}, {10, 0}, {10, 100}, false},  // past the end
+      {{50, 53}, {0, 0}, {100, 100}, true},    // slanted, within 5
+      {{50, 59}, {0, 0}, {100, 100}, false},   // slanted, 6.4 away
       {{150, 150}, {0, 0}, {100, 100}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ProbeCursor::HitTestSegment(c.point, c.p1, c.p2, 5), c.hit) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(ProbeCursor::HitTestSegment(c.point, c.p1, c.p2, 5), c.hit)
+        << c.point.x << "," << c.point.y;
   }
 }
 

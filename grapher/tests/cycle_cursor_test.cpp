@@ -38,7 +38,8 @@ class CycleCursorTest : public testing::Test {
     return s;
   }
   std::vector<DrawCall> Draw() {
-    for (Axis* axis : {static_cast<Axis*>(&chart.GetBottomAxis()), static_cast<Axis*>(&chart.GetLeftAxis())}) {
+    for (Axis* axis :
+         {static_cast<Axis*>(&chart.GetBottomAxis()), static_cast<Axis*>(&chart.GetLeftAxis())}) {
       axis->SetPixelSpan(axis->IsHorizontal() ? 0 : 200, axis->IsHorizontal() ? 200 : 0);
       axis->SetMinMax(-10, 10);
       axis->CalcResolution();
@@ -52,7 +53,8 @@ class CycleCursorTest : public testing::Test {
   static std::vector<int> Revolution(const OrbitSeries& s, unsigned r) {
     std::vector<int> args;
     for (unsigned k = 0; k < s.GetCycleSize(); ++k) {
-      const CPoint p = s.ValueToScreen(s.GetY(r * s.GetCycleSize() + k), s.GetY2(r * s.GetCycleSize() + k), 0);
+      const CPoint p =
+          s.ValueToScreen(s.GetY(r * s.GetCycleSize() + k), s.GetY2(r * s.GetCycleSize() + k), 0);
       args.push_back(p.x);
       args.push_back(p.y);
     }
@@ -95,7 +97,8 @@ TEST_F(CycleCursorTest, DrawsTheChosenRevolutionInABlackTwoPixelPen) {
 TEST_F(CycleCursorTest, ArrowKeysStayWithinTheLongestOrbit) {
   AddOrbit(5, 8, 40);
   AddOrbit(3, 8, 24);
-  EXPECT_THAT(Keys({kVkUp, kVkRight, kVkUp, kVkUp, kVkUp, kVkRight}), testing::ElementsAre(1, 2, 3, 4, 4, 4));
+  EXPECT_THAT(Keys({kVkUp, kVkRight, kVkUp, kVkUp, kVkUp, kVkRight}),
+              testing::ElementsAre(1, 2, 3, 4, 4, 4));
   cursor->SetRevIndex(7);
   EXPECT_TRUE(Draw().empty());
   EXPECT_THAT(Keys({kVkUp}), testing::ElementsAre(4));

@@ -13,7 +13,9 @@ using namespace Quarn::Chart;
 namespace {
 
 // "X" and every other text 16 pixels high.
-CSize Tall(const std::wstring& text, const ChartFont&) { return text.empty() ? CSize() : CSize(8, 16); }
+CSize Tall(const std::wstring& text, const ChartFont&) {
+  return text.empty() ? CSize() : CSize(8, 16);
+}
 
 // A diagram that records the cell it is given.
 struct CellProbe : Diagram {
@@ -38,24 +40,73 @@ TEST(DiagramManager, StripAndCells) {
     std::vector<CRect> cells;  // in diagram order
   };
   const Case cases[] = {
-      {M::Bottom, M::Vertical, M::PercentSize, 50, 2, CRect(0, 0, 400, 300), CRect(0, 0, 400, 134),
+      {M::Bottom,
+       M::Vertical,
+       M::PercentSize,
+       50,
+       2,
+       CRect(0, 0, 400, 300),
+       CRect(0, 0, 400, 134),
        {CRect(0, 134, 400, 217), CRect(0, 217, 400, 300)}},
-      {M::Left, M::Horizontal, M::FixedSize, 120, 3, CRect(0, 0, 400, 300), CRect(120, 0, 400, 300),
+      {M::Left,
+       M::Horizontal,
+       M::FixedSize,
+       120,
+       3,
+       CRect(0, 0, 400, 300),
+       CRect(120, 0, 400, 300),
        {CRect(0, 0, 40, 300), CRect(40, 0, 80, 300), CRect(80, 0, 120, 300)}},
-      {M::Right, M::Vertical, M::PercentSize, 25, 2, CRect(0, 0, 400, 300), CRect(0, 0, 300, 300),
+      {M::Right,
+       M::Vertical,
+       M::PercentSize,
+       25,
+       2,
+       CRect(0, 0, 400, 300),
+       CRect(0, 0, 300, 300),
        {CRect(300, 0, 400, 150), CRect(300, 150, 400, 300)}},
       // Above 100 percent counts as 100; the labels room is kept only at the bottom.
-      {M::Top, M::Vertical, M::PercentSize, 250, 1, CRect(0, 0, 400, 300), CRect(0, 268, 400, 300),
+      {M::Top,
+       M::Vertical,
+       M::PercentSize,
+       250,
+       1,
+       CRect(0, 0, 400, 300),
+       CRect(0, 268, 400, 300),
        {CRect(0, 0, 400, 268)}},
-      {M::Bottom, M::Horizontal, M::FixedSize, 100, 2, CRect(10, 10, 411, 310), CRect(10, 10, 411, 178),
+      {M::Bottom,
+       M::Horizontal,
+       M::FixedSize,
+       100,
+       2,
+       CRect(10, 10, 411, 310),
+       CRect(10, 10, 411, 178),
        {CRect(10, 178, 210, 310), CRect(210, 178, 410, 310)}},
       // A chart smaller than its margins: empty cells, not cells of a wrapped-around size.
-      {M::Bottom, M::Vertical, M::PercentSize, 50, 2, CRect(2, 2, 0, 0), CRect(2, 2, 0, -15),
+      {M::Bottom,
+       M::Vertical,
+       M::PercentSize,
+       50,
+       2,
+       CRect(2, 2, 0, 0),
+       CRect(2, 2, 0, -15),
        {CRect(2, 2, 0, 2), CRect(2, 2, 0, 2)}},
       // Unknown values: the plot keeps its size; an unknown direction lays nothing out.
-      {static_cast<M::Position>(8), M::Vertical, M::FixedSize, 50, 1, CRect(0, 0, 400, 300), CRect(0, 0, 400, 300),
+      {static_cast<M::Position>(8),
+       M::Vertical,
+       M::FixedSize,
+       50,
+       1,
+       CRect(0, 0, 400, 300),
+       CRect(0, 0, 400, 300),
        {CRect()}},
-      {M::Left, static_cast<M::Direction>(4), M::FixedSize, 50, 1, CRect(0, 0, 400, 300), CRect(50, 0, 400, 300), {}},
+      {M::Left,
+       static_cast<M::Direction>(4),
+       M::FixedSize,
+       50,
+       1,
+       CRect(0, 0, 400, 300),
+       CRect(50, 0, 400, 300),
+       {}},
   };
   ChartCtrl chart;
   Canvas canvas;
@@ -154,8 +205,10 @@ class DiagramClicks : public testing::Test {
     first->OnClipMargin(canvas, a, a);
     CRect b(100, 0, 200, 100);
     second->OnClipMargin(canvas, b, b);
-    cursorA = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart, CRect(40, 0, 50, 100)));
-    cursorB = boost::shared_ptr<probes::ProbeCursor>(new probes::ProbeCursor(chart, CRect(140, 0, 150, 100)));
+    cursorA = boost::shared_ptr<probes::ProbeCursor>(
+        new probes::ProbeCursor(chart, CRect(40, 0, 50, 100)));
+    cursorB = boost::shared_ptr<probes::ProbeCursor>(
+        new probes::ProbeCursor(chart, CRect(140, 0, 150, 100)));
     first->AddCursor(cursorA);
     second->AddCursor(cursorB);
   }

@@ -63,7 +63,9 @@ struct NumberCase {
   std::wstring expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const NumberCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const NumberCase& c) {
+  return os << c.name;
+}
 
 class NumberTexts : public testing::TestWithParam<NumberCase> {};
 
@@ -82,8 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NumberCase{"DefaultMetricPrefix", [](Formatter&) {}, 1234.5, false, false,
                    Quarn::ToMetricPrefixString(1234.5, 6, Quarn::SignificantDigits, true)},
-        NumberCase{"ZeroGetsPlus", [](Formatter& f) { f.SetDecimalPlaces(1); }, 0.0, true, false, L"+0.0"},
-        NumberCase{"NegativeKeepsMinus", [](Formatter& f) { f.SetDecimalPlaces(1); }, -3.0, true, false, L"-3.0"},
+        NumberCase{"ZeroGetsPlus", [](Formatter& f) { f.SetDecimalPlaces(1); }, 0.0, true, false,
+                   L"+0.0"},
+        NumberCase{"NegativeKeepsMinus", [](Formatter& f) { f.SetDecimalPlaces(1); }, -3.0, true,
+                   false, L"-3.0"},
         NumberCase{"NaNGetsNoPlus", [](Formatter& f) { f.SetDecimalPlaces(1); }, kNaN, true, false,
                    Quarn::ToFloatingPointString(kNaN, 1, Quarn::DecimalPlaces, false)},
         NumberCase{"ScaledDivides",
@@ -91,32 +95,38 @@ INSTANTIATE_TEST_SUITE_P(
                      f.SetPattern(Formatter::Scaled);
                      f.SetBaseValue(1000);
                    },
-                   2500, false, true, Quarn::ToFloatingPointString(2.5, 6, Quarn::SignificantDigits, true)},
+                   2500, false, true,
+                   Quarn::ToFloatingPointString(2.5, 6, Quarn::SignificantDigits, true)},
         NumberCase{"ScaledUnlessAsked",
                    [](Formatter& f) {
                      f.SetPattern(Formatter::Scaled);
                      f.SetBaseValue(1000);
                    },
-                   2500, false, false, Quarn::ToFloatingPointString(2500.0, 6, Quarn::SignificantDigits, true)},
+                   2500, false, false,
+                   Quarn::ToFloatingPointString(2500.0, 6, Quarn::SignificantDigits, true)},
         // The sign looks at the value before scaling.
         NumberCase{"ScaledSignOfUnscaled",
                    [](Formatter& f) {
                      f.SetPattern(Formatter::Scaled);
                      f.SetBaseValue(-10);
                    },
-                   20, true, true, L"+" + Quarn::ToFloatingPointString(-2.0, 6, Quarn::SignificantDigits, true)},
+                   20, true, true,
+                   L"+" + Quarn::ToFloatingPointString(-2.0, 6, Quarn::SignificantDigits, true)},
         NumberCase{"ScientificWithShow6",
                    [](Formatter& f) {
                      f.SetPattern(Formatter::Scientific);
                      f.SetShow6(true);
                    },
-                   1234.5, false, false, Quarn::ToScientificString(1234.5, 6, Quarn::SignificantDigits, true, true)},
-        NumberCase{"ScientificWithoutShow6", [](Formatter& f) { f.SetPattern(Formatter::Scientific); }, 1234.5, false,
-                   false, Quarn::ToScientificString(1234.5, 6, Quarn::SignificantDigits, true, false)},
-        NumberCase{"Precision", [](Formatter& f) { f.SetPattern(Formatter::Precision); }, 1e-9, false, false,
-                   Quarn::ToPrecisionString(1e-9, 6, Quarn::SignificantDigits, true)},
-        NumberCase{"UnknownPatternAsPrecision", [](Formatter& f) { f.SetPattern(static_cast<Formatter::Pattern>(9)); },
-                   1e-9, false, false, Quarn::ToPrecisionString(1e-9, 6, Quarn::SignificantDigits, true)},
+                   1234.5, false, false,
+                   Quarn::ToScientificString(1234.5, 6, Quarn::SignificantDigits, true, true)},
+        NumberCase{"ScientificWithoutShow6",
+                   [](Formatter& f) { f.SetPattern(Formatter::Scientific); }, 1234.5, false, false,
+                   Quarn::ToScientificString(1234.5, 6, Quarn::SignificantDigits, true, false)},
+        NumberCase{"Precision", [](Formatter& f) { f.SetPattern(Formatter::Precision); }, 1e-9,
+                   false, false, Quarn::ToPrecisionString(1e-9, 6, Quarn::SignificantDigits, true)},
+        NumberCase{"UnknownPatternAsPrecision",
+                   [](Formatter& f) { f.SetPattern(static_cast<Formatter::Pattern>(9)); }, 1e-9,
+                   false, false, Quarn::ToPrecisionString(1e-9, 6, Quarn::SignificantDigits, true)},
         NumberCase{"FixedIgnoresScaling",
                    [](Formatter& f) {
                      f.SetPattern(Formatter::Fixed);

@@ -60,16 +60,22 @@ TEST(Walls, CornersOfTheBoxFaces) {
   };
   const Case cases[] = {
       // 3D: the back face is up and to the right of the front face.
-      {CRect(10, 30, 90, 100), CRect(30, 10, 110, 80),
+      {CRect(10, 30, 90, 100),
+       CRect(30, 10, 110, 80),
        {CPoint(10, 30), CPoint(30, 10), CPoint(30, 80), CPoint(10, 100)},
        {CPoint(30, 80), CPoint(110, 80), CPoint(90, 100), CPoint(10, 100)},
-       {CPoint(30, 10), CPoint(110, 10), CPoint(110, 80), CPoint(30, 80)}, CSize(20, 70), CSize(80, 20),
+       {CPoint(30, 10), CPoint(110, 10), CPoint(110, 80), CPoint(30, 80)},
+       CSize(20, 70),
+       CSize(80, 20),
        CSize(80, 70)},
       // 2D: the left and bottom walls collapse to lines, the back wall fills the plot.
-      {CRect(10, 20, 110, 90), CRect(10, 20, 110, 90),
+      {CRect(10, 20, 110, 90),
+       CRect(10, 20, 110, 90),
        {CPoint(10, 20), CPoint(10, 20), CPoint(10, 90), CPoint(10, 90)},
        {CPoint(10, 90), CPoint(110, 90), CPoint(110, 90), CPoint(10, 90)},
-       {CPoint(10, 20), CPoint(110, 20), CPoint(110, 90), CPoint(10, 90)}, CSize(0, 70), CSize(100, 0),
+       {CPoint(10, 20), CPoint(110, 20), CPoint(110, 90), CPoint(10, 90)},
+       CSize(0, 70),
+       CSize(100, 0),
        CSize(100, 70)},
   };
   ChartCtrl chart;
@@ -141,7 +147,8 @@ TEST(Walls, PixelsOfAThreeDimensionalBox) {
   const CPoint inLeft((l[0].x + l[1].x) / 2, (l[1].y + l[3].y) / 2);
   EXPECT_EQ(PixelAt(canvas, inLeft.x, inLeft.y), chart.GetTheme()->GetWallColor());
   const CRect backRect = back.GetRect();
-  EXPECT_EQ(PixelAt(canvas, backRect.CenterPoint().x, backRect.CenterPoint().y), RGB(255, 255, 255));
+  EXPECT_EQ(PixelAt(canvas, backRect.CenterPoint().x, backRect.CenterPoint().y),
+            RGB(255, 255, 255));
 }
 
 // A title with a measured box of 100 x 20 pixels (92 x 12 of text inside 4-pixel margins).
@@ -157,7 +164,8 @@ TEST(Title, BandsTakenByHeadersAndFooters) {
     Canvas::TextAlignment align;
     int headerLeft;
   };
-  const Case cases[] = {{Canvas::AlignCenter, 150}, {Canvas::AlignLeft, 0}, {Canvas::AlignRight, 300}};
+  const Case cases[] = {
+      {Canvas::AlignCenter, 150}, {Canvas::AlignLeft, 0}, {Canvas::AlignRight, 300}};
   for (const auto& c : cases) {
     Header header(chart);
     Footer footer(chart);
@@ -183,7 +191,8 @@ TEST(Title, BandsTakenByHeadersAndFooters) {
   placed.SetLeft(33);
   placed.SetTop(44);
   placed.SetCustomPosition(true);
-  for (Title* title : {static_cast<Title*>(&empty), static_cast<Title*>(&hidden), static_cast<Title*>(&placed)}) {
+  for (Title* title :
+       {static_cast<Title*>(&empty), static_cast<Title*>(&hidden), static_cast<Title*>(&placed)}) {
     CRect rect(0, 0, 400, 300);
     title->OnMeasureItem(canvas, rect);
     EXPECT_EQ(rect, CRect(0, 0, 400, 300));
@@ -204,10 +213,12 @@ TEST(Title, HitTestIsStrictlyInsideTheBox) {
     bool hit;
   };
   const Case cases[] = {
-      {CPoint(50, 30), true},   {CPoint(11, 21), true},   {CPoint(109, 39), true},  {CPoint(10, 30), false},
-      {CPoint(110, 30), false}, {CPoint(50, 20), false},  {CPoint(50, 40), false},
+      {CPoint(50, 30), true},  {CPoint(11, 21), true},   {CPoint(109, 39), true},
+      {CPoint(10, 30), false}, {CPoint(110, 30), false}, {CPoint(50, 20), false},
+      {CPoint(50, 40), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(header.HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
+  for (const auto& c : cases)
+    EXPECT_EQ(header.HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
   header.SetVisible(false);
   EXPECT_FALSE(header.HitTest(CPoint(50, 30)));
 }
@@ -255,7 +266,9 @@ TEST(Title, DefaultsAndPaintedText) {
   EXPECT_EQ(header.GetTop(), 2);  // under the panel margin
   // Blue text (smoothed at its edges) inside the header's box and nowhere else; the box itself
   // is not painted.
-  const auto bluish = [](COLORREF c) { return GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 60; };
+  const auto bluish = [](COLORREF c) {
+    return GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 60;
+  };
   int inside = 0;
   int all = 0;
   for (int y = 0; y < 200; ++y) {
@@ -267,7 +280,8 @@ TEST(Title, DefaultsAndPaintedText) {
   }
   EXPECT_GT(inside, 20);
   EXPECT_EQ(all, inside);
-  EXPECT_EQ(PixelAt(canvas, header.GetLeft() + 1, header.GetTop() + 1), placed.chart->GetPanel().GetColor());
+  EXPECT_EQ(PixelAt(canvas, header.GetLeft() + 1, header.GetTop() + 1),
+            placed.chart->GetPanel().GetColor());
 }
 
 }  // namespace

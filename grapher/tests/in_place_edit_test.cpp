@@ -32,7 +32,9 @@ void TypeKey(QWidget* editor, int key, const QString& text = QString()) {
   QApplication::sendEvent(editor, &e);
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // An owner of a multi-line text: what a title or a cursor marker does with its editor.
 struct Owner {
@@ -43,9 +45,10 @@ struct Owner {
 struct EditorFixture : testing::Test {
   EditorFixture() : placed(300, 200) { placed.window.show(); }
   ~EditorFixture() override { FlushDeletes(); }
-  QPointer<MultiLineInPlaceEdit> Open(Owner& owner, const Lines& lines, CRect rect = CRect(10, 10, 60, 30)) {
-    auto* editor = new CursorMarkerInPlaceEdit(*placed.chart, font(), owner.link,
-                                               [&owner](const Lines& l) { owner.ended.push_back(l); });
+  QPointer<MultiLineInPlaceEdit> Open(Owner& owner, const Lines& lines,
+                                      CRect rect = CRect(10, 10, 60, 30)) {
+    auto* editor = new CursorMarkerInPlaceEdit(
+        *placed.chart, font(), owner.link, [&owner](const Lines& l) { owner.ended.push_back(l); });
     EXPECT_TRUE(editor->Begin(rect, lines));
     return editor;
   }
@@ -88,12 +91,13 @@ TEST_P(Typing, YieldsTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     MultiLineInPlaceEdit, Typing,
-    testing::Values(
-        TypingCase{"ReturnStartsALine",
-                   {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_Y, "y"}},
-                   {L"x", L"y"}},
-        TypingCase{"TrailingBreakGivesAnEmptyLastLine", {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}}, {L"x", L""}},
-        TypingCase{"EmptiedGivesOneEmptyLine", {{Qt::Key_Delete, ""}}, {L""}}),
+    testing::Values(TypingCase{"ReturnStartsALine",
+                               {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_Y, "y"}},
+                               {L"x", L"y"}},
+                    TypingCase{"TrailingBreakGivesAnEmptyLastLine",
+                               {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}},
+                               {L"x", L""}},
+                    TypingCase{"EmptiedGivesOneEmptyLine", {{Qt::Key_Delete, ""}}, {L""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorFixture, EscapeCancelsAndCloses) {
@@ -161,7 +165,8 @@ TEST(InPlaceEdit, WithoutAChartWindowNothingOpensAndNothingLeaks) {
   ChartCtrl chart;  // never created
   ChartFont font(chart);
   Owner owner;
-  QPointer<TitleInPlaceEdit> editor(new TitleInPlaceEdit(chart, font, owner.link, [](const Lines&) {}));
+  QPointer<TitleInPlaceEdit> editor(
+      new TitleInPlaceEdit(chart, font, owner.link, [](const Lines&) {}));
   EXPECT_FALSE(editor->Begin(CRect(0, 0, 10, 10), {L"t"}));
   EXPECT_FALSE(owner.link.IsOpen());
   FlushDeletes();
@@ -204,20 +209,31 @@ TEST_F(Annotations, HitTestTakesTheTopmostAndExcludesTheFarEdges) {
   over->SetHeight(5);
   chart.AddAnnotation(over);
   boost::shared_ptr<Annotation> found;
-  ASSERT_TRUE(chart.GetAnnotationManager().HitTest(CPoint(note->GetLeft() + 1, note->GetTop() + 1), found));
+  ASSERT_TRUE(
+      chart.GetAnnotationManager().HitTest(CPoint(note->GetLeft() + 1, note->GetTop() + 1), found));
   EXPECT_EQ(found, over);
   EXPECT_FALSE(note->HitTest(CPoint(note->GetLeft() + note->GetWidth(), note->GetTop() + 1)));
   EXPECT_FALSE(note->HitTest(CPoint(note->GetLeft() + 1, note->GetTop() + note->GetHeight())));
-  EXPECT_TRUE(note->HitTest(CPoint(note->GetLeft() + note->GetWidth() - 1, note->GetTop() + note->GetHeight() - 1)));
+  EXPECT_TRUE(note->HitTest(
+      CPoint(note->GetLeft() + note->GetWidth() - 1, note->GetTop() + note->GetHeight() - 1)));
 }
 
 TEST_F(Annotations, DragMovesTheBoxAndNotifiesEveryMove) {
   const CPoint start = Inside();
   const CPoint topLeft(note->GetLeft(), note->GetTop());
   probes::NotifyLog log(chart);
-  Script(&chart, {[&] { SendMouse(chart, QEvent::MouseMove, CPoint(start.x + 4, start.y - 2), Qt::NoButton, Qt::LeftButton); },
-                  [&] { SendMouse(chart, QEvent::MouseMove, CPoint(start.x + 10, start.y - 5), Qt::NoButton, Qt::LeftButton); },
-                  [&] { SendMouse(chart, QEvent::MouseButtonRelease, CPoint(start.x + 10, start.y - 5), Qt::LeftButton); }});
+  Script(&chart, {[&] {
+                    SendMouse(chart, QEvent::MouseMove, CPoint(start.x + 4, start.y - 2),
+                              Qt::NoButton, Qt::LeftButton);
+                  },
+                  [&] {
+                    SendMouse(chart, QEvent::MouseMove, CPoint(start.x + 10, start.y - 5),
+                              Qt::NoButton, Qt::LeftButton);
+                  },
+                  [&] {
+                    SendMouse(chart, QEvent::MouseButtonRelease, CPoint(start.x + 10, start.y - 5),
+                              Qt::LeftButton);
+                  }});
   SendMouse(chart, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(note->GetLeft(), topLeft.x + 10);
   EXPECT_EQ(note->GetTop(), topLeft.y - 5);

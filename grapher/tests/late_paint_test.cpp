@@ -76,7 +76,8 @@ std::vector<Step> RandomSteps(std::mt19937& rng, int count) {
       case 3:  // a wall: an upright rectangle as a polygon, or one collapsed to a line
         steps.push_back([c, r, flat = rng() % 3 == 0](Canvas& k) {
           const int right = flat ? r.left : r.right;
-          const CPoint corners[] = {{r.left, r.top}, {right, r.top}, {right, r.bottom}, {r.left, r.bottom}};
+          const CPoint corners[] = {
+              {r.left, r.top}, {right, r.top}, {right, r.bottom}, {r.left, r.bottom}};
           ChartBrush brush(DetachedChart(), c);
           ChartPen pen(DetachedChart(), c ^ 0x404040);
           k.Polygon(corners, 4, pen, brush);
@@ -99,7 +100,8 @@ std::vector<Step> RandomSteps(std::mt19937& rng, int count) {
             points.emplace_back(column, static_cast<int>(local() % kHeight));
             points.emplace_back(column, static_cast<int>(local() % kHeight));
           }
-          k.ColumnPolyline(points.data(), static_cast<int>(points.size()), ChartPen(DetachedChart(), c));
+          k.ColumnPolyline(points.data(), static_cast<int>(points.size()),
+                           ChartPen(DetachedChart(), c));
         });
         break;
       case 7:
@@ -205,7 +207,8 @@ struct LatePaintChart : testing::Test {
     chart->Create(rect, &window, 1);
     auto line = boost::make_shared<FastLineSeries>(*chart);
     std::vector<double> y(2000);
-    for (std::size_t i = 0; i < y.size(); ++i) y[i] = std::sin(0.05 * static_cast<double>(i)) + (i % 97 == 0 ? 2 : 0);
+    for (std::size_t i = 0; i < y.size(); ++i)
+      y[i] = std::sin(0.05 * static_cast<double>(i)) + (i % 97 == 0 ? 2 : 0);
     line->SetSize(static_cast<unsigned>(y.size()));
     line->AssignYValues(y);
     chart->AddSeries(line);

@@ -105,7 +105,8 @@ TEST_F(LegendTest, LayoutByPosition) {
       // Eight cells of 60 in a 300-wide bounds: 4 columns, 2 rows, 4 x 65 + 1 wide.
       {Legend::Top, 8, CRect(0, 0, 300, 300), CRect(69, 0, 330, 38), CRect(0, 38, 400, 300)},
       {Legend::Bottom, 3, CRect(0, 0, 400, 300), CRect(102, 280, 298, 300), CRect(0, 0, 400, 280)},
-      {Legend::Top, 1, CRect(0, 0, 10, 300), CRect(167, 0, 233, 20), CRect(0, 20, 400, 300)},  // at least 1 column
+      {Legend::Top, 1, CRect(0, 0, 10, 300), CRect(167, 0, 233, 20),
+       CRect(0, 20, 400, 300)},  // at least 1 column
       {Legend::Left, 2, CRect(0, 0, 400, 300), CRect(0, 0, 66, 38), CRect(74, 0, 400, 300)},
       {Legend::Right, 2, CRect(0, 0, 400, 300), CRect(326, 0, 392, 38), CRect(0, 0, 326, 300)},
       {static_cast<Legend::Position>(9), 2, CRect(0, 0, 400, 300), CRect(), CRect(0, 0, 400, 300)},
@@ -115,7 +116,8 @@ TEST_F(LegendTest, LayoutByPosition) {
     for (int i = 0; i < c.entries; ++i) Add(L"s");
     legend().SetPosition(c.position);
     EXPECT_EQ(Measure(c.bounds), c.left) << static_cast<int>(c.position) << " " << c.entries;
-    EXPECT_EQ(legend().GetLegendRect(), c.legendRect) << static_cast<int>(c.position) << " " << c.entries;
+    EXPECT_EQ(legend().GetLegendRect(), c.legendRect)
+        << static_cast<int>(c.position) << " " << c.entries;
   }
 }
 
@@ -159,12 +161,12 @@ TEST_F(LegendTest, HitTestAreasOfAnEntry) {
     int item;  // -1: none
   };
   const Case cases[] = {
-      {CPoint(3, 2), Legend::CheckBoxArea, 0},  {CPoint(14, 13), Legend::CheckBoxArea, 0},
-      {CPoint(15, 5), Legend::SymbolArea, 0},   {CPoint(26, 17), Legend::SymbolArea, 0},
-      {CPoint(30, 10), Legend::TextArea, 0},    {CPoint(77, 10), Legend::TextArea, 0},
-      {CPoint(30, 2), Legend::LegendArea, -1},  {CPoint(4, 21), Legend::CheckBoxArea, 1},
-      {CPoint(50, 28), Legend::TextArea, 1},    {CPoint(1, 1), Legend::LegendArea, -1},
-      {CPoint(81, 10), Legend::NoArea, -1},     {CPoint(200, 100), Legend::NoArea, -1},
+      {CPoint(3, 2), Legend::CheckBoxArea, 0}, {CPoint(14, 13), Legend::CheckBoxArea, 0},
+      {CPoint(15, 5), Legend::SymbolArea, 0},  {CPoint(26, 17), Legend::SymbolArea, 0},
+      {CPoint(30, 10), Legend::TextArea, 0},   {CPoint(77, 10), Legend::TextArea, 0},
+      {CPoint(30, 2), Legend::LegendArea, -1}, {CPoint(4, 21), Legend::CheckBoxArea, 1},
+      {CPoint(50, 28), Legend::TextArea, 1},   {CPoint(1, 1), Legend::LegendArea, -1},
+      {CPoint(81, 10), Legend::NoArea, -1},    {CPoint(200, 100), Legend::NoArea, -1},
   };
   for (const auto& c : cases) {
     Legend::ItemPtr item(new LegendItem);

@@ -20,8 +20,8 @@
 #include "quarn/chart/value_search.h"
 
 using namespace Quarn::Chart;
-using grapher_test::PointsOf;
 using grapher_test::CallsOf;
+using grapher_test::PointsOf;
 
 namespace {
 
@@ -67,7 +67,8 @@ class Line2dTest : public testing::Test {
   }
 
   void TurnAxesTheOtherWay(const Line2dSeries& s) {
-    chart.GetAxes().GetRotationCoord().SetDir(s.GetCoord().GetDir() == Clockwise ? CounterClockwise : Clockwise);
+    chart.GetAxes().GetRotationCoord().SetDir(s.GetCoord().GetDir() == Clockwise ? CounterClockwise
+                                                                                 : Clockwise);
   }
 
   ChartCtrl chart;
@@ -114,14 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"RemoveUnsigned", [](Line2dSeries& s) { s.Remove(1u); }, 3},
         ListCase{"RemoveInt", [](Line2dSeries& s) { s.Remove(1); }, 3},
         // Through the base classes' interfaces, as the chart and the cursors hold a series.
-        ListCase{"RemoveThroughCustomSeries", [](Line2dSeries& s) { static_cast<CustomSeries&>(s).Remove(2); }, 3},
-        ListCase{"RemoveThroughSeries", [](Line2dSeries& s) { static_cast<Series&>(s).Remove(0u); }, 3},
-        ListCase{"RemoveNegative", [](Line2dSeries& s) { static_cast<CustomSeries&>(s).Remove(-1); }, 4},
+        ListCase{"RemoveThroughCustomSeries",
+                 [](Line2dSeries& s) { static_cast<CustomSeries&>(s).Remove(2); }, 3},
+        ListCase{"RemoveThroughSeries", [](Line2dSeries& s) { static_cast<Series&>(s).Remove(0u); },
+                 3},
+        ListCase{"RemoveNegative",
+                 [](Line2dSeries& s) { static_cast<CustomSeries&>(s).Remove(-1); }, 4},
         ListCase{"RemovePastTheEnd", [](Line2dSeries& s) { s.Remove(9u); }, 4},
         ListCase{"Clear", [](Line2dSeries& s) { s.Clear(); }, 0},
         ListCase{"SetSize", [](Line2dSeries& s) { s.SetSize(6); }, 6, false},
         ListCase{"PlainAddY", [](Line2dSeries& s) { s.AddY(5.0); }, 5, false},
-        ListCase{"PlainAddThroughCustomSeries", [](Line2dSeries& s) { static_cast<CustomSeries&>(s).Add(5.0); }, 5, false},
+        ListCase{"PlainAddThroughCustomSeries",
+                 [](Line2dSeries& s) { static_cast<CustomSeries&>(s).Add(5.0); }, 5, false},
         ListCase{"PlainAddX", [](Line2dSeries& s) { s.AddX(5.0); }, 5, false},
         ListCase{"PlainAddXY", [](Line2dSeries& s) { s.AddXY(5.0, 6.0); }, 5, false},
         ListCase{"AddYLast", [](Line2dSeries& s) { s.AddYLast(5.0); }, 4},
@@ -230,7 +235,8 @@ TEST_F(Line2dTest, ColourEachPointWithTooFewColoursFallsBackToThePen) {
   EXPECT_TRUE(lines[0].pen.has_value());
 }
 
-// Lists assigned shorter than Y read 0 where they end (the sanitizer build catches a read past them).
+// Lists assigned shorter than Y read 0 where they end (the sanitizer build catches a read past
+// them).
 TEST_F(Line2dTest, ShortListsReadZeroWhereTheyEnd) {
   auto s = Add<CenterlineSeries>(chart.GetAxes().GetRotationCoord());
   s->AssignYValues(std::vector<double>{1, 2, 3, 4, 5});
@@ -310,10 +316,13 @@ TEST_F(Line2dTest, OrbitCursorTextIsMagnitudeAndAngleOrTheTwoValues) {
   auto s = Add<OrbitSeries>(chart.GetAxes().GetRotationCoord());
   const Formatter& f = s->GetFormat();
   EXPECT_EQ(s->GetTextType(), 0);
-  EXPECT_EQ(s->ValueToCursorText(3.0, 4.0, 0.0), f.ToValueString(5.0, false, false) + L"\u222053.1\u00B0");
-  EXPECT_EQ(s->ValueToCursorText(0.0, -2.0, 0.0), f.ToValueString(2.0, false, false) + L"\u2220270.0\u00B0");
+  EXPECT_EQ(s->ValueToCursorText(3.0, 4.0, 0.0),
+            f.ToValueString(5.0, false, false) + L"\u222053.1\u00B0");
+  EXPECT_EQ(s->ValueToCursorText(0.0, -2.0, 0.0),
+            f.ToValueString(2.0, false, false) + L"\u2220270.0\u00B0");
   s->SetTextType(1);
-  EXPECT_EQ(s->ValueToCursorText(3.0, 4.0, 0.0), f.ToValueString(3.0, false, false) + L"," + f.ToValueString(4.0, true, false));
+  EXPECT_EQ(s->ValueToCursorText(3.0, 4.0, 0.0),
+            f.ToValueString(3.0, false, false) + L"," + f.ToValueString(4.0, true, false));
 }
 
 TEST_F(Line2dTest, OrbitIsMirroredWhileTheAxesTurnTheOtherWay) {
@@ -340,11 +349,13 @@ TEST_F(Line2dTest, CenterlineIsMirroredWhileTheAxesTurnTheOtherWay) {
   s->AddXY(1.0, 4.0, 3.0, L"", 0u);
   EXPECT_EQ(s->GetMinXValue(), 2.0);
   EXPECT_EQ(s->GetMaxXValue(), 4.0);
-  EXPECT_EQ(PointsOf(CallsOf(Draw(*s), "Polyline").at(0)), (std::vector<CPoint>{Screen(2, 1), Screen(4, 3)}));
+  EXPECT_EQ(PointsOf(CallsOf(Draw(*s), "Polyline").at(0)),
+            (std::vector<CPoint>{Screen(2, 1), Screen(4, 3)}));
   TurnAxesTheOtherWay(*s);
   EXPECT_EQ(s->GetMinXValue(), -4.0);
   EXPECT_EQ(s->GetMaxXValue(), -2.0);
-  EXPECT_EQ(PointsOf(CallsOf(Draw(*s), "Polyline").at(0)), (std::vector<CPoint>{Screen(-2, 1), Screen(-4, 3)}));
+  EXPECT_EQ(PointsOf(CallsOf(Draw(*s), "Polyline").at(0)),
+            (std::vector<CPoint>{Screen(-2, 1), Screen(-4, 3)}));
 }
 
 struct MarkCase {
@@ -394,8 +405,8 @@ TEST_F(Line2dTest, XValueMarksSpreadOverTheValues) {
 TEST_F(Line2dTest, AngleIsKeptInOneTurn) {
   auto s = Add<OrbitSeries>(chart.GetAxes().GetRotationCoord());
   AngleLabel& label = s->GetAngleLabel1();
-  const std::pair<double, double> cases[] = {{-30, 330}, {-750, 330}, {720, 0}, {359.5, 359.5}, {-1e-18, 0},
-                                             {std::nan(""), 0}};
+  const std::pair<double, double> cases[] = {{-30, 330},     {-750, 330}, {720, 0},
+                                             {359.5, 359.5}, {-1e-18, 0}, {std::nan(""), 0}};
   for (const auto& [given, stored] : cases) {
     label.SetAngle(given);
     EXPECT_DOUBLE_EQ(label.GetAngle(), stored) << given;
@@ -417,7 +428,7 @@ TEST_F(Line2dTest, AngleTagSitsOnTheEdgeItsAnglePointsAt) {
       {0, CRect(cx - 10, kTop, cx + 10, kTop + 10)},              // position 90: top edge
       {90, CRect(kLeft, cy - 5, kLeft + 20, cy + 5)},             // position 180: left edge
       {180, CRect(cx - 10, kBottom - 10, cx + 10, kBottom)},      // position 270: bottom edge
-      {330, CRect(cx + 90, kTop, cx + 110, kTop + 10)},           // position 60: top edge, right of centre
+      {330, CRect(cx + 90, kTop, cx + 110, kTop + 10)},  // position 60: top edge, right of centre
   };
   for (const Case& c : cases) {
     label.SetAngle(c.angle);
@@ -457,7 +468,8 @@ TEST_F(Line2dTest, AngleTagIsFilledInItsColourAndWritten) {
             (std::vector<int>{tag.left, tag.top, tag.right, tag.bottom}));
 }
 
-// --- Orbit waveform --------------------------------------------------------------------------------
+// --- Orbit waveform
+// --------------------------------------------------------------------------------
 
 TEST_F(Line2dTest, OrbitWaveformDrawsItsFullRevolutions) {
   Scale(0, 1200, -10, 10);

@@ -44,10 +44,12 @@ TEST(PeakScan, AnswersAsThePlainPeakTestOnPlateausAndNoise) {
     double threshold, height;
     bool both;
   };
-  for (const Case c : {Case{0.1, 0.0, false}, Case{0.3, 0.2, false}, Case{0.6, 0.3, true}, Case{-1, 0, true}}) {
+  for (const Case c :
+       {Case{0.1, 0.0, false}, Case{0.3, 0.2, false}, Case{0.6, 0.3, true}, Case{-1, 0, true}}) {
     PeakScan scan(s, c.threshold, c.height, c.both);
     for (unsigned i = 0; i < y.size(); ++i) {
-      ASSERT_EQ(scan.IsPeak(i), IsPeakValue(s, i, c.threshold, 0, c.height, c.both)) << i << " t=" << c.threshold;
+      ASSERT_EQ(scan.IsPeak(i), IsPeakValue(s, i, c.threshold, 0, c.height, c.both))
+          << i << " t=" << c.threshold;
     }
   }
 }
@@ -129,7 +131,7 @@ TEST(CursorMarker, PositionTablePlacesTheBox) {
       const bool centred = position != 2 && position != 5;
       const bool rightHalf = px > (coord.PositionMaxX() + coord.PositionMinX()) / 2;
       const int left = centred ? px - e.cx / 2 : (rightHalf ? px - (e.cx + 4) : px);
-      const int top = position <= 1 ? coord.PositionMinY() + 4
+      const int top = position <= 1   ? coord.PositionMinY() + 4
                       : position == 2 ? coord.PositionCenterY()
                       : position <= 4 ? coord.PositionMaxY() - 4
                                       : coord.PositionMaxY();  // never above the plot
@@ -168,7 +170,8 @@ TEST(CursorParts, LabelAndPointerSitOnTheLine) {
   const CSize s = FixedTextMeasure(L"Name", cursor->GetLabel().GetFont());
   const Axis& bottom = c.chart->GetBottomAxis();
   const int labelBottom = bottom.GetPosAxis() - bottom.GetGridLength() - 1;
-  const CRect label(px - (s.cx + 2) / 2, labelBottom - (s.cy + 2), px + (s.cx + 2) - (s.cx + 2) / 2, labelBottom);
+  const CRect label(px - (s.cx + 2) / 2, labelBottom - (s.cy + 2), px + (s.cx + 2) - (s.cx + 2) / 2,
+                    labelBottom);
   const int py = coord.PositionY(1.5);
   bool labelSeen = false, pointerSeen = false;
   for (const auto& call : record.Calls("Rectangle")) {
@@ -183,7 +186,8 @@ TEST(CursorParts, LabelAndPointerSitOnTheLine) {
   c.chart->GetLeftAxis().SetMinMax(0.0, 1.0);
   cursor->SetXPos(4);
   const CanvasRecord high = c.DrawCursors();
-  for (const auto& call : high.Calls("Rectangle")) EXPECT_NE(call.args[2] - call.args[0], 6) << high.Dump();
+  for (const auto& call : high.Calls("Rectangle"))
+    EXPECT_NE(call.args[2] - call.args[0], 6) << high.Dump();
 }
 
 // ---- tracker ----
@@ -202,9 +206,10 @@ TEST_P(TrackerStyles, CalcXPosSnapsByStyle) {
   const TrackerCase& t = GetParam();
   CursorChart c;
   // Peaks at 3 (high) and 7 (lower), a floor elsewhere; in decibels where the axis shows them.
-  std::vector<double> y = t.decibels ? std::vector<double>{-80, -80, -80, -30, -80, -80, -80, -50, -80, -80, -80}
-                                     : std::vector<double>{0.001, 0.001, 0.001, 1, 0.001, 0.001, 0.001, 0.5,
-                                                           0.001, 0.001, 0.001};
+  std::vector<double> y =
+      t.decibels ? std::vector<double>{-80, -80, -80, -30, -80, -80, -80, -50, -80, -80, -80}
+                 : std::vector<double>{0.001, 0.001, 0.001, 1,     0.001, 0.001,
+                                       0.001, 0.5,   0.001, 0.001, 0.001};
   c.AddLine(y);
   c.chart->GetLeftAxis().SetDecibels(t.decibels);
   if (t.decibels) c.chart->GetLeftAxis().SetMinMax(-100, 0);
@@ -217,8 +222,10 @@ TEST_P(TrackerStyles, CalcXPosSnapsByStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TrackerStyles,
-    testing::Values(TrackerCase{"free", 0, false, 4.3, 4.3}, TrackerCase{"points", 1, false, 4.3, 4.0},
-                    TrackerCase{"points_half_up", 1, false, 4.5, 5.0}, TrackerCase{"peak_back", 2, false, 4.3, 3.0},
+    testing::Values(TrackerCase{"free", 0, false, 4.3, 4.3},
+                    TrackerCase{"points", 1, false, 4.3, 4.0},
+                    TrackerCase{"points_half_up", 1, false, 4.5, 5.0},
+                    TrackerCase{"peak_back", 2, false, 4.3, 3.0},
                     TrackerCase{"peak_forward", 2, false, 6.0, 7.0},
                     // -50 dB lies below the threshold of 0.01 (-40 dB): only the peak at 3 counts.
                     TrackerCase{"peak_decibels", 2, true, 6.0, 3.0},
@@ -293,16 +300,19 @@ TEST_P(LineGeometry, PointsHitExactlyWhereTheLineIsDrawn) {
   ASSERT_TRUE(cursor->GetSegment(t.type).has_value() == !lines.empty());
   if (!lines.empty()) {
     const LineCursor::Segment segment = *cursor->GetSegment(t.type);
-    EXPECT_EQ(lines[0].args, (std::vector<int>{segment.from.x, segment.from.y, segment.to.x, segment.to.y}));
+    EXPECT_EQ(lines[0].args,
+              (std::vector<int>{segment.from.x, segment.from.y, segment.to.x, segment.to.y}));
   }
 
   // Distance of a pixel from the drawn segment (infinite without one).
   const auto distance = [&](int px, int py) {
     if (lines.empty()) return HUGE_VAL;
-    const double ax = lines[0].args[0], ay = lines[0].args[1], bx = lines[0].args[2], by = lines[0].args[3];
+    const double ax = lines[0].args[0], ay = lines[0].args[1], bx = lines[0].args[2],
+                 by = lines[0].args[3];
     const double dx = bx - ax, dy = by - ay;
     const double length2 = dx * dx + dy * dy;
-    const double u = length2 == 0.0 ? 0.0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
+    const double u =
+        length2 == 0.0 ? 0.0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
     return std::hypot(px - (ax + u * dx), py - (ay + u * dy));
   };
   const int tolerance = cursor->GetHitTolerance();
@@ -338,19 +348,27 @@ INSTANTIATE_TEST_SUITE_P(
         LineGeometryCase{"y_outside", false, LineCursor::YLine, 0, 3, 0, LineCursor::AreaNone},
         LineGeometryCase{"z_positive", false, LineCursor::ZLine, 0, 0, 1, LineCursor::AreaZLine},
         LineGeometryCase{"z_negative", false, LineCursor::ZLine, 0, 0, -1, LineCursor::AreaZLine},
-        LineGeometryCase{"slant_positive", false, LineCursor::SlantLine, 4, 0, 1, LineCursor::AreaSlantLine},
-        LineGeometryCase{"slant_negative_x", false, LineCursor::SlantLine, -4, 0, 1, LineCursor::AreaSlantLine},
-        LineGeometryCase{"slant_clipped", false, LineCursor::SlantLine, 8, 0, 0.5, LineCursor::AreaSlantLine},
-        LineGeometryCase{"slant_negative_z", false, LineCursor::SlantLine, 4, 0, -1, LineCursor::AreaNone},
-        LineGeometryCase{"slant_negative_both", false, LineCursor::SlantLine, -4, 0, -1, LineCursor::AreaNone},
+        LineGeometryCase{"slant_positive", false, LineCursor::SlantLine, 4, 0, 1,
+                         LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_negative_x", false, LineCursor::SlantLine, -4, 0, 1,
+                         LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_clipped", false, LineCursor::SlantLine, 8, 0, 0.5,
+                         LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_negative_z", false, LineCursor::SlantLine, 4, 0, -1,
+                         LineCursor::AreaNone},
+        LineGeometryCase{"slant_negative_both", false, LineCursor::SlantLine, -4, 0, -1,
+                         LineCursor::AreaNone},
         LineGeometryCase{"x_3d_positive", true, LineCursor::XLine, 4, 0, 0, LineCursor::AreaXLine},
         LineGeometryCase{"x_3d_negative", true, LineCursor::XLine, -4, 0, 0, LineCursor::AreaXLine},
         LineGeometryCase{"y_3d_negative", true, LineCursor::YLine, 0, -1, 0, LineCursor::AreaYLine},
         LineGeometryCase{"z_3d_positive", true, LineCursor::ZLine, 0, 0, 1, LineCursor::AreaZLine},
         LineGeometryCase{"z_3d_negative", true, LineCursor::ZLine, 0, 0, -1, LineCursor::AreaZLine},
-        LineGeometryCase{"slant_3d_positive", true, LineCursor::SlantLine, 4, 0, 1, LineCursor::AreaSlantLine},
-        LineGeometryCase{"slant_3d_clipped", true, LineCursor::SlantLine, -8, 0, 0.5, LineCursor::AreaSlantLine},
-        LineGeometryCase{"slant_3d_negative_z", true, LineCursor::SlantLine, 4, 0, -1, LineCursor::AreaNone}),
+        LineGeometryCase{"slant_3d_positive", true, LineCursor::SlantLine, 4, 0, 1,
+                         LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_3d_clipped", true, LineCursor::SlantLine, -8, 0, 0.5,
+                         LineCursor::AreaSlantLine},
+        LineGeometryCase{"slant_3d_negative_z", true, LineCursor::SlantLine, 4, 0, -1,
+                         LineCursor::AreaNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineCursor, NegativeIndicesAreIgnored) {
@@ -434,7 +452,9 @@ struct SpectrumChart : CursorChart {
     peak->GetTracker().SetStyle(CursorTracker::Peaks);
     Layout();
   }
-  CPoint At(double hz, double y) const { return CPoint(cursor->GetCoord().PositionX(hz), cursor->GetCoord().PositionY(y)); }
+  CPoint At(double hz, double y) const {
+    return CPoint(cursor->GetCoord().PositionX(hz), cursor->GetCoord().PositionY(y));
+  }
   // A press that starts a drag: the steps run from inside it, the last one ends it.
   void Press(CPoint at, std::vector<std::function<void()>> steps) {
     Script(chart, std::move(steps));
@@ -494,8 +514,14 @@ TEST(SpectrumChart, DragsEndWithoutAGrabWhateverEndsThem) {
   c.Layout();
   const CPoint line = c.At(1000.0, 0.5);
   // Released: the line follows to the nearest spectrum line under the pointer.
-  c.Press(line, {[&] { SendMouse(*c.chart, QEvent::MouseMove, c.At(1500.0, 0.5), Qt::NoButton, Qt::LeftButton); },
-                 [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(1500.0, 0.5), Qt::LeftButton); }});
+  c.Press(line, {[&] {
+                   SendMouse(*c.chart, QEvent::MouseMove, c.At(1500.0, 0.5), Qt::NoButton,
+                             Qt::LeftButton);
+                 },
+                 [&] {
+                   SendMouse(*c.chart, QEvent::MouseButtonRelease, c.At(1500.0, 0.5),
+                             Qt::LeftButton);
+                 }});
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   EXPECT_NEAR(c.cursor->GetXPos(), 1500.0, 2 * kDf + c.chart->GetBottomAxis().GetResolution());
   EXPECT_DOUBLE_EQ(std::fmod(c.cursor->GetXPos() / kDf + 0.5, 1.0), 0.5);
@@ -504,7 +530,9 @@ TEST(SpectrumChart, DragsEndWithoutAGrabWhateverEndsThem) {
   const CPoint moved = c.At(c.cursor->GetXPos(), 0.5);
   c.Press(moved, {[&] { SendKey(*c.chart, Qt::Key_Escape); }});
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-  c.Press(moved, {[&] { SendMouse(*c.chart, QEvent::MouseButtonPress, moved, Qt::RightButton, Qt::RightButton); }});
+  c.Press(moved, {[&] {
+            SendMouse(*c.chart, QEvent::MouseButtonPress, moved, Qt::RightButton, Qt::RightButton);
+          }});
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 

@@ -168,7 +168,10 @@ TEST_F(LineDraw, PathChangesAtThreeValuesPerPixel) {
     double step;
     bool everyPoint;
     bool logarithmic;
-  } const cases[] = {{0.5, true, false}, {0.34, true, false}, {1.0 / 3.0, false, false}, {0.3, false, false},
+  } const cases[] = {{0.5, true, false},
+                     {0.34, true, false},
+                     {1.0 / 3.0, false, false},
+                     {0.3, false, false},
                      {0.3, true, true}};
   for (const auto& c : cases) {
     chart.ClearSeries();
@@ -182,7 +185,8 @@ TEST_F(LineDraw, PathChangesAtThreeValuesPerPixel) {
       EXPECT_EQ(points.size(), 700u) << c.step;
     } else {
       EXPECT_LT(points.size(), 700u) << c.step;
-      for (std::size_t i = 0; i + 1 < points.size(); i += 2) ASSERT_EQ(points[i].x, points[i + 1].x) << c.step;
+      for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        ASSERT_EQ(points[i].x, points[i + 1].x) << c.step;
     }
   }
 }
@@ -201,7 +205,9 @@ TEST_F(LineDraw, ZoomReadsOnlyTheVisibleWindow) {
   const Axis& v = chart.GetLeftAxis();
   std::vector<int> ys;
   for (const CPoint& p : Line(*s)) ys.push_back(p.y);
-  const auto has = [&](double value) { return std::count(ys.begin(), ys.end(), v.ValueToScreen(value)) > 0; };
+  const auto has = [&](double value) {
+    return std::count(ys.begin(), ys.end(), v.ValueToScreen(value)) > 0;
+  };
   EXPECT_TRUE(has(100));
   EXPECT_TRUE(has(200));
   EXPECT_FALSE(has(-300));
@@ -213,7 +219,9 @@ TEST_F(LineDraw, FewValuesAreCutToTheAxisRange) {
   Scale(0, 10, -500, 500);
   const Axis& h = chart.GetBottomAxis();
   const Axis& v = chart.GetLeftAxis();
-  const auto at = [&](double x, double y) { return CPoint(h.ValueToScreen(x), v.ValueToScreen(y)); };
+  const auto at = [&](double x, double y) {
+    return CPoint(h.ValueToScreen(x), v.ValueToScreen(y));
+  };
   auto two = Add<LineSeries>();
   two->AssignXValues({-1000, 1000});
   two->AssignYValues({-1000, 1000});
@@ -247,7 +255,8 @@ TEST_F(LineDraw, LongLineKeepsAtMostThreePointsPerColumnAndItsSpikes) {
   for (const auto& [column, count] : perColumn) EXPECT_LE(count, 3) << column;
   const Axis& v = chart.GetLeftAxis();
   const auto reaches = [&](double value) {
-    return std::any_of(points.begin(), points.end(), [&](CPoint p) { return p.y == v.ValueToScreen(value); });
+    return std::any_of(points.begin(), points.end(),
+                       [&](CPoint p) { return p.y == v.ValueToScreen(value); });
   };
   EXPECT_TRUE(reaches(400));
   EXPECT_TRUE(reaches(-420));
@@ -285,7 +294,8 @@ TEST_F(LineDraw, LongLineWindowDrawsWhatTheWholeLineDraws) {
     }
     std::vector<double> y = Waveform(kCount);
     if (c.nonFinite) {
-      for (unsigned int i = 9000; i < 11000; i += 7) y[i] = (i % 3 == 0) ? NAN : (i % 3 == 1) ? INFINITY : -INFINITY;
+      for (unsigned int i = 9000; i < 11000; i += 7)
+        y[i] = (i % 3 == 0) ? NAN : (i % 3 == 1) ? INFINITY : -INFINITY;
     }
     auto windowed = Add<LineSeries>();
     windowed->AssignXValues(x);
@@ -359,7 +369,8 @@ TEST_F(LineDraw, CycleCaptionIsWrittenOutsideTheClip) {
   EXPECT_EQ(line2.text, L"1500.0 RPM");
   EXPECT_EQ(std::vector<int>(line1.args.begin(), line1.args.begin() + 2), (std::vector<int>{0, 0}));
   const int height = grapher_test::FixedTextMeasure(line1.text, s->GetFont()).cy;
-  EXPECT_EQ(std::vector<int>(line2.args.begin(), line2.args.begin() + 2), (std::vector<int>{0, height}));
+  EXPECT_EQ(std::vector<int>(line2.args.begin(), line2.args.begin() + 2),
+            (std::vector<int>{0, height}));
   ASSERT_TRUE(line1.font);
   EXPECT_EQ(line1.font->weight, 700);
 }
@@ -399,7 +410,8 @@ TEST_F(LineDraw, TachoPulsesBreakTheWaveform) {
 std::vector<CRect> Boxes(const std::vector<DrawCall>& calls) {
   std::vector<CRect> boxes;
   for (const auto& call : calls) {
-    if (call.op == "Rectangle") boxes.emplace_back(call.args[0], call.args[1], call.args[2], call.args[3]);
+    if (call.op == "Rectangle")
+      boxes.emplace_back(call.args[0], call.args[1], call.args[2], call.args[3]);
   }
   return boxes;
 }
@@ -480,8 +492,8 @@ TEST_F(LineDraw, MarkBoxSitsOnItsArrow) {
   EXPECT_EQ(calls[0].op, "Line");
   EXPECT_EQ(calls[0].args, (std::vector<int>{100, 80, 100, 100}));
   EXPECT_EQ(calls[1].op, "Rectangle");
-  EXPECT_EQ(calls[1].args, (std::vector<int>{100 - extent.cx / 2 - 4, 80 - extent.cy / 2 - 1, 100 + extent.cx / 2 + 4,
-                                             80 + extent.cy / 2 + 1}));
+  EXPECT_EQ(calls[1].args, (std::vector<int>{100 - extent.cx / 2 - 4, 80 - extent.cy / 2 - 1,
+                                             100 + extent.cx / 2 + 4, 80 + extent.cy / 2 + 1}));
   EXPECT_EQ(calls[2].text, text);
   EXPECT_EQ(calls[2].font->argb & 0xFFFFFFu, 0x090807u);  // the series colour, as ARGB
 }
@@ -544,7 +556,8 @@ TEST(ThreeAxisChart, WaveformPicture) {
     std::vector<double> y(n);
     for (unsigned int i = 0; i < n; ++i) {
       const double t = i * 7.5e-5;
-      y[i] = (1.0 - 0.4 * axis) * std::sin(2 * M_PI * (25 + 10 * axis) * t) + 0.3 * std::sin(2 * M_PI * 900 * t + axis);
+      y[i] = (1.0 - 0.4 * axis) * std::sin(2 * M_PI * (25 + 10 * axis) * t) +
+             0.3 * std::sin(2 * M_PI * 900 * t + axis);
     }
     y[1000 + 900 * axis] = 2.8 - axis;  // a one-sample impact on each axis
     Fill(*s, y);

@@ -17,7 +17,9 @@ using SeriesPtr = boost::shared_ptr<Series>;
 
 class MarkTextTest : public testing::Test {
  protected:
-  boost::shared_ptr<ProbeCursor> Make() { return boost::shared_ptr<ProbeCursor>(new ProbeCursor(chart)); }
+  boost::shared_ptr<ProbeCursor> Make() {
+    return boost::shared_ptr<ProbeCursor>(new ProbeCursor(chart));
+  }
   ChartCtrl chart;
 };
 
@@ -72,14 +74,14 @@ TEST_F(MarkTextTest, TrackedObjectsDeathEndsTheConnection) {
   auto boostOwner = boost::make_shared<Owner>();
   auto stdOwner = std::make_shared<Owner>();
   stdOwner->text = L"std";
-  auto viaBoost = c->RegisterMarkTextEvent(boostOwner, [](Owner& o, const Cursor&, const SeriesPtr&, Text& t) {
-    t += o.text;
-  });
-  auto viaStd =
-      c->RegisterMarkTextEvent(stdOwner, [](Owner& o, const Cursor&, const SeriesPtr&, Text& t) { t += o.text; });
+  auto viaBoost = c->RegisterMarkTextEvent(
+      boostOwner, [](Owner& o, const Cursor&, const SeriesPtr&, Text& t) { t += o.text; });
+  auto viaStd = c->RegisterMarkTextEvent(
+      stdOwner, [](Owner& o, const Cursor&, const SeriesPtr&, Text& t) { t += o.text; });
   // A plain slot that tracks with the signals2 calls directly.
   auto tracked = boost::make_shared<int>(7);
-  Cursor::MarkTextSignal::slot_type slot([](const Cursor&, const SeriesPtr&, Text& t) { t += L"!"; });
+  Cursor::MarkTextSignal::slot_type slot(
+      [](const Cursor&, const SeriesPtr&, Text& t) { t += L"!"; });
   auto viaSlot = c->RegisterMarkTextEvent(slot.track(tracked));
   EXPECT_EQ(c->GetMarkTextFromHandler({}), L"ownerstd!");
 
@@ -97,9 +99,8 @@ TEST_F(MarkTextTest, HandlerOnItsOwnCursorDoesNotKeepItAlive) {
   auto c = Make();
   boost::weak_ptr<ProbeCursor> watch = c;
   auto connection =
-      c->RegisterMarkTextEvent(c, [](ProbeCursor& self, const Cursor& who, const SeriesPtr&, Text& t) {
-        t = (&self == &who) ? L"self" : L"other";
-      });
+      c->RegisterMarkTextEvent(c, [](ProbeCursor& self, const Cursor& who, const SeriesPtr&,
+                                     Text& t) { t = (&self == &who) ? L"self" : L"other"; });
   chart.AddCursor(c);
   EXPECT_EQ(c->GetMarkTextFromHandler({}), L"self");
   chart.ClearCursor();

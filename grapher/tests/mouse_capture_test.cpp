@@ -23,8 +23,8 @@ using namespace Quarn::Chart;
 namespace {
 
 using grapher_test::Script;
-using tool_probes::SendKey;
 using grapher_test::SendMouse;
+using tool_probes::SendKey;
 
 // A drag handler like the chart's: moves are recorded, the left button's release ends the drag,
 // Escape cancels it.
@@ -94,7 +94,8 @@ TEST_F(CaptureLoop, ReleaseEndsTheDragAfterTheMoves) {
 
 TEST_F(CaptureLoop, EscapeCancels) {
   QWidget& w = *widget;
-  Script({[&] { SendMouse(w, QEvent::MouseMove, QPoint(10, 20)); }, [&] { SendKey(w, Qt::Key_Escape); }});
+  Script({[&] { SendMouse(w, QEvent::MouseMove, QPoint(10, 20)); },
+          [&] { SendKey(w, Qt::Key_Escape); }});
   EXPECT_EQ(RunCaptureLoop(*widget, std::ref(recorder)), CaptureEnd::Cancelled);
   EXPECT_EQ(recorder.moves.size(), 1u);
   ExpectReleased();
@@ -122,7 +123,8 @@ TEST_F(CaptureLoop, AnotherGrabEndsTheDrag) {
   if (!grabs) GTEST_SKIP() << "the platform has no mouse grab";
   // Bound to the widgets, so that a timer still pending when the drag ended early dies with them.
   QTimer::singleShot(0, &other, [&] { other.grabMouse(); });
-  QTimer::singleShot(5, widget.data(), [&] { SendMouse(*widget, QEvent::MouseMove, QPoint(1, 1)); });
+  QTimer::singleShot(5, widget.data(),
+                     [&] { SendMouse(*widget, QEvent::MouseMove, QPoint(1, 1)); });
   EXPECT_EQ(RunCaptureLoop(*widget, std::ref(recorder)), CaptureEnd::CaptureLost);
   EXPECT_EQ(QWidget::mouseGrabber(), &other);  // the new owner keeps its grab
   other.releaseMouse();
@@ -150,7 +152,9 @@ TEST_F(CaptureLoop, DestroyedWidgetEnds) {
 TEST_F(CaptureLoop, HandlerExceptionLeavesAfterTheRelease) {
   QWidget& w = *widget;
   Script({[&] { SendMouse(w, QEvent::MouseMove, QPoint(10, 20)); }});
-  auto throwing = [](const ChartMessage&) -> CaptureStep { throw std::runtime_error("drag failed"); };
+  auto throwing = [](const ChartMessage&) -> CaptureStep {
+    throw std::runtime_error("drag failed");
+  };
   EXPECT_THROW(RunCaptureLoop(*widget, throwing), std::runtime_error);
   ExpectReleased();
 }

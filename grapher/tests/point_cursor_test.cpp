@@ -44,7 +44,8 @@ class PointCursorTest : public testing::Test {
   }
 
   template <class S>
-  boost::shared_ptr<S> Fill(boost::shared_ptr<S> s, const Values& x, const Values& y, const Values& y2) {
+  boost::shared_ptr<S> Fill(boost::shared_ptr<S> s, const Values& x, const Values& y,
+                            const Values& y2) {
     s->AssignXValues(x);
     s->AssignYValues(y);
     s->AssignY2Values(y2);
@@ -55,10 +56,13 @@ class PointCursorTest : public testing::Test {
     return Fill(boost::make_shared<Line2dSeries>(chart), x, y, y2);
   }
   boost::shared_ptr<OrbitSeries> AddOrbit(const Values& x, const Values& y, const Values& y2) {
-    return Fill(boost::make_shared<OrbitSeries>(chart.GetAxes().GetRotationCoord(), chart), x, y, y2);
+    return Fill(boost::make_shared<OrbitSeries>(chart.GetAxes().GetRotationCoord(), chart), x, y,
+                y2);
   }
-  boost::shared_ptr<CenterlineSeries> AddCenterline(const Values& x, const Values& y, const Values& y2) {
-    return Fill(boost::make_shared<CenterlineSeries>(chart.GetAxes().GetRotationCoord(), chart), x, y, y2);
+  boost::shared_ptr<CenterlineSeries> AddCenterline(const Values& x, const Values& y,
+                                                    const Values& y2) {
+    return Fill(boost::make_shared<CenterlineSeries>(chart.GetAxes().GetRotationCoord(), chart), x,
+                y, y2);
   }
   template <class C>
   boost::shared_ptr<C> AddCursor() {
@@ -81,10 +85,12 @@ class PointCursorTest : public testing::Test {
     return canvas.GetRecord()->Calls();
   }
   // Centres of the symbols drawn (ellipses by default).
-  static std::vector<CPoint> Symbols(const std::vector<DrawCall>& calls, const std::string& op = "Ellipse") {
+  static std::vector<CPoint> Symbols(const std::vector<DrawCall>& calls,
+                                     const std::string& op = "Ellipse") {
     std::vector<CPoint> centres;
     for (const auto& c : calls) {
-      if (c.op == op) centres.emplace_back((c.args[0] + c.args[2]) / 2, (c.args[1] + c.args[3]) / 2);
+      if (c.op == op)
+        centres.emplace_back((c.args[0] + c.args[2]) / 2, (c.args[1] + c.args[3]) / 2);
     }
     return centres;
   }
@@ -201,13 +207,15 @@ TEST_F(PointCursorTest, ValueBoxTextComesFromTheHandlerWhenItGivesOne) {
   auto s = Add2d({0, 1}, {2, 3}, {4, 5});
   auto c = AddCursor<PointCursor>();
   c->SetPos(1);
-  const std::wstring builtIn = c->GetFormat().ToValueString(1, false, false) + L"\n" + s->ValueToCursorText(3, 5, 0);
+  const std::wstring builtIn =
+      c->GetFormat().ToValueString(1, false, false) + L"\n" + s->ValueToCursorText(3, 5, 0);
   EXPECT_THAT(Texts(Draw(*c)), ElementsAre(builtIn));
 
   std::wstring answer;  // empty: the built-in text stays
-  c->RegisterMarkTextEvent(c, [&](PointCursor& self, const Cursor&, const boost::shared_ptr<Series>& series,
-                                  std::wstring& text) {
-    if (!answer.empty()) text = answer + L" " + series->GetName() + L" " + std::to_wstring(self.GetIndex());
+  c->RegisterMarkTextEvent(c, [&](PointCursor& self, const Cursor&,
+                                  const boost::shared_ptr<Series>& series, std::wstring& text) {
+    if (!answer.empty())
+      text = answer + L" " + series->GetName() + L" " + std::to_wstring(self.GetIndex());
   });
   EXPECT_THAT(Texts(Draw(*c)), ElementsAre(builtIn));
   answer = L"from handler";
@@ -235,8 +243,9 @@ TEST_F(PointCursorTest, KeysStepByValueAcrossThreeSeriesAndByIndexOtherwise) {
     unsigned key;
     double pos;
   };
-  for (const Step& s : {Step{kVkRight, 2.5}, Step{kVkRight, 3}, Step{kVkRight, 4}, Step{kVkRight, 5},
-                        Step{kVkRight, 5}, Step{kVkLeft, 4}, Step{kVkLeft, 3}, Step{kVkHome, 2.5}}) {
+  for (const Step& s :
+       {Step{kVkRight, 2.5}, Step{kVkRight, 3}, Step{kVkRight, 4}, Step{kVkRight, 5},
+        Step{kVkRight, 5}, Step{kVkLeft, 4}, Step{kVkLeft, 3}, Step{kVkHome, 2.5}}) {
     c->OnKeyDown(s.key, 1, 0);
     EXPECT_EQ(c->GetPos(), s.pos) << s.key;
   }
@@ -282,11 +291,12 @@ TEST_F(PointCursorTest, OrbitTextsPolarAndRectangular) {
     double y, y2;
     std::wstring angle;
   };
-  for (const Polar& p : {Polar{0, 0, 2, L"90.0"}, Polar{90, 0, 2, L"0.0"}, Polar{0, -1, 0, L"180.0"},
-                         Polar{90, 1, -1, L"225.0"}}) {
+  for (const Polar& p : {Polar{0, 0, 2, L"90.0"}, Polar{90, 0, 2, L"0.0"},
+                         Polar{0, -1, 0, L"180.0"}, Polar{90, 1, -1, L"225.0"}}) {
     orbit->GetCoord().SetZeroAngle(p.zero);
-    EXPECT_EQ(c->GetMarkerText(orbit, 0, p.y, p.y2),
-              x + f.ToValueString(std::hypot(p.y, p.y2), false, false) + L"\u2220" + p.angle + L"\u00B0");
+    EXPECT_EQ(
+        c->GetMarkerText(orbit, 0, p.y, p.y2),
+        x + f.ToValueString(std::hypot(p.y, p.y2), false, false) + L"\u2220" + p.angle + L"\u00B0");
   }
   orbit->SetTextType(1);
   EXPECT_EQ(c->GetMarkerText(orbit, 0, 1.5, -2), x + f.ToValueString(1.5, false, false) + L"-2i");

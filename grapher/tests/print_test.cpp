@@ -36,7 +36,8 @@ TEST(PrintPlacement, Table) {
       {CSize(4960, 7016), 600, CSize(0, 400), 0.0, CRect()},
   };
   for (const auto& c : cases) {
-    const PrintPlacement p = ChartCtrl::ComputePrintPlacement(c.page, c.dpi, c.dpi, margins, c.client);
+    const PrintPlacement p =
+        ChartCtrl::ComputePrintPlacement(c.page, c.dpi, c.dpi, margins, c.client);
     EXPECT_DOUBLE_EQ(p.scale, c.scale) << c.client.cx;
     EXPECT_EQ(p.viewport, c.viewport) << c.client.cx;
   }
@@ -64,8 +65,10 @@ TEST(Print, PdfHasOnePageNamedAfterTheWindow) {
   ASSERT_TRUE(pdfinfo.waitForFinished(20000));
   const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
   EXPECT_EQ(pdfinfo.exitCode(), 0) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Spectrum")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Spectrum"))))
+      << info.toStdString();
 }
 
 TEST(Print, ReportsADocumentThatCannotStart) {

@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, Series3dRemoval,
     testing::Values(RemovalCase{"Unsigned", [](Points3d& s) { s.Remove(1u); }},
                     RemovalCase{"Int", [](Points3d& s) { s.Remove(1); }},
-                    RemovalCase{"ThroughCustomSeries", [](Points3d& s) { static_cast<CustomSeries&>(s).Remove(1); }},
-                    RemovalCase{"ThroughSeries", [](Points3d& s) { static_cast<Series&>(s).Remove(1u); }}),
+                    RemovalCase{"ThroughCustomSeries",
+                                [](Points3d& s) { static_cast<CustomSeries&>(s).Remove(1); }},
+                    RemovalCase{"ThroughSeries",
+                                [](Points3d& s) { static_cast<Series&>(s).Remove(1u); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Series3d, AddsAndResizesKeepZInStep) {
@@ -153,8 +155,9 @@ TEST(PlaneSeries3d, PositiveDepthMinimumSkipsDepthsThatAreNotPositive) {
     std::vector<double> z;
     double expected;
   };
-  for (const Case& c : {Case{{2.0, 0.0}, 2.0}, Case{{2.0, -3.0, 5.0}, 2.0}, Case{{0.0, 0.05, 3.0}, 0.05},
-                        Case{{-1.0, 7.0}, 0.1}, Case{{4.0, 0.5}, 0.5}}) {
+  for (const Case& c :
+       {Case{{2.0, 0.0}, 2.0}, Case{{2.0, -3.0, 5.0}, 2.0}, Case{{0.0, 0.05, 3.0}, 0.05},
+        Case{{-1.0, 7.0}, 0.1}, Case{{4.0, 0.5}, 0.5}}) {
     ChartCtrl chart;
     Planes s(chart);
     for (double z : c.z) AddPlane(s, z, {0.0}, {1.0});
@@ -167,7 +170,8 @@ TEST(PlaneSeries3d, PositiveDepthMinimumSkipsDepthsThatAreNotPositive) {
 // The front face (100, 100)-(400, 300), the back face 40 pixels right and 50 up.
 class Plot3d : public testing::Test {
  protected:
-  void Layout(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax, bool zInverted = false) {
+  void Layout(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
+              bool zInverted = false) {
     chart.GetAspect().SetView3D(true);
     const CRect front(100, 100, 400, 300);
     const CRect back(140, 50, 440, 250);
@@ -205,7 +209,8 @@ class Plot3d : public testing::Test {
 
   CPoint Screen(double x, double y, double z) const {
     const CPoint o = chart.GetTopDepthAxis().ValueToOffset(z);
-    return CPoint(chart.GetBottomAxis().ValueToScreen(x) + o.x, chart.GetLeftAxis().ValueToScreen(y) + o.y);
+    return CPoint(chart.GetBottomAxis().ValueToScreen(x) + o.x,
+                  chart.GetLeftAxis().ValueToScreen(y) + o.y);
   }
 
   ChartCtrl chart;
@@ -237,7 +242,8 @@ TEST_P(DepthOrder, FarthestPlaneFirst) {
   auto thin = Add<OrderProbe<RePlanedWaterfallSeries>>(1);
   auto base = Add<OrderProbe<Planes>>();
   for (double z : {1.0, 0.0, 2.0}) {
-    for (PlaneSeries3d* s : std::initializer_list<PlaneSeries3d*>{bars.get(), fall.get(), thin.get(), base.get()}) {
+    for (PlaneSeries3d* s :
+         std::initializer_list<PlaneSeries3d*>{bars.get(), fall.get(), thin.get(), base.get()}) {
       AddPlane(*s, z, {1, 2, 3}, {4, 5, 6});
     }
   }
@@ -249,11 +255,13 @@ TEST_P(DepthOrder, FarthestPlaneFirst) {
   EXPECT_EQ(fall->drawn, GetParam().expected);
   EXPECT_EQ(thin->drawn, GetParam().expected);
   // The plain plane series keeps list order (reversed on an inverted depth axis).
-  EXPECT_EQ(base->drawn, GetParam().inverted ? (std::vector<double>{2, 0, 1}) : (std::vector<double>{1, 0, 2}));
+  EXPECT_EQ(base->drawn,
+            GetParam().inverted ? (std::vector<double>{2, 0, 1}) : (std::vector<double>{1, 0, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Axis, DepthOrder,
-                         testing::Values(OrderCase{"Plain", false, {2, 1, 0}}, OrderCase{"Inverted", true, {0, 1, 2}}),
+                         testing::Values(OrderCase{"Plain", false, {2, 1, 0}},
+                                         OrderCase{"Inverted", true, {0, 1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Plot3d, PlaneOutsideTheDepthRangeIsNotDrawn) {
@@ -281,7 +289,8 @@ TEST_F(Plot3d, WaterfallPolygonOutlineAndWires) {
   const CPoint b = Screen(0, 0, 1.0);
   const auto polygons = [&] {
     std::vector<DrawCall> p;
-    for (const auto& c : calls) if (c.op == "Polygon") p.push_back(c);
+    for (const auto& c : calls)
+      if (c.op == "Polygon") p.push_back(c);
     return p;
   }();
   ASSERT_EQ(polygons.size(), 1u);
@@ -295,7 +304,8 @@ TEST_F(Plot3d, WaterfallPolygonOutlineAndWires) {
   EXPECT_EQ(polygons[0].brush->argb, ColorRefToARGB(chart.GetTheme()->GetBackColor()));
   // Wires from the inner outline points down to the base line.
   std::vector<std::vector<int>> wires;
-  for (const auto& c : calls) if (c.op == "Line") wires.push_back(c.args);
+  for (const auto& c : calls)
+    if (c.op == "Line") wires.push_back(c.args);
   ASSERT_EQ(wires.size(), 2u);
   EXPECT_EQ(wires[0], (std::vector<int>{expected[2].x, expected[2].y, expected[2].x, b.y}));
   EXPECT_EQ(wires[1], (std::vector<int>{expected[3].x, expected[3].y, expected[3].x, b.y}));

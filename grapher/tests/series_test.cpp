@@ -184,9 +184,14 @@ TEST(Pixels, SaturateInsteadOfOverflowing) {
     double in;
     int out;
   };
-  const Case cases[] = {{0.0, 0},         {12.9, 12},           {-12.9, -12},
-                        {1e300, kPixelLimit}, {-1e300, -kPixelLimit}, {std::nan(""), 0},
-                        {HUGE_VAL, kPixelLimit}, {-HUGE_VAL, -kPixelLimit}};
+  const Case cases[] = {{0.0, 0},
+                        {12.9, 12},
+                        {-12.9, -12},
+                        {1e300, kPixelLimit},
+                        {-1e300, -kPixelLimit},
+                        {std::nan(""), 0},
+                        {HUGE_VAL, kPixelLimit},
+                        {-HUGE_VAL, -kPixelLimit}};
   for (const auto& c : cases) EXPECT_EQ(SaturateToPixel(c.in), c.out) << c.in;
 }
 

@@ -66,8 +66,8 @@ TEST(TextShape, CalcSizeAddsMarginsOnlyToText) {
   };
   const Case cases[] = {
       {{L"a", L"bb"}, true, CSize(108, 40)},  // lines 50 and 100 wide, 16 high
-      {{}, true, CSize(0, 0)},               // no margins around nothing
-      {{L"a", L"bb"}, false, CSize(0, 0)},   // hidden shapes take no room
+      {{}, true, CSize(0, 0)},                // no margins around nothing
+      {{L"a", L"bb"}, false, CSize(0, 0)},    // hidden shapes take no room
   };
   ChartCtrl chart;
   Canvas canvas;
@@ -183,12 +183,10 @@ TEST(RotationCoord, Angles) {
     double position;
   };
   const Case cases[] = {
-      {-30, CounterClockwise, 0, 330, 30, 330},
-      {450, CounterClockwise, 90, 90, 0, 180},
+      {-30, CounterClockwise, 0, 330, 30, 330},  {450, CounterClockwise, 90, 90, 0, 180},
       {-400, CounterClockwise, 0, -40, 40, 320},  // fmod keeps the sign below one turn
       {90, Clockwise, 90, 90, 360, 180},          // the zero angle itself, measured the other way
-      {90, Clockwise, 180, 90, 270, 270},
-      {0, CounterClockwise, -90, 0, 270, 270},
+      {90, Clockwise, 180, 90, 270, 270},        {0, CounterClockwise, -90, 0, 270, 270},
   };
   for (const auto& c : cases) {
     RotationCoord frame;
@@ -206,8 +204,8 @@ TEST(RotationCoord, Angles) {
 // --- The drag helper -------------------------------------------------------------------------
 
 using grapher_test::Script;
-using tool_probes::SendKey;
 using grapher_test::SendMouse;
+using tool_probes::SendKey;
 
 class Drag : public testing::Test {
  protected:
@@ -234,19 +232,21 @@ TEST_F(Drag, CallbackSeesEveryNewPointFromTheStartOrTheLastPoint) {
     calls.clear();
     Script({[&] { SendMouse(chart, QEvent::MouseMove, QPoint(12, 10)); },
             [&] { SendMouse(chart, QEvent::MouseMove, QPoint(12, 10)); },  // no change: no call
-            [&] { SendKey(chart, Qt::Key_Left); },                        // swallowed
+            [&] { SendKey(chart, Qt::Key_Left); },                         // swallowed
             [&] { SendMouse(chart, QEvent::MouseMove, QPoint(20, 30)); },
             [&] { SendMouse(chart, QEvent::MouseButtonRelease, QPoint(20, 30), Qt::LeftButton); }});
     EXPECT_TRUE(dragger.StartDragging(CPoint(10, 10), Record(), incremental));
     const CPoint from = incremental ? CPoint(12, 10) : CPoint(10, 10);
-    EXPECT_THAT(calls, testing::ElementsAre(Call(CPoint(10, 10), CPoint(10, 10)), Call(CPoint(10, 10), CPoint(12, 10)),
+    EXPECT_THAT(calls, testing::ElementsAre(Call(CPoint(10, 10), CPoint(10, 10)),
+                                            Call(CPoint(10, 10), CPoint(12, 10)),
                                             Call(from, CPoint(20, 30))))
         << incremental;
   }
 }
 
 TEST_F(Drag, EscapeCancelsAfterTheMovesWereReported) {
-  Script({[&] { SendMouse(chart, QEvent::MouseMove, QPoint(15, 15)); }, [&] { SendKey(chart, Qt::Key_Escape); }});
+  Script({[&] { SendMouse(chart, QEvent::MouseMove, QPoint(15, 15)); },
+          [&] { SendKey(chart, Qt::Key_Escape); }});
   EXPECT_FALSE(dragger.StartDragging(CPoint(10, 10), Record(), false));
   EXPECT_EQ(calls.size(), 2u);
 }
@@ -263,9 +263,10 @@ TEST_F(Drag, EmptyCallbackThrowsBeforeTheMouseIsTaken) {
 
 TEST_F(Drag, ThrowingCallbackLeavesNoGrab) {
   // On the first call, before the loop runs.
-  EXPECT_THROW(dragger.StartDragging(
-                   CPoint(1, 1), [](CPoint, CPoint) { throw std::runtime_error("at once"); }, false),
-               std::runtime_error);
+  EXPECT_THROW(
+      dragger.StartDragging(
+          CPoint(1, 1), [](CPoint, CPoint) { throw std::runtime_error("at once"); }, false),
+      std::runtime_error);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   // On a move, inside the loop.
   Script({[&] { SendMouse(chart, QEvent::MouseMove, QPoint(5, 5)); }});

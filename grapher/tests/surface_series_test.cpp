@@ -27,10 +27,10 @@ using grapher_test::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Surface : SurfaceSeries {
-  using SurfaceSeries::SurfaceSeries;
   using SurfaceSeries::BilinearInterpolate;
   using SurfaceSeries::CalcResolution;
   using SurfaceSeries::ColorIndices;
+  using SurfaceSeries::SurfaceSeries;
   using SurfaceSeries::ValueToMap;
   void Plane(double z, const std::vector<double>& x, const std::vector<double>& y) {
     auto p = CreatePlane();
@@ -142,9 +142,9 @@ TEST_F(SurfaceMap, EdgeCellsFromPointsBeyondTheEdges) {
   s->Plane(0, {-3, -2, 2, 20}, {100, 0, 4, 100});
   s->Plane(1, {-1, 11}, {0, 12});
   const auto g = Map();
-  EXPECT_DOUBLE_EQ(g(3, 0), 2.0);   // between (-2, 0) and (2, 4): the nearest left point counts
+  EXPECT_DOUBLE_EQ(g(3, 0), 2.0);  // between (-2, 0) and (2, 4): the nearest left point counts
   EXPECT_DOUBLE_EQ(g(3, 9), 4.0 + 96.0 * 7.0 / 18.0);  // between (2, 4) and (20, 100)
-  EXPECT_DOUBLE_EQ(g(2, 0), 1.0);   // between (-1, 0) and (11, 12)
+  EXPECT_DOUBLE_EQ(g(2, 0), 1.0);                      // between (-1, 0) and (11, 12)
   EXPECT_DOUBLE_EQ(g(2, 9), 10.0);
 }
 
@@ -168,13 +168,14 @@ TEST_P(ColorIndex, ClampedAtBothEnds) {
   EXPECT_EQ(indices[0], GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, ColorIndex,
-                         testing::Values(IndexCase{"Minimum", 10.0, 0}, IndexCase{"BelowMinimum", -1e300, 0},
-                                         IndexCase{"Maximum", 20.0, 63}, IndexCase{"AboveMaximum", 1e300, 63},
-                                         IndexCase{"Middle", 15.0, 31}, IndexCase{"Empty", kEmpty, 0},
-                                         IndexCase{"NaN", kNaN, 0}, IndexCase{"MinusInfinity", -kInf, 0},
-                                         IndexCase{"Infinity", kInf, 63}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ColorIndex,
+    testing::Values(IndexCase{"Minimum", 10.0, 0}, IndexCase{"BelowMinimum", -1e300, 0},
+                    IndexCase{"Maximum", 20.0, 63}, IndexCase{"AboveMaximum", 1e300, 63},
+                    IndexCase{"Middle", 15.0, 31}, IndexCase{"Empty", kEmpty, 0},
+                    IndexCase{"NaN", kNaN, 0}, IndexCase{"MinusInfinity", -kInf, 0},
+                    IndexCase{"Infinity", kInf, 63}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceMap, LogarithmicScaleClampsToo) {
   DepthAxis& d = chart.GetTopDepthAxis();
@@ -270,7 +271,8 @@ TEST(PlaneSeriesFrames, SmallChartsDrawSafely) {
           y.push_back(i % 7 == 3 ? kNaN : std::sin(i * 0.3 + z));
         }
         surface->Plane(z, x, y);
-        for (PlaneSeries3d* s : std::initializer_list<PlaneSeries3d*>{fall.get(), thin.get(), bars.get()}) {
+        for (PlaneSeries3d* s :
+             std::initializer_list<PlaneSeries3d*>{fall.get(), thin.get(), bars.get()}) {
           auto p = s->CreatePlane();
           p->GetXValues().SetSequence(false);
           p->AssignXValues(x);

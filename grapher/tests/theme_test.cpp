@@ -32,8 +32,8 @@ TEST_F(ThemeTest, SeriesColourTables) {
     COLORREF dark;
   };
   const Case cases[] = {
-      {0, 0x000080, 0xC0DCC0}, {1, 0x008000, 0x0000FF}, {6, 0xC0DCC0, 0xFFFF00},
-      {7, 0x0000FF, 0x000080}, {12, 0xFFFF00, 0x808000}, {13, 0x000080, 0xC0DCC0},
+      {0, 0x000080, 0xC0DCC0},  {1, 0x008000, 0x0000FF},  {6, 0xC0DCC0, 0xFFFF00},
+      {7, 0x0000FF, 0x000080},  {12, 0xFFFF00, 0x808000}, {13, 0x000080, 0xC0DCC0},
       {27, 0x008000, 0x0000FF},
   };
   for (const auto& c : cases) {
@@ -52,7 +52,8 @@ TEST_F(ThemeTest, LeastUsedColourOfAList) {
     COLORREF dark;
   };
   std::vector<COLORREF> allOnceFirstTwice = {0x000080};
-  for (unsigned i = 0; i < Theme::kSeriesColorCount; ++i) allOnceFirstTwice.push_back(def.GetDefaultSeriesColor(i));
+  for (unsigned i = 0; i < Theme::kSeriesColorCount; ++i)
+    allOnceFirstTwice.push_back(def.GetDefaultSeriesColor(i));
   const Case cases[] = {
       {{}, 0x000080, 0xC0DCC0},
       {{0x000080, 0x008000}, 0x008080, 0xC0DCC0},  // entries 0 and 1 (7 and 8 of the black table)
@@ -82,12 +83,12 @@ TEST_F(ThemeTest, ApplyPushesEachScheme) {
   };
   const COLORREF face = chart.GetPanel().GetColor();  // the default scheme's panel
   const Case cases[] = {
-      {[](ChartCtrl& c) { return boost::shared_ptr<Theme>(new BlackTheme(c)); }, 0x000000, 0x00FF00, 0xC0C0C0,
-       RGB(0, 0, 64), 0x000000},
+      {[](ChartCtrl& c) { return boost::shared_ptr<Theme>(new BlackTheme(c)); }, 0x000000, 0x00FF00,
+       0xC0C0C0, RGB(0, 0, 64), 0x000000},
       {[](ChartCtrl& c) { return boost::shared_ptr<Theme>(new WhiteTheme(c)); }, 0xFFFFFF, 0x000000,
        RGB(255, 104, 32), RGB(255, 255, 128), 0xFFFFFF},
-      {[](ChartCtrl& c) { return boost::shared_ptr<Theme>(new DefaultTheme(c)); }, 0xFFFFFF, 0x000000,
-       RGB(255, 104, 32), RGB(255, 255, 128), face},
+      {[](ChartCtrl& c) { return boost::shared_ptr<Theme>(new DefaultTheme(c)); }, 0xFFFFFF,
+       0x000000, RGB(255, 104, 32), RGB(255, 255, 128), face},
   };
   auto diagram = boost::shared_ptr<Diagram>(new Diagram(chart));
   chart.AddDiagram(diagram);
@@ -105,7 +106,8 @@ TEST_F(ThemeTest, ApplyPushesEachScheme) {
     EXPECT_EQ(chart.GetBottomAxis().GetColor(), c.text);
     EXPECT_EQ(diagram->GetLeftAxis().GetColor(), c.text);
     for (Walls* walls : {&chart.GetWalls(), &diagram->GetWalls()}) {
-      for (const Wall* wall : {static_cast<Wall*>(&walls->GetBack()), &walls->GetLeft(), &walls->GetBottom()}) {
+      for (const Wall* wall :
+           {static_cast<Wall*>(&walls->GetBack()), &walls->GetLeft(), &walls->GetBottom()}) {
         EXPECT_EQ(wall->GetColor(), c.back);
         EXPECT_EQ(wall->GetPenColor(), c.text);
       }

@@ -33,8 +33,8 @@ struct RangedChart : probes::PlacedChart {
   QPoint Global(CPoint p) const { return chart->mapToGlobal(QPoint(p.x, p.y)); }
 };
 
-inline void SendMouse(ChartCtrl& chart, QEvent::Type type, CPoint at, Qt::MouseButton button = Qt::NoButton,
-                      Qt::MouseButtons held = Qt::NoButton) {
+inline void SendMouse(ChartCtrl& chart, QEvent::Type type, CPoint at,
+                      Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons held = Qt::NoButton) {
   const QPointF local(at.x, at.y);
   QMouseEvent e(type, local, chart.mapToGlobal(local), button, held, Qt::NoModifier);
   QApplication::sendEvent(&chart, &e);
@@ -45,10 +45,11 @@ inline void SendKey(QWidget& target, int key) {
   QApplication::sendEvent(&target, &e);
 }
 
-inline void SendWheel(ChartCtrl& chart, CPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+inline void SendWheel(ChartCtrl& chart, CPoint at, int delta,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QPointF local(at.x, at.y);
-  QWheelEvent e(local, chart.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                Qt::NoScrollPhase, false);
+  QWheelEvent e(local, chart.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                modifiers, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&chart, &e);
 }
 

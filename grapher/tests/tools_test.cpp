@@ -60,8 +60,13 @@ ChartMessage Touch(std::vector<CPoint> screenPixels) {
 
 // A touch screen of its own whose events go to the chart as the platform would send them.
 struct FakeTouchScreen {
-  QPointingDevice device{QStringLiteral("fake touch screen"), 4242, QInputDevice::DeviceType::TouchScreen,
-                         QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0};
+  QPointingDevice device{QStringLiteral("fake touch screen"),
+                         4242,
+                         QInputDevice::DeviceType::TouchScreen,
+                         QPointingDevice::PointerType::Finger,
+                         QInputDevice::Capability::Position,
+                         10,
+                         0};
   void Send(ChartCtrl& chart, QEvent::Type type, const std::vector<CPoint>& client) {
     QList<QEventPoint> points;
     int id = 0;
@@ -85,7 +90,8 @@ TEST(ToolList, DrawsLastAddedFirstButOffersInputInOrder) {
   chart.GetToolList().OnClick(CPoint(1, 1), HitFlags(), nullptr);
   long result = 0;
   chart.GetToolList().OnWndMsg(MouseMessage(ChartMessage::Type::MouseMove, CPoint(1, 1)), &result);
-  EXPECT_EQ(log, (std::vector<std::string>{"draw B", "draw A", "click A", "click B", "msg A", "msg B"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"draw B", "draw A", "click A", "click B", "msg A", "msg B"}));
 }
 
 TEST(ToolList, IndexingAndRemoval) {
@@ -125,8 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
     ToolList, Gestures,
     testing::Values(
         // Start 100 apart, then 111 apart: more than 10 pixels of change is a pinch.
-        GestureCase{"Pinch", {{CPoint(100, 100), CPoint(200, 100)}, {CPoint(100, 100), CPoint(211, 100)}}, 1},
-        GestureCase{"TenPixelsIsNoPinch", {{CPoint(100, 100), CPoint(200, 100)}, {CPoint(100, 100), CPoint(210, 100)}}, 0},
+        GestureCase{"Pinch",
+                    {{CPoint(100, 100), CPoint(200, 100)}, {CPoint(100, 100), CPoint(211, 100)}},
+                    1},
+        GestureCase{"TenPixelsIsNoPinch",
+                    {{CPoint(100, 100), CPoint(200, 100)}, {CPoint(100, 100), CPoint(210, 100)}},
+                    0},
         // Both fingers move together in five messages after the start.
         GestureCase{"TwoFingerPan",
                     {{CPoint(100, 100), CPoint(200, 100)},
@@ -176,7 +186,8 @@ TEST(AxisZoomTool, OneNotchScalesTheRangeAroundTheValueUnderTheMouse) {
   SendWheel(*c.chart, at, kWheelDelta);
   EXPECT_DOUBLE_EQ(c.Bottom().GetMaximum() - c.Bottom().GetMinimum(), 100.0 * 0.88);
   EXPECT_DOUBLE_EQ(c.Bottom().GetMinimum(), under - under * 0.88);
-  EXPECT_DOUBLE_EQ(c.Left().GetMaximum() - c.Left().GetMinimum(), 10.0);  // no Ctrl: the left axis stays
+  EXPECT_DOUBLE_EQ(c.Left().GetMaximum() - c.Left().GetMinimum(),
+                   10.0);  // no Ctrl: the left axis stays
   ASSERT_EQ(log.Codes(), (std::vector<int>{NM_CHART_AXIS_CHANGING, NM_CHART_AXIS_CHANGED}));
   EXPECT_EQ(log.entries[0].object, &c.Bottom());
   EXPECT_EQ(log.entries[1].object, &c.Bottom());
@@ -186,7 +197,8 @@ TEST(AxisZoomTool, CtrlZoomsTheLeftAxisAroundItsMiddleToo) {
   RangedChart c;
   c.chart->AddTool(boost::shared_ptr<Tool>(new AxisZoomTool(*c.chart)));
   const CRect plot = c.chart->GetChartPlot();
-  const double middle = c.Left().ScreenToValue((c.Left().GetPosMinimum() + c.Left().GetPosMaximum()) / 2);
+  const double middle =
+      c.Left().ScreenToValue((c.Left().GetPosMinimum() + c.Left().GetPosMaximum()) / 2);
   SendWheel(*c.chart, CPoint(plot.left + 10, plot.top + 10), kWheelDelta, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(c.Left().GetMaximum() - c.Left().GetMinimum(), 10.0 * 0.88);
   // The value at the middle pixel stays where it was.
@@ -213,7 +225,8 @@ TEST(AxisZoomTool, DefaultsLeaveTheLeftButtonAlone) {
   c.chart->AddTool(tool);
   long result = 0;
   const CPoint at = c.PlotCenter();
-  EXPECT_FALSE(tool->OnWndMsg(MouseMessage(ChartMessage::Type::LButtonDown, at, kMkLButton), &result));
+  EXPECT_FALSE(
+      tool->OnWndMsg(MouseMessage(ChartMessage::Type::LButtonDown, at, kMkLButton), &result));
   EXPECT_FALSE(tool->IsLoaded());
   EXPECT_FALSE(tool->OnSetCursor(at, HitFlags(kHitPlot)));
 }
@@ -228,7 +241,8 @@ class RubberBand : public testing::Test {
   void Drag(CPoint from, std::vector<std::function<void()>> during) {
     SendMouse(*c.chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     Script(c.chart, std::move(during));
-    SendMouse(*c.chart, QEvent::MouseMove, CPoint(from.x + 1, from.y + 1), Qt::NoButton, Qt::LeftButton);
+    SendMouse(*c.chart, QEvent::MouseMove, CPoint(from.x + 1, from.y + 1), Qt::NoButton,
+              Qt::LeftButton);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   }
   RangedChart c;
@@ -254,14 +268,18 @@ TEST_F(RubberBand, ZoomsOnceToTheBand) {
   // Once: the next press is the chart's own again.
   EXPECT_FALSE(tool->IsMousePickEnabled());
   long result = 0;
-  EXPECT_FALSE(tool->OnWndMsg(MouseMessage(ChartMessage::Type::LButtonDown, a, kMkLButton), &result));
+  EXPECT_FALSE(
+      tool->OnWndMsg(MouseMessage(ChartMessage::Type::LButtonDown, a, kMkLButton), &result));
 }
 
 TEST_F(RubberBand, EscapeZoomsNothing) {
   const CRect plot = c.chart->GetChartPlot();
   const CPoint a(plot.left + 40, plot.top + 20);
   probes::NotifyLog log(*c.chart);
-  Drag(a, {[&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x + 100, a.y + 100), Qt::NoButton, Qt::LeftButton); },
+  Drag(a, {[&] {
+             SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x + 100, a.y + 100), Qt::NoButton,
+                       Qt::LeftButton);
+           },
            [&] { SendKey(*c.chart, Qt::Key_Escape); }});
   EXPECT_DOUBLE_EQ(c.Bottom().GetMinimum(), 0.0);
   EXPECT_DOUBLE_EQ(c.Bottom().GetMaximum(), 100.0);
@@ -271,8 +289,10 @@ TEST_F(RubberBand, EscapeZoomsNothing) {
 TEST_F(RubberBand, AOnePixelBandZoomsNothingButStillNotifies) {
   const CRect plot = c.chart->GetChartPlot();
   probes::NotifyLog log(*c.chart);
-  Drag(CPoint(plot.left + 40, plot.top + 20),
-       {[&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(plot.left + 41, plot.top + 21), Qt::LeftButton); }});
+  Drag(CPoint(plot.left + 40, plot.top + 20), {[&] {
+         SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(plot.left + 41, plot.top + 21),
+                   Qt::LeftButton);
+       }});
   EXPECT_DOUBLE_EQ(c.Bottom().GetMaximum() - c.Bottom().GetMinimum(), 100.0);
   EXPECT_EQ(log.Codes(), std::vector<int>{NM_CHART_AXIS_CHANGED});
 }
@@ -309,7 +329,8 @@ class Pan : public testing::Test {
     SendMouse(*c.chart, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
     clock.now += 101;
     Script(c.chart, std::move(during));
-    SendMouse(*c.chart, QEvent::MouseMove, CPoint(from.x + 1, from.y), Qt::NoButton, Qt::RightButton);
+    SendMouse(*c.chart, QEvent::MouseMove, CPoint(from.x + 1, from.y), Qt::NoButton,
+              Qt::RightButton);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   }
   tool_probes::TestClock clock;
@@ -335,7 +356,8 @@ TEST_F(Pan, RightDragShiftsBothAxesByTheMouseDistance) {
 
 TEST_F(Pan, APressOnAnAxisPansOnlyThatAxis) {
   probes::Counts counts;
-  c.chart->AddSeries(boost::shared_ptr<Series>(new probes::ProbeSeries(*c.chart, counts)));  // shows the axes
+  c.chart->AddSeries(
+      boost::shared_ptr<Series>(new probes::ProbeSeries(*c.chart, counts)));  // shows the axes
   c.chart->GetBottomAxis().SetMinMax(0.0, 100.0);
   c.chart->GetLeftAxis().SetMinMax(0.0, 10.0);
   c.Layout();
@@ -343,8 +365,14 @@ TEST_F(Pan, APressOnAnAxisPansOnlyThatAxis) {
   ASSERT_FALSE(r.IsRectEmpty());
   const CPoint a((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   probes::NotifyLog log(*c.chart);
-  Drag(a, {[&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x - 20, a.y - 20), Qt::NoButton, Qt::RightButton); },
-           [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(a.x - 20, a.y - 20), Qt::RightButton); }});
+  Drag(a, {[&] {
+             SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x - 20, a.y - 20), Qt::NoButton,
+                       Qt::RightButton);
+           },
+           [&] {
+             SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(a.x - 20, a.y - 20),
+                       Qt::RightButton);
+           }});
   EXPECT_GT(c.Bottom().GetMinimum(), 0.0);
   EXPECT_DOUBLE_EQ(c.Left().GetMinimum(), 0.0);
   ASSERT_FALSE(log.entries.empty());
@@ -355,7 +383,10 @@ TEST_F(Pan, APressOnAnAxisPansOnlyThatAxis) {
 TEST_F(Pan, EscapeRestoresTheRanges) {
   const CPoint a = c.PlotCenter();
   probes::NotifyLog log(*c.chart);
-  Drag(a, {[&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x + 50, a.y + 20), Qt::NoButton, Qt::RightButton); },
+  Drag(a, {[&] {
+             SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x + 50, a.y + 20), Qt::NoButton,
+                       Qt::RightButton);
+           },
            [&] { SendKey(*c.chart, Qt::Key_Escape); }});
   EXPECT_DOUBLE_EQ(c.Bottom().GetMinimum(), 0.0);
   EXPECT_DOUBLE_EQ(c.Bottom().GetMaximum(), 100.0);
@@ -384,7 +415,8 @@ TEST_F(Pan, TwoFingersPanBothAxes) {
   const CPoint m = c.PlotCenter();
   screen.Send(*c.chart, QEvent::TouchBegin, {m});
   for (int step = 0; step <= 5; ++step) {
-    screen.Send(*c.chart, QEvent::TouchUpdate, {CPoint(m.x - 50 + 2 * step, m.y), CPoint(m.x + 50 + 2 * step, m.y)});
+    screen.Send(*c.chart, QEvent::TouchUpdate,
+                {CPoint(m.x - 50 + 2 * step, m.y), CPoint(m.x + 50 + 2 * step, m.y)});
   }
   ASSERT_EQ(Tool::gestureType_, 2);
   const CPoint start = TouchState::Center();
@@ -411,13 +443,25 @@ TEST(AxisRotateTool, DragPastTheLimitNeedsTheWholeWayBack) {
   probes::NotifyLog log(*c.chart);
   SendMouse(*c.chart, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
   clock.now += 31;
-  Script(c.chart, {[&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x, a.y - 50), Qt::NoButton, Qt::RightButton); },
-          [&] { seen.push_back(c.chart->GetAspect().GetChart3DPercent()); },
-          [&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x, a.y - 10), Qt::NoButton, Qt::RightButton); },
-          [&] { seen.push_back(c.chart->GetAspect().GetChart3DPercent()); },
-          [&] { SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x, a.y + 5), Qt::NoButton, Qt::RightButton); },
-          [&] { seen.push_back(c.chart->GetAspect().GetChart3DPercent()); },
-          [&] { SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(a.x, a.y + 5), Qt::RightButton); }});
+  Script(c.chart, {[&] {
+                     SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x, a.y - 50), Qt::NoButton,
+                               Qt::RightButton);
+                   },
+                   [&] { seen.push_back(c.chart->GetAspect().GetChart3DPercent()); },
+                   [&] {
+                     SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x, a.y - 10), Qt::NoButton,
+                               Qt::RightButton);
+                   },
+                   [&] { seen.push_back(c.chart->GetAspect().GetChart3DPercent()); },
+                   [&] {
+                     SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x, a.y + 5), Qt::NoButton,
+                               Qt::RightButton);
+                   },
+                   [&] { seen.push_back(c.chart->GetAspect().GetChart3DPercent()); },
+                   [&] {
+                     SendMouse(*c.chart, QEvent::MouseButtonRelease, CPoint(a.x, a.y + 5),
+                               Qt::RightButton);
+                   }});
   SendMouse(*c.chart, QEvent::MouseMove, CPoint(a.x + 1, a.y), Qt::NoButton, Qt::RightButton);
   // 90 + 50 = 140 shows 100; back by 40 to 100 still 100; 15 more to 85.
   EXPECT_EQ(seen, (std::vector<int>{100, 100, 85}));

@@ -30,7 +30,9 @@ struct ExtremeCase {
   double min, max, absMin, absMax, positiveMin;
 };
 
-std::ostream& operator<<(std::ostream& os, const ExtremeCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ExtremeCase& c) {
+  return os << c.name;
+}
 
 using grapher_test::Stored;
 
@@ -62,22 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
     ValueList, Extremes,
     testing::Values(
         ExtremeCase{"New", [](ValueList&) {}, 0, 0.0, 0.0, 0.0, 0.0, kTiny},
-        ExtremeCase{"EmptySequencePositiveStart", [](ValueList& l) { l.FillSequence(2.5, 1.0); }, 0, 2.5, 2.5, 2.5,
-                    2.5, 2.5},
-        ExtremeCase{"EmptySequenceNegativeStart", [](ValueList& l) { l.FillSequence(-2.0, 1.0); }, 0, -2.0, -2.0,
-                    2.0, 2.0, kTiny},
-        ExtremeCase{"SequenceAcrossZero", [](ValueList& l) { Sequence(l, -10, 1, 20); }, 20, -10, 9, 9, 10, 1},
-        ExtremeCase{"SequencePositiveMinBeyondLast", [](ValueList& l) { Sequence(l, -10, 1, 5); }, 5, -10, -6, 6, 10,
-                    1},
-        ExtremeCase{"SequenceStartOnZero", [](ValueList& l) { Sequence(l, 0, 0.5, 4); }, 4, 0, 1.5, 0, 1.5, 0.5},
+        ExtremeCase{"EmptySequencePositiveStart", [](ValueList& l) { l.FillSequence(2.5, 1.0); }, 0,
+                    2.5, 2.5, 2.5, 2.5, 2.5},
+        ExtremeCase{"EmptySequenceNegativeStart", [](ValueList& l) { l.FillSequence(-2.0, 1.0); },
+                    0, -2.0, -2.0, 2.0, 2.0, kTiny},
+        ExtremeCase{"SequenceAcrossZero", [](ValueList& l) { Sequence(l, -10, 1, 20); }, 20, -10, 9,
+                    9, 10, 1},
+        ExtremeCase{"SequencePositiveMinBeyondLast", [](ValueList& l) { Sequence(l, -10, 1, 5); },
+                    5, -10, -6, 6, 10, 1},
+        ExtremeCase{"SequenceStartOnZero", [](ValueList& l) { Sequence(l, 0, 0.5, 4); }, 4, 0, 1.5,
+                    0, 1.5, 0.5},
         // -4.3 / 0.1 rounds so that the first member "above 0" comes out as exactly 0.
-        ExtremeCase{"SequenceRoundingOntoZero", [](ValueList& l) { Sequence(l, -4.3, 0.1, 50); }, 50, -4.3,
-                    -4.3 + 49 * 0.1, -4.3 + 49 * 0.1, 4.3, -4.3 + 44 * 0.1},
-        ExtremeCase{"SequenceNegativeDelta", [](ValueList& l) { Sequence(l, 5, -1, 4); }, 4, 2, 5, 2, 5, 5},
-        ExtremeCase{"SequenceNegativeDeltaNoPositive", [](ValueList& l) { Sequence(l, -1, -1, 3); }, 3, -3, -1, 1, 3,
-                    kNone},
-        ExtremeCase{"SequenceZeroDeltaAtZero", [](ValueList& l) { Sequence(l, 0, 0, 3); }, 3, 0, 0, 0, 0, kNone},
-        ExtremeCase{"StoredMixed", [](ValueList& l) { l = Stored({-5, 1, 3}); }, 3, -5, 3, 3, 5, 1},
+        ExtremeCase{"SequenceRoundingOntoZero", [](ValueList& l) { Sequence(l, -4.3, 0.1, 50); },
+                    50, -4.3, -4.3 + 49 * 0.1, -4.3 + 49 * 0.1, 4.3, -4.3 + 44 * 0.1},
+        ExtremeCase{"SequenceNegativeDelta", [](ValueList& l) { Sequence(l, 5, -1, 4); }, 4, 2, 5,
+                    2, 5, 5},
+        ExtremeCase{"SequenceNegativeDeltaNoPositive", [](ValueList& l) { Sequence(l, -1, -1, 3); },
+                    3, -3, -1, 1, 3, kNone},
+        ExtremeCase{"SequenceZeroDeltaAtZero", [](ValueList& l) { Sequence(l, 0, 0, 3); }, 3, 0, 0,
+                    0, 0, kNone},
+        ExtremeCase{"StoredMixed",
+                    [](ValueList& l) {
+                      l = Stored({-5, 1, 3});
+                    },
+                    3, -5, 3, 3, 5, 1},
         ExtremeCase{"StoredAddSmallPositive",
                     [](ValueList& l) {
                       l = Stored({-5, 1, 3});
@@ -85,10 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                       l.Add(0.5);
                     },
                     4, -5, 3, 0.5, 5, 0.5},
-        ExtremeCase{"StoredNoPositive", [](ValueList& l) { l = Stored({0, -2}); }, 2, -2, 0, 0, 2, kNone},
-        ExtremeCase{"StoredBelowThreshold", [](ValueList& l) { l = Stored({5e-8, 2e-7}); }, 2, 5e-8, 2e-7, 5e-8, 2e-7,
-                    2e-7},
-        ExtremeCase{"StoredNaNSkipped", [](ValueList& l) { l = Stored({kNaN, 4, 2}); }, 3, 2, 4, 2, 4, 2},
+        ExtremeCase{"StoredNoPositive",
+                    [](ValueList& l) {
+                      l = Stored({0, -2});
+                    },
+                    2, -2, 0, 0, 2, kNone},
+        ExtremeCase{"StoredBelowThreshold",
+                    [](ValueList& l) {
+                      l = Stored({5e-8, 2e-7});
+                    },
+                    2, 5e-8, 2e-7, 5e-8, 2e-7, 2e-7},
+        ExtremeCase{"StoredNaNSkipped",
+                    [](ValueList& l) {
+                      l = Stored({kNaN, 4, 2});
+                    },
+                    3, 2, 4, 2, 4, 2},
         // Longer than one scratch block of the recalculation; the smallest positive member sits
         // in a later block than a larger one, and a whole block is NaN.
         ExtremeCase{"StoredAcrossScratchBlocks",
@@ -181,7 +202,7 @@ TEST(ValueListMembers, SequenceComputesItsMembersAndIgnoresAddedValues) {
   EXPECT_EQ(list.Add(123), 4u);
   EXPECT_EQ(std::as_const(list)[3], 3.0);
   EXPECT_EQ(std::as_const(list)[4], 0.0);  // at the count
-  EXPECT_EQ(list.GetAt(10), 10.0);  // a sequence computes any index
+  EXPECT_EQ(list.GetAt(10), 10.0);         // a sequence computes any index
   EXPECT_EQ(list.GetLastValue(), 3.0);
   EXPECT_EQ(list.GetData(), nullptr);
 }
@@ -189,7 +210,8 @@ TEST(ValueListMembers, SequenceComputesItsMembersAndIgnoresAddedValues) {
 TEST(ValueListMembers, RollingWindowKeepsTheCount) {
   ValueList stored = Stored({1, 2, 3});
   EXPECT_EQ(stored.AddLast(7), 3u);
-  EXPECT_EQ(std::vector<double>(stored.GetData(), stored.GetData() + 3), (std::vector<double>{2, 3, 7}));
+  EXPECT_EQ(std::vector<double>(stored.GetData(), stored.GetData() + 3),
+            (std::vector<double>{2, 3, 7}));
 
   ValueList sequence;
   Sequence(sequence, 0, 0.5, 4);
@@ -208,7 +230,8 @@ TEST(ValueListMembers, RollingWindowKeepsTheCount) {
 TEST(ValueListMembers, RemoveTakesOutOneMember) {
   ValueList stored = Stored({1, 2, 3, 4});
   stored.Remove(1);
-  EXPECT_EQ(std::vector<double>(stored.GetData(), stored.GetData() + stored.GetSize()), (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(std::vector<double>(stored.GetData(), stored.GetData() + stored.GetSize()),
+            (std::vector<double>{1, 3, 4}));
   stored.Remove(10);  // past the end: nothing
   EXPECT_EQ(stored.GetSize(), 3u);
 
@@ -303,7 +326,9 @@ TEST(ValueListMembers, SpanExtremesMatchAPlainPass) {
     for (int trial = 0; trial < 300; ++trial) {
       auto first = static_cast<unsigned>(rng() % data.size());
       auto last = static_cast<unsigned>(rng() % data.size());
-      if (trial % 3 == 0) last = std::min<unsigned>(static_cast<unsigned>(data.size()) - 1, first + 64 * (rng() % 8) + 255);
+      if (trial % 3 == 0)
+        last = std::min<unsigned>(static_cast<unsigned>(data.size()) - 1,
+                                  first + 64 * (rng() % 8) + 255);
       if (first > last) std::swap(first, last);
       double lo = nan;
       double hi = nan;
@@ -313,8 +338,10 @@ TEST(ValueListMembers, SpanExtremesMatchAPlainPass) {
         if (std::isnan(hi) || data[i] > hi) hi = data[i];
       }
       const auto [l, h] = std::as_const(list).RangeMinMax(first, last);
-      ASSERT_TRUE(l == lo || (std::isnan(l) && std::isnan(lo))) << when << " [" << first << ", " << last << "]";
-      ASSERT_TRUE(h == hi || (std::isnan(h) && std::isnan(hi))) << when << " [" << first << ", " << last << "]";
+      ASSERT_TRUE(l == lo || (std::isnan(l) && std::isnan(lo)))
+          << when << " [" << first << ", " << last << "]";
+      ASSERT_TRUE(h == hi || (std::isnan(h) && std::isnan(hi)))
+          << when << " [" << first << ", " << last << "]";
     }
   };
   std::vector<double> data(5000);

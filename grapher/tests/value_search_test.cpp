@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"BeyondTolerance", Stored({1, 2, 3}), 2.0 + 1e-15, 0, -1, true, FindNearest, 1},
         FindCase{"BackwardExactTakesHighest", Stored({4, 1, 4}), 4.0, 0, -1, false, FindExact, 2},
         FindCase{"UnsortedFirstCrossing", Stored({3, 1, 3}), 2.0, 0, -1, true, FindNearest, 1},
-        FindCase{"UnsortedFirstCrossingBackward", Stored({3, 1, 3}), 2.0, 0, -1, false, FindNearest, 1},
+        FindCase{"UnsortedFirstCrossingBackward", Stored({3, 1, 3}), 2.0, 0, -1, false, FindNearest,
+                 1},
         FindCase{"Below", Stored({5, 6, 7}), 4.0, 0, -1, true, FindBelow, 0},
         FindCase{"Above", Stored({5, 6, 7}), 8.0, 0, -1, true, FindAbove, 2},
         FindCase{"NoCrossingInRange", Stored({5, 6, 7}), 5.5, 1, -1, true, FindAbove, 2},
@@ -115,7 +116,9 @@ TEST(FindOracle, SequenceStoredAndBruteForceAgree) {
       expect = 100;
     } else {
       for (int i = 1; i < 101; ++i) {  // ties go to the higher index
-        if (std::fabs(values[static_cast<std::size_t>(i)] - x) <= std::fabs(values[static_cast<std::size_t>(expect)] - x)) expect = i;
+        if (std::fabs(values[static_cast<std::size_t>(i)] - x) <=
+            std::fabs(values[static_cast<std::size_t>(expect)] - x))
+          expect = i;
       }
       if (values[static_cast<std::size_t>(expect)] == x) expectResult = FindExact;
     }
@@ -258,7 +261,8 @@ TEST_F(SeriesSearch, PeakTable) {
   for (const auto& c : cases) {
     Fill(std::vector<double>(c.y.size(), 0.0), c.y);
     EXPECT_EQ(IsPeakValue(series, c.index, c.threshold, c.width, c.height, c.bothSigns), c.peak)
-        << "index " << c.index << " width " << c.width << " height " << c.height << " y[1] " << c.y[1];
+        << "index " << c.index << " width " << c.width << " height " << c.height << " y[1] "
+        << c.y[1];
   }
 }
 

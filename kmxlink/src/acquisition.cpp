@@ -55,31 +55,31 @@ struct OverallQuantity {
   float imperialScale;
 };
 constexpr OverallQuantity kOverallQuantities[] = {
-    {0, 3, false, 0.01f, 0.01f},    // acceleration RMS 2 Hz-1 kHz, g
-    {4, 3, false, 0.01f, 0.01f},    // acceleration peak 2 Hz-1 kHz, g
-    {8, 3, false, 0.1f, 0.0f},      // acceleration RMS 2 Hz-1 kHz, m/s2
-    {12, 3, false, 0.1f, 0.0f},     // acceleration peak 2 Hz-1 kHz, m/s2
-    {16, 3, false, 0.01f, 0.01f},   // acceleration RMS 10 Hz-5 kHz, g
-    {20, 3, false, 0.01f, 0.01f},   // acceleration peak 10 Hz-5 kHz, g
-    {24, 3, false, 0.1f, 0.0f},     // acceleration RMS 10 Hz-5 kHz, m/s2
-    {28, 3, false, 0.1f, 0.0f},     // acceleration peak 10 Hz-5 kHz, m/s2
-    {32, 3, false, 0.1f, 0.01f},    // velocity RMS 10 Hz-1 kHz
-    {36, 3, false, 0.1f, 0.01f},    // velocity peak 10 Hz-1 kHz
-    {40, 3, false, 0.1f, 0.01f},    // velocity RMS 10 Hz-5 kHz
-    {44, 3, false, 0.1f, 0.01f},    // velocity peak 10 Hz-5 kHz
-    {48, 3, false, 1.0f, 0.1f},     // displacement RMS 2 Hz-1 kHz
-    {52, 3, false, 1.0f, 0.1f},     // displacement peak 2 Hz-1 kHz
-    {56, 3, false, 1.0f, 0.1f},     // displacement RMS 10 Hz-1 kHz
-    {60, 3, false, 1.0f, 0.1f},     // displacement peak 10 Hz-1 kHz
-    {64, 3, false, 0.01f, 0.01f},   // true peak
-    {68, 3, false, 0.01f, 0.01f},   // crest factor
-    {72, 3, false, 0.01f, 0.01f},   // standard deviation
-    {76, 3, true, 0.01f, 0.01f},    // DC acceleration
-    {80, 1, true, 0.1f, 0.1f},      // temperature, degrees C or F
-    {88, 3, true, 0.01f, 0.01f},    // kurtosis
-    {92, 3, true, 0.01f, 0.01f},    // a further figure
-    {100, 3, false, 0.1f, 0.01f},   // velocity RMS 2 Hz-1 kHz
-    {104, 3, false, 0.1f, 0.01f},   // velocity peak 2 Hz-1 kHz
+    {0, 3, false, 0.01f, 0.01f},   // acceleration RMS 2 Hz-1 kHz, g
+    {4, 3, false, 0.01f, 0.01f},   // acceleration peak 2 Hz-1 kHz, g
+    {8, 3, false, 0.1f, 0.0f},     // acceleration RMS 2 Hz-1 kHz, m/s2
+    {12, 3, false, 0.1f, 0.0f},    // acceleration peak 2 Hz-1 kHz, m/s2
+    {16, 3, false, 0.01f, 0.01f},  // acceleration RMS 10 Hz-5 kHz, g
+    {20, 3, false, 0.01f, 0.01f},  // acceleration peak 10 Hz-5 kHz, g
+    {24, 3, false, 0.1f, 0.0f},    // acceleration RMS 10 Hz-5 kHz, m/s2
+    {28, 3, false, 0.1f, 0.0f},    // acceleration peak 10 Hz-5 kHz, m/s2
+    {32, 3, false, 0.1f, 0.01f},   // velocity RMS 10 Hz-1 kHz
+    {36, 3, false, 0.1f, 0.01f},   // velocity peak 10 Hz-1 kHz
+    {40, 3, false, 0.1f, 0.01f},   // velocity RMS 10 Hz-5 kHz
+    {44, 3, false, 0.1f, 0.01f},   // velocity peak 10 Hz-5 kHz
+    {48, 3, false, 1.0f, 0.1f},    // displacement RMS 2 Hz-1 kHz
+    {52, 3, false, 1.0f, 0.1f},    // displacement peak 2 Hz-1 kHz
+    {56, 3, false, 1.0f, 0.1f},    // displacement RMS 10 Hz-1 kHz
+    {60, 3, false, 1.0f, 0.1f},    // displacement peak 10 Hz-1 kHz
+    {64, 3, false, 0.01f, 0.01f},  // true peak
+    {68, 3, false, 0.01f, 0.01f},  // crest factor
+    {72, 3, false, 0.01f, 0.01f},  // standard deviation
+    {76, 3, true, 0.01f, 0.01f},   // DC acceleration
+    {80, 1, true, 0.1f, 0.1f},     // temperature, degrees C or F
+    {88, 3, true, 0.01f, 0.01f},   // kurtosis
+    {92, 3, true, 0.01f, 0.01f},   // a further figure
+    {100, 3, false, 0.1f, 0.01f},  // velocity RMS 2 Hz-1 kHz
+    {104, 3, false, 0.1f, 0.01f},  // velocity peak 2 Hz-1 kHz
 };
 constexpr uint16_t kOverallMetric = 0x0000;
 constexpr uint16_t kOverallImperial = 0x0100;
@@ -159,8 +159,8 @@ int ReadTriaxial(KmxContext& context, KmxSensorRecord& record, const TriaxialLay
 }
 
 // The common part of kmxGetTimewave and kmxGetFFT. On success the staging area holds the values.
-int ReadTriaxialChecked(KmxContext& context, KmxSensorRecord& record,
-                        const TriaxialLayout& layout, int count) {
+int ReadTriaxialChecked(KmxContext& context, KmxSensorRecord& record, const TriaxialLayout& layout,
+                        int count) {
   if (const int rc = CheckReceiving(record); rc != KMX_OK) return rc;
   SyncPortSettings(context.port, record);
   if (count == 0 || static_cast<unsigned>(count) > static_cast<unsigned>(layout.maxCount)) {
@@ -170,7 +170,8 @@ int ReadTriaxialChecked(KmxContext& context, KmxSensorRecord& record,
 }
 
 void WriteScaled(const std::vector<int16_t>& staging, float scale, float* buffer) {
-  for (std::size_t k = 0; k < staging.size(); ++k) buffer[k] = static_cast<float>(staging[k]) * scale;
+  for (std::size_t k = 0; k < staging.size(); ++k)
+    buffer[k] = static_cast<float>(staging[k]) * scale;
 }
 
 }  // namespace
@@ -185,8 +186,8 @@ int kmxCalcTimewaveFFT(int handle, int refresh) {
       if (const int rc = CheckReceiving(record); rc != KMX_OK) return rc;
       SyncPortSettings(port, record);
       RegisterReply status;
-      if (const int rc = ReadRegisters(port, kReadHoldingRegisters, kStatusRegister, count,
-                                       status, 2);
+      if (const int rc =
+              ReadRegisters(port, kReadHoldingRegisters, kStatusRegister, count, status, 2);
           rc != KMX_OK) {
         port.ClosePort();
         return rc;
@@ -234,10 +235,9 @@ int kmxGetOverall_ST(int handle, float* values, SYSTEMTIME* stamp, int metric) {
     if (const int rc = CheckReceiving(record); rc != KMX_OK) return rc;
     SyncPortSettings(context.port, record);
     RegisterReply reply;
-    const int rc =
-        ReadRegisters(context.port, kReadInputRegisters,
-                      metric != 0 ? kOverallMetric : kOverallImperial,
-                      KMX_OVERALL_VALUE_COUNT, reply, 2);
+    const int rc = ReadRegisters(context.port, kReadInputRegisters,
+                                 metric != 0 ? kOverallMetric : kOverallImperial,
+                                 KMX_OVERALL_VALUE_COUNT, reply, 2);
     *stamp = LocalTimeNow();
     if (rc != KMX_OK) {
       context.port.ClosePort();
@@ -248,8 +248,8 @@ int kmxGetOverall_ST(int handle, float* values, SYSTEMTIME* stamp, int metric) {
       if (scale == 0.0f) continue;
       for (int axis = 0; axis < q.axes; ++axis) {
         const uint16_t raw = reply.registers[q.base + axis];
-        const float value = q.isSigned ? static_cast<float>(static_cast<int16_t>(raw))
-                                       : static_cast<float>(raw);
+        const float value =
+            q.isSigned ? static_cast<float>(static_cast<int16_t>(raw)) : static_cast<float>(raw);
         values[q.base + axis] = value * scale;
       }
     }

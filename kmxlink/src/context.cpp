@@ -19,8 +19,12 @@ PortSettings SettingsOf(int32_t comPort, int32_t baudCode, int32_t serverId, int
 }
 
 // Loading and unloading always succeed; threads starting and ending in the process are ignored.
-__attribute__((constructor)) void LoadLibraryContext() { CreateContext(); }
-__attribute__((destructor)) void UnloadLibraryContext() { DestroyContext(); }
+__attribute__((constructor)) void LoadLibraryContext() {
+  CreateContext();
+}
+__attribute__((destructor)) void UnloadLibraryContext() {
+  DestroyContext();
+}
 
 }  // namespace
 
@@ -35,7 +39,9 @@ int PollingIntervalMs(int baudCode) {
                                                                        : 35;
 }
 
-KmxContext* Context() { return g_context.load(std::memory_order_acquire); }
+KmxContext* Context() {
+  return g_context.load(std::memory_order_acquire);
+}
 
 void CreateContext() {
   if (Context() != nullptr) return;
@@ -71,13 +77,13 @@ int LookUp(int handle, KmxContext*& context, KmxSensorRecord*& record) {
 }
 
 void SyncPortSettings(UartCmdPkt& port, const KmxSensorRecord& record) {
-  port.SyncSettings(SettingsOf(record.comPort, record.baudCode, record.serverId, record.parity,
-                               record.stopBits));
+  port.SyncSettings(
+      SettingsOf(record.comPort, record.baudCode, record.serverId, record.parity, record.stopBits));
 }
 
 void SyncPortSettings(UartCmdPkt& port, const KmxSensorParams& params) {
-  port.SyncSettings(SettingsOf(params.comPort, params.baudCode, params.serverId, params.parity,
-                               params.stopBits));
+  port.SyncSettings(
+      SettingsOf(params.comPort, params.baudCode, params.serverId, params.parity, params.stopBits));
 }
 
 }  // namespace kmx::link

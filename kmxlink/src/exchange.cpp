@@ -8,7 +8,9 @@ namespace kmx::link {
 
 namespace {
 
-uint8_t AsciiLower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
+uint8_t AsciiLower(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c;
+}
 
 template <std::size_t N>
 bool IsListed(const uint16_t (&codes)[N], uint16_t code) {
@@ -35,8 +37,8 @@ int ReadIdentification(UartCmdPkt& port, int codeAndObject, DeviceIdReply& out, 
   int rc = KMX_ERR_TIMEOUT;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::span<const uint8_t> reply;
-    rc = port.Transact(reply, kReadDeviceId, static_cast<uint32_t>(codeAndObject), 0, nullptr, 0,
-                       0);
+    rc =
+        port.Transact(reply, kReadDeviceId, static_cast<uint32_t>(codeAndObject), 0, nullptr, 0, 0);
     if (rc == KMX_OK) {
       out = ParseDeviceIdReply(reply);
       return KMX_OK;

@@ -12,8 +12,8 @@
 namespace kmx::link {
 
 // Holding registers of the sampling-parameter block.
-inline constexpr uint16_t kStatusRegister = 0x0200;   // acquisition status and trigger
-inline constexpr uint16_t kParameterCount = 4;        // 0x0200..0x0203
+inline constexpr uint16_t kStatusRegister = 0x0200;  // acquisition status and trigger
+inline constexpr uint16_t kParameterCount = 4;       // 0x0200..0x0203
 inline constexpr uint16_t kFftTypeRegister = 0x0203;
 
 // Register 0x0201 codes (1e-4 Hz) and register 0x0202 codes (1e-8 s) that a sensor may report;

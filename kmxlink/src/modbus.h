@@ -18,15 +18,15 @@ inline constexpr int kReadHoldingRegisters = 3;
 inline constexpr int kReadInputRegisters = 4;
 inline constexpr int kWriteSingleRegister = 6;
 inline constexpr int kWriteMultipleRegisters = 16;
-inline constexpr int kReadDeviceId = 43;      // 0x2B with MEI type 0x0E
-inline constexpr int kWriteIdObject = 101;    // 0x65, the sensor's own
-inline constexpr int kFirmwareTransfer = 102; // 0x66, the sensor's own
+inline constexpr int kReadDeviceId = 43;       // 0x2B with MEI type 0x0E
+inline constexpr int kWriteIdObject = 101;     // 0x65, the sensor's own
+inline constexpr int kFirmwareTransfer = 102;  // 0x66, the sensor's own
 inline constexpr uint8_t kMeiReadDeviceId = 0x0E;
 
 // Length limits of requests (their lengths are counted in one byte).
-inline constexpr uint32_t kMaxWriteRegisters = 127;   // function 16
-inline constexpr uint32_t kMaxIdObjectBytes = 250;    // function 101
-inline constexpr uint32_t kMaxFirmwareBytes = 247;    // function 102
+inline constexpr uint32_t kMaxWriteRegisters = 127;  // function 16
+inline constexpr uint32_t kMaxIdObjectBytes = 250;   // function 101
+inline constexpr uint32_t kMaxFirmwareBytes = 247;   // function 102
 // A reply longer than this never passes the CRC check.
 inline constexpr std::size_t kMaxReplyLength = 257;
 
@@ -73,10 +73,10 @@ bool IsExceptionReply(uint8_t address, int function, const uint8_t* bytes, std::
 struct RegisterReply {
   uint8_t address = 0;
   uint8_t function = 0;
-  uint8_t byteCount = 0;      // N
-  uint8_t registerCount = 0;  // N / 2
+  uint8_t byteCount = 0;                  // N
+  uint8_t registerCount = 0;              // N / 2
   std::array<uint16_t, 127> registers{};  // high byte first on the wire
-  uint16_t crc = 0;           // computed over the first N + 3 bytes
+  uint16_t crc = 0;                       // computed over the first N + 3 bytes
 };
 
 // One identification object of a function-43 reply.
@@ -95,9 +95,9 @@ struct DeviceIdReply {
   uint8_t conformityLevel = 0;
   uint8_t moreFollows = 0;
   uint8_t nextObjectId = 0;
-  uint8_t objectCount = 0;  // k as the reply announces it
+  uint8_t objectCount = 0;              // k as the reply announces it
   std::vector<DeviceIdObject> objects;  // at most 3
-  uint16_t crc = 0;         // computed over the parsed part
+  uint16_t crc = 0;                     // computed over the parsed part
 };
 
 // Parsers of a reply that Transact returned with KMX_OK. They never read past the reply: a

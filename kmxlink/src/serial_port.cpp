@@ -25,18 +25,41 @@ namespace {
 
 bool BaudToSpeed(uint32_t baud, speed_t& speed) {
   switch (baud) {
-    case 1200: speed = B1200; return true;
-    case 2400: speed = B2400; return true;
-    case 4800: speed = B4800; return true;
-    case 9600: speed = B9600; return true;
-    case 19200: speed = B19200; return true;
-    case 38400: speed = B38400; return true;
-    case 57600: speed = B57600; return true;
-    case 115200: speed = B115200; return true;
-    case 230400: speed = B230400; return true;
-    case 460800: speed = B460800; return true;
-    case 921600: speed = B921600; return true;
-    default: return false;
+    case 1200:
+      speed = B1200;
+      return true;
+    case 2400:
+      speed = B2400;
+      return true;
+    case 4800:
+      speed = B4800;
+      return true;
+    case 9600:
+      speed = B9600;
+      return true;
+    case 19200:
+      speed = B19200;
+      return true;
+    case 38400:
+      speed = B38400;
+      return true;
+    case 57600:
+      speed = B57600;
+      return true;
+    case 115200:
+      speed = B115200;
+      return true;
+    case 230400:
+      speed = B230400;
+      return true;
+    case 460800:
+      speed = B460800;
+      return true;
+    case 921600:
+      speed = B921600;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -66,9 +89,12 @@ int BitsPerChar(ParityMode parity, StopBitsMode stop) {
 
 ParityMode MapParity(int32_t parity) {
   switch (parity) {
-    case 1: return ParityMode::Even;
-    case 2: return ParityMode::Odd;
-    default: return ParityMode::None;
+    case 1:
+      return ParityMode::Even;
+    case 2:
+      return ParityMode::Odd;
+    default:
+      return ParityMode::None;
   }
 }
 
@@ -223,8 +249,8 @@ int UartCmdPkt::Send(const uint8_t* frame, std::size_t length) {
   answerMayBeOwed_ = false;
   if (guardRequestLength_ > 0 && length >= 2 && frame[0] == guardRequest_[0] &&
       frame[1] == guardRequest_[1]) {
-    const bool sameRequest = kept == guardRequestLength_ &&
-                             std::equal(frame, frame + kept, guardRequest_.begin());
+    const bool sameRequest =
+        kept == guardRequestLength_ && std::equal(frame, frame + kept, guardRequest_.begin());
     if (!sameRequest || guardTimedOut_) {
       WaitForQuietLine(kGuardQuietMs, kGuardMaxMs);
       if (Aborted()) {
@@ -311,8 +337,8 @@ void UartCmdPkt::WaitForQuietLine(int quietMs, int maxMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(maxMs);
   while (IsOpen()) {
     // Input that is queued already ends the poll at once, however long ago it came.
-    const int wait = std::min(MsUntil(lastLineActivity_ + std::chrono::milliseconds(quietMs)),
-                              MsUntil(end));
+    const int wait =
+        std::min(MsUntil(lastLineActivity_ + std::chrono::milliseconds(quietMs)), MsUntil(end));
     const int revents = PollPort(POLLIN, wait);
     if (revents < 0) return;  // aborted
     if (revents == 0) {
@@ -331,8 +357,7 @@ void UartCmdPkt::WaitForQuietLine(int quietMs, int maxMs) {
 }
 
 void UartCmdPkt::ArmGuard(bool timedOut) {
-  std::copy(lastRequest_.begin(), lastRequest_.begin() + lastRequestLength_,
-            guardRequest_.begin());
+  std::copy(lastRequest_.begin(), lastRequest_.begin() + lastRequestLength_, guardRequest_.begin());
   guardRequestLength_ = lastRequestLength_;
   guardTimedOut_ = timedOut;
   lastLineActivity_ = Clock::now();
@@ -385,8 +410,7 @@ int UartCmdPkt::Receive(int function, int timeoutMs) {
     } else {
       rxLength_ += got;
       const uint8_t* rx = rxBuffer_.data();
-      if (rx[0] != address ||
-          (rxLength_ >= 2 && rx[1] != functionByte && rx[1] != exceptionByte)) {
+      if (rx[0] != address || (rxLength_ >= 2 && rx[1] != functionByte && rx[1] != exceptionByte)) {
         // Not the reply to this request (another server, or the tail of an earlier frame).
         startDropping(now);
       } else if (rxLength_ >= 2 && rx[1] == exceptionByte) {

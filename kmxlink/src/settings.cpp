@@ -19,12 +19,18 @@ constexpr uint16_t kRs485Registers = 5;
 
 int32_t* RecordFieldOfRegister(KmxSensorRecord& record, uint32_t address) {
   switch (address) {
-    case 0: return &record.baudCode;
-    case 1: return &record.dataBits;
-    case 2: return &record.parity;
-    case 3: return &record.stopBits;
-    case 4: return &record.serverId;
-    default: return nullptr;
+    case 0:
+      return &record.baudCode;
+    case 1:
+      return &record.dataBits;
+    case 2:
+      return &record.parity;
+    case 3:
+      return &record.stopBits;
+    case 4:
+      return &record.serverId;
+    default:
+      return nullptr;
   }
 }
 
@@ -84,7 +90,8 @@ int kmxReadFFTTypeInfo(int handle, int16_t* fftType) {
   return WithRecord(handle, [&](KmxContext& context, KmxSensorRecord& record) {
     SyncPortSettings(context.port, record);
     RegisterReply reply;
-    const int rc = ReadRegisters(context.port, kReadHoldingRegisters, kFftTypeRegister, 1, reply, 2);
+    const int rc =
+        ReadRegisters(context.port, kReadHoldingRegisters, kFftTypeRegister, 1, reply, 2);
     if (rc == KMX_OK) {
       *fftType = static_cast<int16_t>(reply.registers[0]);
       record.fftType = reply.registers[0];

@@ -29,8 +29,8 @@ struct TriaxialRead {
   const uint16_t* start;
   int maxCount;
 };
-const TriaxialRead kWaveform{"waveform", DataKind::Waveform, kmxGetTimewave,
-                             kmxsim::kWaveformStart, kmxsim::kWaveformCount};
+const TriaxialRead kWaveform{"waveform", DataKind::Waveform, kmxGetTimewave, kmxsim::kWaveformStart,
+                             kmxsim::kWaveformCount};
 const TriaxialRead kSpectrum{"spectrum", DataKind::Spectrum, kmxGetFFT, kmxsim::kSpectrumStart,
                              kmxsim::kSpectrumCount};
 
@@ -53,11 +53,18 @@ class Acquisition : public kmxtest::OneSimulatedSensor {
 // reads nothing when there is none); the values land axis after axis in the caller's buffer.
 TEST_F(Acquisition, BlockPlanAndBufferLayout) {
   const int h = Receiving();
-  struct Case { const TriaxialRead* read; int count; std::vector<int> passSizes; };
+  struct Case {
+    const TriaxialRead* read;
+    int count;
+    std::vector<int> passSizes;
+  };
   const Case cases[] = {
-      {&kWaveform, 250, {125, 125}}, {&kWaveform, 251, {125, 125, 1}},
-      {&kSpectrum, 250, {125, 125}}, {&kSpectrum, 251, {125, 125, 1}},
-      {&kWaveform, 1, {1}},          {&kWaveform, kmxsim::kWaveformCount, {}},
+      {&kWaveform, 250, {125, 125}},
+      {&kWaveform, 251, {125, 125, 1}},
+      {&kSpectrum, 250, {125, 125}},
+      {&kSpectrum, 251, {125, 125, 1}},
+      {&kWaveform, 1, {1}},
+      {&kWaveform, kmxsim::kWaveformCount, {}},
       {&kSpectrum, kmxsim::kSpectrumCount, {}},
   };
   for (const Case& c : cases) {
@@ -94,9 +101,14 @@ TEST_F(Acquisition, CountsOutOfRangeAreRefusedWithoutTraffic) {
   const int h = Receiving();
   Record(h).progressCurrent = 5;
   Record(h).progressTotal = 7;
-  struct Case { const TriaxialRead* read; int count; };
-  const Case cases[] = {{&kWaveform, 0},     {&kWaveform, kmxsim::kWaveformCount + 1},
-                        {&kWaveform, -1},    {&kSpectrum, 0},
+  struct Case {
+    const TriaxialRead* read;
+    int count;
+  };
+  const Case cases[] = {{&kWaveform, 0},
+                        {&kWaveform, kmxsim::kWaveformCount + 1},
+                        {&kWaveform, -1},
+                        {&kSpectrum, 0},
                         {&kSpectrum, kmxsim::kSpectrumCount + 1},
                         {&kSpectrum, std::numeric_limits<int>::min()}};
   for (const Case& c : cases) {
@@ -112,7 +124,10 @@ TEST_F(Acquisition, CountsOutOfRangeAreRefusedWithoutTraffic) {
 
 TEST_F(Acquisition, SpectrumScaleFollowsTheFftType) {
   const int h = Receiving();
-  struct Case { uint16_t fftType; float scale; };
+  struct Case {
+    uint16_t fftType;
+    float scale;
+  };
   // A type the table does not know gets the scale of type 0.
   const Case cases[] = {{0, 0.001f}, {1, 0.01f}, {2, 0.1f}, {7, 0.001f}};
   for (const Case& c : cases) {
@@ -259,7 +274,8 @@ class Overall : public Acquisition {
     if (element % 4 == 3) return false;
     if (element > 80 && element < 88) return false;
     if (element >= 96 && element < 100) return false;
-    if (!metric && ((element >= 8 && element < 15) || (element >= 24 && element < 31))) return false;
+    if (!metric && ((element >= 8 && element < 15) || (element >= 24 && element < 31)))
+      return false;
     return true;
   }
 };
@@ -290,9 +306,9 @@ TEST_F(Overall, BothUnitBlocksUntouchedElementsKept) {
     const auto u = [&](int e) { return static_cast<float>(regs[e]); };
     const auto s = [&](int e) { return static_cast<float>(static_cast<int16_t>(regs[e])); };
     EXPECT_EQ(values[0], u(0) * 0.01f);
-    EXPECT_EQ(values[34], u(34) * (metric ? 0.1f : 0.01f));   // velocity
-    EXPECT_EQ(values[50], u(50) * (metric ? 1.0f : 0.1f));    // displacement
-    EXPECT_EQ(values[77], s(77) * 0.01f);                     // DC acceleration of Y
+    EXPECT_EQ(values[34], u(34) * (metric ? 0.1f : 0.01f));  // velocity
+    EXPECT_EQ(values[50], u(50) * (metric ? 1.0f : 0.1f));   // displacement
+    EXPECT_EQ(values[77], s(77) * 0.01f);                    // DC acceleration of Y
     EXPECT_LT(values[77], 0.0f);
     EXPECT_EQ(values[106], u(106) * (metric ? 0.1f : 0.01f));
     if (metric) {
@@ -315,7 +331,10 @@ TEST_F(Overall, BothUnitBlocksUntouchedElementsKept) {
 
 TEST_F(Overall, FailuresStillStampAndCloseThePort) {
   const int h = Receiving();
-  struct Case { FaultKind fault; int expected; };
+  struct Case {
+    FaultKind fault;
+    int expected;
+  };
   // A timeout (here: an exception reply) reads as busy; a short block as a CRC failure.
   const Case cases[] = {{FaultKind::ExceptionReply, KMX_ERR_BUSY},
                         {FaultKind::BadCrc, KMX_ERR_CRC},

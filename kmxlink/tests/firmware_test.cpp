@@ -91,7 +91,12 @@ TEST_F(Firmware, LargeImageArrivesByteExactAndTheNewVersionIsRead) {
 TEST_F(Firmware, AFailedFrameEndsTheTransfer) {
   const int h = Connected();
   const Bytes image = Image(1000);
-  struct Case { int skip; FaultKind fault; int expected; std::size_t framesSent; };
+  struct Case {
+    int skip;
+    FaultKind fault;
+    int expected;
+    std::size_t framesSent;
+  };
   // The start frame, then the third block frame.
   const Case cases[] = {{0, FaultKind::ExceptionReply, KMX_ERR_TIMEOUT, 1},
                         {3, FaultKind::BadCrc, KMX_ERR_CRC, 4}};
@@ -101,8 +106,7 @@ TEST_F(Firmware, AFailedFrameEndsTheTransfer) {
     Fault f{c.fault, 102};
     f.skip = c.skip;
     sim_.addFault(f);
-    EXPECT_EQ(kmxFirmwareUpdate(h, static_cast<unsigned>(image.size()), image.data()),
-              c.expected);
+    EXPECT_EQ(kmxFirmwareUpdate(h, static_cast<unsigned>(image.size()), image.data()), c.expected);
     EXPECT_EQ(Requests().size(), c.framesSent);  // no further frame, no waiting for the sensor
   }
   EXPECT_EQ(sim_.sensor(0).firmwareUpdates, 0u);

@@ -26,7 +26,10 @@ std::span<const uint8_t> TextBytes(const std::string& text) {
 }
 
 TEST(Identification, VersionTexts) {
-  struct Case { std::string text; int32_t major, minor, patch; };
+  struct Case {
+    std::string text;
+    int32_t major, minor, patch;
+  };
   const Case cases[] = {
       {"1.0.7", 1, 0, 7}, {"2.10", 2, 10, 0}, {"1.2.3.4", 1, 2, 3}, {"V1.2", 381, 2, 0},
       {"", 0, 0, 0},      {"..5", 0, 0, 5},   {"12", 12, 0, 0},
@@ -49,10 +52,14 @@ TEST(Identification, VersionTexts) {
 }
 
 TEST(Identification, FamilyPrefixIgnoresLetterCase) {
-  struct Case { std::string model; bool family; };
-  const Case cases[] = {{"KMX-T300", true}, {"kmx", true},  {"kMx9", true}, {"KM", false},
+  struct Case {
+    std::string model;
+    bool family;
+  };
+  const Case cases[] = {{"KMX-T300", true}, {"kmx", true},    {"kMx9", true}, {"KM", false},
                         {"", false},        {"KMY-1", false}, {"xKMX", false}};
-  for (const Case& c : cases) EXPECT_EQ(kmx::link::HasFamilyPrefix(TextBytes(c.model)), c.family) << c.model;
+  for (const Case& c : cases)
+    EXPECT_EQ(kmx::link::HasFamilyPrefix(TextBytes(c.model)), c.family) << c.model;
 }
 
 TEST(Identification, ParameterCodes) {
@@ -149,9 +156,12 @@ TEST_F(Connect, ReadsVersionModelAndParametersAndLeavesThePortOpen) {
 }
 
 TEST_F(Connect, ModelNameMustCarryTheFamilyPrefix) {
-  struct Case { const char* model; int expected; };
-  const Case cases[] = {{"kmx-t300", KMX_OK}, {"KM", KMX_ERR_MODEL_MISMATCH},
-                        {"ACME-300", KMX_ERR_MODEL_MISMATCH}};
+  struct Case {
+    const char* model;
+    int expected;
+  };
+  const Case cases[] = {
+      {"kmx-t300", KMX_OK}, {"KM", KMX_ERR_MODEL_MISMATCH}, {"ACME-300", KMX_ERR_MODEL_MISMATCH}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     sim_.setIdentificationObject(0, 5, c.model);
@@ -174,21 +184,48 @@ TEST_F(Connect, SharedRetryBudgetAndFallbacks) {
     bool parametersRead;  // else the defaults
   };
   const Case cases[] = {
-      {"basic identification fails twice", {Refused(43, 0, 2)}, KMX_ERR_TIMEOUT,
-       {"43/0", "43/0"}, false, false},
-      {"basic twice leaves one regular attempt, then the status alone",
-       {Refused(43, 0, 1), Refused(43, 3, 1)}, KMX_OK, {"43/0", "43/0", "43/3", "3x1"}, false,
+      {"basic identification fails twice",
+       {Refused(43, 0, 2)},
+       KMX_ERR_TIMEOUT,
+       {"43/0", "43/0"},
+       false,
        false},
-      {"regular never answers: no model check, defaults", {Refused(43, 3, 9)}, KMX_OK,
-       {"43/0", "43/3", "43/3", "3x1"}, false, false},
-      {"block refused, status alone answers", {Refused(3, 0x200, 1)}, KMX_OK,
-       {"43/0", "43/3", "3x4", "3x1"}, true, false},
-      {"block and status refused once, the repeated block answers", {Refused(3, 0x200, 2)},
-       KMX_OK, {"43/0", "43/3", "3x4", "3x1", "3x4"}, true, true},
-      {"parameter reads never answer", {Refused(3, 0x200, 9)}, KMX_ERR_TIMEOUT,
-       {"43/0", "43/3", "3x4", "3x1", "3x4", "3x1", "3x1"}, true, false},
-      {"a short block counts as a failed read", {Fault{FaultKind::ShortReply, 3, 0x200}}, KMX_OK,
-       {"43/0", "43/3", "3x4", "3x1"}, true, false},
+      {"basic twice leaves one regular attempt, then the status alone",
+       {Refused(43, 0, 1), Refused(43, 3, 1)},
+       KMX_OK,
+       {"43/0", "43/0", "43/3", "3x1"},
+       false,
+       false},
+      {"regular never answers: no model check, defaults",
+       {Refused(43, 3, 9)},
+       KMX_OK,
+       {"43/0", "43/3", "43/3", "3x1"},
+       false,
+       false},
+      {"block refused, status alone answers",
+       {Refused(3, 0x200, 1)},
+       KMX_OK,
+       {"43/0", "43/3", "3x4", "3x1"},
+       true,
+       false},
+      {"block and status refused once, the repeated block answers",
+       {Refused(3, 0x200, 2)},
+       KMX_OK,
+       {"43/0", "43/3", "3x4", "3x1", "3x4"},
+       true,
+       true},
+      {"parameter reads never answer",
+       {Refused(3, 0x200, 9)},
+       KMX_ERR_TIMEOUT,
+       {"43/0", "43/3", "3x4", "3x1", "3x4", "3x1", "3x1"},
+       true,
+       false},
+      {"a short block counts as a failed read",
+       {Fault{FaultKind::ShortReply, 3, 0x200}},
+       KMX_OK,
+       {"43/0", "43/3", "3x4", "3x1"},
+       true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,8 +39,8 @@ class LibmodbusPeer : public ::testing::Test {
     const std::string link = "pty,raw,echo=0,link=" + (dir_ / "COM5").string();
     const std::string server = "pty,raw,echo=0,link=" + (dir_ / "server").string();
     const char* argv[] = {"socat", link.c_str(), server.c_str(), nullptr};
-    ASSERT_EQ(::posix_spawnp(&socat_, "socat", nullptr, nullptr, const_cast<char**>(argv),
-                             environ), 0);
+    ASSERT_EQ(::posix_spawnp(&socat_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (!(fs::exists(dir_ / "COM5") && fs::exists(dir_ / "server")) && Clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -99,11 +99,14 @@ TEST_F(LiveSensor, SensorAnswersOnlyWhenBaudAndStopBitsMatchItsOwn) {
 }
 
 TEST_F(LiveSensor, InjectedFaultsGiveTheirResultCodes) {
-  struct Case { FaultKind kind; int expected; };
+  struct Case {
+    FaultKind kind;
+    int expected;
+  };
   const Case cases[] = {
-      {FaultKind::NoReply, KMX_ERR_TIMEOUT},        {FaultKind::BadCrc, KMX_ERR_CRC},
-      {FaultKind::TrailingBytes, KMX_ERR_CRC},      {FaultKind::ExceptionReply, KMX_ERR_TIMEOUT},
-      {FaultKind::WrongAddress, KMX_ERR_TIMEOUT},   {FaultKind::SplitReply, KMX_OK},
+      {FaultKind::NoReply, KMX_ERR_TIMEOUT},      {FaultKind::BadCrc, KMX_ERR_CRC},
+      {FaultKind::TrailingBytes, KMX_ERR_CRC},    {FaultKind::ExceptionReply, KMX_ERR_TIMEOUT},
+      {FaultKind::WrongAddress, KMX_ERR_TIMEOUT}, {FaultKind::SplitReply, KMX_OK},
   };
   kmx::link::SyncPortSettings(port_, Record(1));
   for (const Case& c : cases) {

@@ -20,12 +20,17 @@ using kmx::link::RequestFrame;
 using kmxtest::Bytes;
 using kmxtest::WithCrc;
 
-Bytes FrameBytes(const RequestFrame& f) { return Bytes(f.bytes.begin(), f.bytes.begin() + f.length); }
+Bytes FrameBytes(const RequestFrame& f) {
+  return Bytes(f.bytes.begin(), f.bytes.begin() + f.length);
+}
 
 Bytes Hex(const std::string& text) {
   Bytes out;
   for (std::size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == ' ') { ++i; continue; }
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
     out.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
     i += 2;
   }
@@ -51,7 +56,9 @@ struct FrameCase {
   const char* expected;
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RequestFrames : public ::testing::TestWithParam<FrameCase> {};
 
@@ -76,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modbus, RequestFrames,
     ::testing::Values(
         FrameCase{"ReadHolding", 3, 0x0000, 1, {}, 0, 1, "01 03 00 00 00 01 84 0A"},
-        FrameCase{"ReadInputWaveformBlock", 4, 0x1E01, 125, {}, 0, 0x11,
-                  "11 04 1E 01 00 7D 65 53"},
+        FrameCase{"ReadInputWaveformBlock", 4, 0x1E01, 125, {}, 0, 0x11, "11 04 1E 01 00 7D 65 53"},
         FrameCase{"WriteSingleTrigger", 6, 0x0200, 0xFFFF, {}, 0, 1, "01 06 02 00 FF FF 89 C2"},
         // Baud code 9, data bits 8, parity 0, stop bits 1, server ID 3: 19 bytes, byte count 10.
         FrameCase{"WriteMultipleRs485", 16, 0, 5, U16Values({9, 8, 0, 1, 3}), 0, 1,
@@ -88,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes{'1', '2', '3', '4', '5', '6', '7', '8'}, 0, 1,
                   "01 65 0E 01 08 31 32 33 34 35 36 37 38 12 37"},
         // Firmware start frame: size 256 as the 32-bit field, control word 0xFF00, no data.
-        FrameCase{"FirmwareStart", 102, 0x0000, 0x0100, {}, 0xFF00, 1,
-                  "01 66 00 00 01 00 FF 00 C7 CD"}),
+        FrameCase{
+            "FirmwareStart", 102, 0x0000, 0x0100, {}, 0xFF00, 1, "01 66 00 00 01 00 FF 00 C7 CD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RequestFrame, FirmwareBlockCarriesItsDataAndLength) {
@@ -129,7 +135,9 @@ struct CompleteCase {
   std::size_t completeAt;  // 0: never
 };
 
-void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CompleteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Completeness : public ::testing::TestWithParam<CompleteCase> {};
 
@@ -182,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCrc, SpansByFunctionCode) {
-  struct Case { int function; Bytes reply; };
+  struct Case {
+    int function;
+    Bytes reply;
+  };
   const Case intact[] = {
       {3, ReadReply(4)},
       {6, WithCrc({1, 6, 2, 3, 0, 2})},
@@ -207,12 +218,12 @@ TEST(CheckCrc, SpansByFunctionCode) {
 
 TEST(CheckCrc, RefusesRepliesLongerThan257Bytes) {
   // Three objects of 80 bytes: 8 + 3 * 82 + 2 = 256 bytes pass; 82 bytes each make 262.
-  const Bytes fits = DeviceIdReply({std::string(80, 'a'), std::string(80, 'b'),
-                                    std::string(80, 'c')}, 3);
+  const Bytes fits =
+      DeviceIdReply({std::string(80, 'a'), std::string(80, 'b'), std::string(80, 'c')}, 3);
   ASSERT_EQ(fits.size(), 256u);
   EXPECT_TRUE(CheckCrc(43, fits.data(), fits.size()));
-  const Bytes tooLong = DeviceIdReply({std::string(82, 'a'), std::string(82, 'b'),
-                                       std::string(82, 'c')}, 3);
+  const Bytes tooLong =
+      DeviceIdReply({std::string(82, 'a'), std::string(82, 'b'), std::string(82, 'c')}, 3);
   ASSERT_TRUE(IsReplyComplete(43, tooLong.data(), tooLong.size()));
   EXPECT_FALSE(CheckCrc(43, tooLong.data(), tooLong.size()));
 }
@@ -239,9 +250,8 @@ TEST(ParseRegisterReply, NeverReadsPastTheReply) {
 }
 
 TEST(ParseDeviceIdReply, TakesTheFirstThreeObjectsWhateverTheirIds) {
-  const Bytes reply =
-      WithCrc({1, 0x2B, 0x0E, 2, 0x02, 0, 0, 4, 5, 3, 'u', 'r', 'l', 3, 3, 'K', 'M', 'X', 9, 2,
-               'm', 'x', 7, 1, 'z'});
+  const Bytes reply = WithCrc({1, 0x2B, 0x0E, 2,   0x02, 0, 0, 4,   5,   3, 'u', 'r', 'l',
+                               3, 3,    'K',  'M', 'X',  9, 2, 'm', 'x', 7, 1,   'z'});
   const auto r = kmx::link::ParseDeviceIdReply(reply);
   EXPECT_EQ(r.readDeviceIdCode, 2);
   EXPECT_EQ(r.conformityLevel, 2);

@@ -98,8 +98,10 @@ class PtyLine {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<std::size_t>(n);
-      else ::poll(nullptr, 0, 1);
+      if (n > 0)
+        done += static_cast<std::size_t>(n);
+      else
+        ::poll(nullptr, 0, 1);
     }
   }
 
@@ -135,8 +137,14 @@ class PtyLine {
   }
 
   // Opens and closes of the slave device since the line was made (by anyone but this fixture).
-  int Opens() { Collect(); return opens_; }
-  int Closes() { Collect(); return closes_; }
+  int Opens() {
+    Collect();
+    return opens_;
+  }
+  int Closes() {
+    Collect();
+    return closes_;
+  }
 
   // Whether some process holds the device's exclusive lock (the library while its port is open).
   bool Locked() {
@@ -190,8 +198,9 @@ inline uint16_t TestCrc(const Bytes& bytes) {
   uint16_t crc = 0xFFFF;
   for (uint8_t b : bytes) {
     crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001)
-                                                : static_cast<uint16_t>(crc >> 1);
+    for (int i = 0; i < 8; ++i)
+      crc =
+          (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
   }
   return crc;
 }

@@ -107,9 +107,9 @@ TEST_F(Sensors, ReceptionSwitchAndProgressReset) {
 }
 
 TEST_F(Sensors, PollingIntervalByBaudCode) {
-  const std::vector<std::pair<int, int>> table = {
-      {5, 35}, {6, 35}, {7, 18}, {8, 9}, {9, 5}, {10, 3}, {11, 2},
-      {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1}, {17, 35}, {0, 35}, {-1, 35}};
+  const std::vector<std::pair<int, int>> table = {{5, 35}, {6, 35}, {7, 18},  {8, 9},  {9, 5},
+                                                  {10, 3}, {11, 2}, {12, 1},  {13, 1}, {14, 1},
+                                                  {15, 1}, {16, 1}, {17, 35}, {0, 35}, {-1, 35}};
   int port = 1;
   for (const auto& [code, ms] : table) {
     const int h = Add(port++, 1, code);
@@ -120,7 +120,7 @@ TEST_F(Sensors, PollingIntervalByBaudCode) {
 }
 
 TEST(BaudRateTable, CodesSixToSixteenAndZeroOtherwise) {
-  const uint32_t expected[] = {1200, 2400, 4800, 9600, 19200, 38400,
+  const uint32_t expected[] = {1200,  2400,   4800,   9600,   19200, 38400,
                                57600, 115200, 230400, 460800, 921600};
   for (int code = 6; code <= 16; ++code) EXPECT_EQ(kmx::link::BaudRate(code), expected[code - 6]);
   EXPECT_EQ(kmx::link::BaudRate(5), 0u);

@@ -36,7 +36,9 @@ PortSettings Line(const PtyLine& line, uint32_t baud = 115200, int serverId = 1,
   return s;
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 long ElapsedMs(Clock::time_point since) {
   return static_cast<long>(
@@ -89,9 +91,15 @@ int ReadAnsweredWith(UartCmdPkt& port, PtyLine& line, const Bytes& answer, uint1
 }
 
 TEST(SerialPort, LineSettingsMapParityAndStopBits) {
-  struct Case { int parity; int stopBits; tcflag_t cflag; };
+  struct Case {
+    int parity;
+    int stopBits;
+    tcflag_t cflag;
+  };
   const Case cases[] = {
-      {0, 1, 0}, {1, 2, PARENB | CSTOPB}, {2, 1, PARENB | PARODD},
+      {0, 1, 0},
+      {1, 2, PARENB | CSTOPB},
+      {2, 1, PARENB | PARODD},
       {7, 3, 0},  // unknown parity: none; anything but 2: one stop bit
   };
   for (const Case& c : cases) {
@@ -110,7 +118,12 @@ TEST(SerialPort, LineSettingsMapParityAndStopBits) {
 
 // A pseudo-terminal keeps speed, size and stop bits (not parity), so those are checked on the line.
 TEST(SerialPort, OpensTheLineRawWithSpeedAndStopBits) {
-  struct Case { uint32_t baud; int parity; int stopBits; speed_t speed; };
+  struct Case {
+    uint32_t baud;
+    int parity;
+    int stopBits;
+    speed_t speed;
+  };
   const Case cases[] = {
       {9600, 0, 1, B9600}, {19200, 1, 2, B19200}, {921600, 2, 1, B921600}, {1200, 0, 2, B1200}};
   PtyLine line;
@@ -217,9 +230,8 @@ TEST(SerialPort, ReceptionSwitchAndDisconnectClosePortOnlyForKnownHandles) {
 
 TEST(SerialPort, DefaultReceiveTimeoutByBaud) {
   const std::pair<uint32_t, int> table[] = {
-      {0, 4000},       {1200, 4000},    {2400, 3000},    {4800, 3000},
-      {9600, 2500},    {19200, 2500},   {38400, 2000},   {57600, 2000},
-      {115200, 1500},  {230400, 1500},  {460800, 1500},  {921600, 1500}};
+      {0, 4000},     {1200, 4000},  {2400, 3000},   {4800, 3000},   {9600, 2500},   {19200, 2500},
+      {38400, 2000}, {57600, 2000}, {115200, 1500}, {230400, 1500}, {460800, 1500}, {921600, 1500}};
   for (const auto& [baud, ms] : table) {
     EXPECT_EQ(kmx::link::DefaultReceiveTimeoutMs(baud), ms) << baud;
   }
@@ -229,7 +241,11 @@ TEST(SerialPort, DefaultReceiveTimeoutByBaud) {
 // of the baud for 0. Generous upper margins: only a far too long wait is a fault.
 TEST(SerialPort, SilentLineTimesOutAfterTheTimeout) {
   PtyLine line;
-  struct Case { uint32_t baud; int timeoutMs; long expectMs; };
+  struct Case {
+    uint32_t baud;
+    int timeoutMs;
+    long expectMs;
+  };
   const Case cases[] = {{9600, 300, 300}, {921600, 0, 1500}};
   for (const Case& c : cases) {
     UartCmdPkt port;
@@ -310,7 +326,11 @@ TEST(SerialPort, LateAnswersToATimedOutRequestAreNotTakenForTheNextRequest) {
 // The first attempt's answer comes later still, after the retry went out, and is taken as the
 // retry's; the retry's own answer follows and must not be taken for the next request.
 TEST(SerialPort, AnAnswerOwedToARetryIsNotTakenForTheNextRequest) {
-  struct Case { const char* name; bool exception; int retryResult; };
+  struct Case {
+    const char* name;
+    bool exception;
+    int retryResult;
+  };
   const Case cases[] = {{"late reply", false, KMX_OK}, {"late exception", true, KMX_ERR_TIMEOUT}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,7 +358,10 @@ TEST(SerialPort, AnAnswerOwedToARetryIsNotTakenForTheNextRequest) {
 }
 
 TEST(SerialPort, FramesOfAnotherAddressOrFunctionAreNeverTaken) {
-  struct Case { const char* name; Bytes foreign; };
+  struct Case {
+    const char* name;
+    Bytes foreign;
+  };
   const Case cases[] = {
       {"other address", RegisterReplyFrame(2, 3, {0x0001})},
       {"other function", RegisterReplyFrame(1, 4, {0x0001})},
@@ -375,7 +398,10 @@ TEST(SerialPort, ExceptionReplyEndsTheWaitEarlyAsATimeout) {
 }
 
 TEST(SerialPort, CrcFailures) {
-  struct Case { const char* name; Bytes reply; };
+  struct Case {
+    const char* name;
+    Bytes reply;
+  };
   Bytes corrupt = RegisterReplyFrame(1, 3, {0x1234, 0x5678});
   corrupt[4] ^= 0x40;
   Bytes trailing = RegisterReplyFrame(1, 3, {0x1234, 0x5678});
@@ -409,8 +435,9 @@ TEST(SerialPort, ReplyArrivingInPiecesCompletesWithItsLastByte) {
   auto block = std::async(std::launch::async, [&line] {
     const Bytes frame = EchoRegisters(line.Read(8));
     for (std::size_t at = 0; at < frame.size(); at += 97) {
-      line.Write(Bytes(frame.begin() + static_cast<std::ptrdiff_t>(at),
-                       frame.begin() + static_cast<std::ptrdiff_t>(std::min(at + 97, frame.size()))));
+      line.Write(
+          Bytes(frame.begin() + static_cast<std::ptrdiff_t>(at),
+                frame.begin() + static_cast<std::ptrdiff_t>(std::min(at + 97, frame.size()))));
       Pause(10);
     }
   });

@@ -74,7 +74,11 @@ TEST_F(Settings, WriteRs485InfoMovesTheSensorAndTheRecordAlong) {
 // The record takes only the registers that were written, each into its own field.
 TEST_F(Settings, PartialWritesUpdateOnlyTheirFields) {
   const int h = Connected();
-  struct Case { int start, count; std::array<uint16_t, 5> values; std::array<int32_t, 5> record; };
+  struct Case {
+    int start, count;
+    std::array<uint16_t, 5> values;
+    std::array<int32_t, 5> record;
+  };
   const Case cases[] = {
       {4, 1, {5, 0, 0, 0, 0}, {13, 8, 0, 1, 5}},
       {3, 2, {2, 7, 0, 0, 0}, {13, 8, 0, 2, 7}},
@@ -137,8 +141,7 @@ TEST_F(Settings, FftTypeReadAndWrite) {
 TEST_F(Settings, IdentificationObjectsAreWrittenWithFunction101) {
   const int h = Connected();
   const std::string serial = "12345678";
-  ASSERT_EQ(kmxWriteSystemInfo(h, 0x108, reinterpret_cast<const uint8_t*>(serial.data())),
-            KMX_OK);
+  ASSERT_EQ(kmxWriteSystemInfo(h, 0x108, reinterpret_cast<const uint8_t*>(serial.data())), KMX_OK);
   const Bytes frame = Requests().back().bytes;
   ASSERT_EQ(frame.size(), 15u);
   EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 5), (Bytes{0x01, 0x65, 0x0E, 0x01, 0x08}));

@@ -18,48 +18,45 @@ namespace Quarn::Math::Detail::Fft {
 
 // A growable array of doubles from fftw_malloc. Every sub-array that starts a multiple of
 // kAlignDoubles into it has the alignment FFTW plans for.
-class Buffer
-{
-public:
-    static constexpr std::size_t kAlignDoubles = 8;  // 64 bytes
+class Buffer {
+ public:
+  static constexpr std::size_t kAlignDoubles = 8;  // 64 bytes
 
-    Buffer() = default;
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer();
+  Buffer() = default;
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  ~Buffer();
 
-    // At least count doubles (the contents are not kept); null when no memory could be had. The
-    // capacity only grows, so repeated calls of one size allocate nothing.
-    double* Reserve(std::size_t count) noexcept;
+  // At least count doubles (the contents are not kept); null when no memory could be had. The
+  // capacity only grows, so repeated calls of one size allocate nothing.
+  double* Reserve(std::size_t count) noexcept;
 
-private:
-    double* data_ = nullptr;
-    std::size_t capacity_ = 0;
+ private:
+  double* data_ = nullptr;
+  std::size_t capacity_ = 0;
 };
 
 // count rounded up to a multiple of Buffer::kAlignDoubles.
-constexpr std::size_t AlignedCount(std::size_t count) noexcept
-{
-    return (count + Buffer::kAlignDoubles - 1) / Buffer::kAlignDoubles * Buffer::kAlignDoubles;
+constexpr std::size_t AlignedCount(std::size_t count) noexcept {
+  return (count + Buffer::kAlignDoubles - 1) / Buffer::kAlignDoubles * Buffer::kAlignDoubles;
 }
 
 // The smallest n >= minimum whose prime factors are 2, 3, 5 and 7 (sizes FFTW is fast at); 0 when
 // there is none within FFTW's int sizes.
 std::size_t GoodSize(std::size_t minimum) noexcept;
 
-enum class Kind
-{
-    RealForward,     // n reals -> n / 2 + 1 complex values
-    RealBackward,    // the inverse, unnormalised; destroys its input
-    ComplexForward,  // n complex values, exponent sign -1
-    ComplexBackward  // the inverse, unnormalised
+enum class Kind {
+  RealForward,     // n reals -> n / 2 + 1 complex values
+  RealBackward,    // the inverse, unnormalised; destroys its input
+  ComplexForward,  // n complex values, exponent sign -1
+  ComplexBackward  // the inverse, unnormalised
 };
 
 // How much effort a plan gets.
-enum class Rigor
-{
-    Estimate,  // FFTW_ESTIMATE: quick to make, leaves the arrays alone, always the same algorithm
-    Measured   // the library's setting: FFTW_MEASURE with wisdom, unless the environment says otherwise
+enum class Rigor {
+  Estimate,  // FFTW_ESTIMATE: quick to make, leaves the arrays alone, always the same algorithm
+  Measured   // the library's setting: FFTW_MEASURE with wisdom, unless the environment says
+             // otherwise
 };
 
 // The environment variable that chooses the planning of Rigor::Measured: "estimate" plans with
@@ -84,4 +81,4 @@ void DestroyPlan(fftw_plan plan) noexcept;
 // per-thread estimated plan. Returns false when no plan could be made (nothing is then written).
 bool Transform(Kind kind, std::size_t n, double* data) noexcept;
 
-} // namespace Quarn::Math::Detail::Fft
+}  // namespace Quarn::Math::Detail::Fft

@@ -21,13 +21,16 @@ int IIRGenLowpass(double rFreq, double rippleDb, int order, double* taps, IIRPro
 int IIRGenHighpass(double rFreq, double rippleDb, int order, double* taps, IIRPrototype prototype);
 
 // Window-method linear-phase FIR filters of len taps: the ideal response delayed by (len - 1) / 2
-// samples times the window, then scaled (as Octave's fir1) to unit gain at DC (low-pass, band-stop),
-// at fs/2 (high-pass) or at the centre of the pass band (band-pass). Status: kStsNullPtrErr,
-// kStsSizeErr (fewer than 5 taps), kStsRangeErr (a frequency outside (0, 0.5), or low >= high),
-// kStsBadArgErr (an even length for high-pass and band-stop, which have a zero at fs/2).
+// samples times the window, then scaled (as Octave's fir1) to unit gain at DC (low-pass,
+// band-stop), at fs/2 (high-pass) or at the centre of the pass band (band-pass). Status:
+// kStsNullPtrErr, kStsSizeErr (fewer than 5 taps), kStsRangeErr (a frequency outside (0, 0.5), or
+// low >= high), kStsBadArgErr (an even length for high-pass and band-stop, which have a zero at
+// fs/2).
 int FIRGenLowpass(double rFreq, double* taps, unsigned int len, WindowType window);
 int FIRGenHighpass(double rFreq, double* taps, unsigned int len, WindowType window);
-int FIRGenBandpass(double rLowFreq, double rHighFreq, double* taps, unsigned int len, WindowType window);
-int FIRGenBandstop(double rLowFreq, double rHighFreq, double* taps, unsigned int len, WindowType window);
+int FIRGenBandpass(double rLowFreq, double rHighFreq, double* taps, unsigned int len,
+                   WindowType window);
+int FIRGenBandstop(double rLowFreq, double rHighFreq, double* taps, unsigned int len,
+                   WindowType window);
 
-} // namespace Quarn::Math::Kernel
+}  // namespace Quarn::Math::Kernel

@@ -6,10 +6,9 @@ namespace Quarn::Math::Kernel {
 
 namespace {
 
-struct StatusEntry
-{
-    int status;
-    const char* text;
+struct StatusEntry {
+  int status;
+  const char* text;
 };
 
 // One line per status of kernel.h.
@@ -32,15 +31,13 @@ constexpr StatusEntry kStatusTexts[] = {
     {kStsRangeErr, "Range error: an argument is outside its range"},
 };
 
-} // namespace
+}  // namespace
 
-const char* StatusText(int status) noexcept
-{
-    for (const StatusEntry& entry : kStatusTexts) {
-        if (entry.status == status)
-            return entry.text;
-    }
-    return status < 0 ? "Unknown error status" : "Unknown warning status";
+const char* StatusText(int status) noexcept {
+  for (const StatusEntry& entry : kStatusTexts) {
+    if (entry.status == status) return entry.text;
+  }
+  return status < 0 ? "Unknown error status" : "Unknown warning status";
 }
 
-} // namespace Quarn::Math::Kernel
+}  // namespace Quarn::Math::Kernel

@@ -15,21 +15,22 @@ namespace NumerixTest {
 // call(pointers..., len) runs the overload (with its constants bound); valid... point to arrays of
 // at least 3 elements holding values the overload accepts.
 template <class Call, class... P>
-void CheckPointerContract(const char* nullText, Call call, P... valid)
-{
-    EXPECT_NO_THROW(call(static_cast<P>(nullptr)..., 0u));
-    const std::tuple<P...> pointers(valid...);
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (
-            [&] {
-                SCOPED_TRACE(testing::Message() << "pointer " << I << " null");
-                auto withNull = pointers;
-                std::get<I>(withNull) = nullptr;
-                ExpectInvalidArgument([&] { std::apply([&](auto... p) { call(p..., 3u); }, withNull); }, nullText);
-            }(),
-            ...);
-    }(std::index_sequence_for<P...>{});
-    EXPECT_NO_THROW(call(valid..., 3u));
+void CheckPointerContract(const char* nullText, Call call, P... valid) {
+  EXPECT_NO_THROW(call(static_cast<P>(nullptr)..., 0u));
+  const std::tuple<P...> pointers(valid...);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          SCOPED_TRACE(testing::Message() << "pointer " << I << " null");
+          auto withNull = pointers;
+          std::get<I>(withNull) = nullptr;
+          ExpectInvalidArgument([&] { std::apply([&](auto... p) { call(p..., 3u); }, withNull); },
+                                nullText);
+        }(),
+        ...);
+  }
+  (std::index_sequence_for<P...>{});
+  EXPECT_NO_THROW(call(valid..., 3u));
 }
 
-} // namespace NumerixTest
+}  // namespace NumerixTest

@@ -75,7 +75,8 @@ class LookRecordingButton : public CGridCellButton {
     return CGridCellButton::Draw(p, r, c, rect, erase);
   }
 };
-const CRuntimeClass LookRecordingButton::runtimeClass = {"LookRecordingButton", [] { return static_cast<CGridCellBase*>(new LookRecordingButton); }};
+const CRuntimeClass LookRecordingButton::runtimeClass = {
+    "LookRecordingButton", [] { return static_cast<CGridCellBase*>(new LookRecordingButton); }};
 
 TEST_F(CellTest, ButtonPressSequences) {
   struct Case {
@@ -144,12 +145,14 @@ TEST(CheckCell, TextsSetTheCheckAndTheTextIsTheCheck) {
     const wchar_t* text;
     bool checked;
   };
-  const Case cases[] = {{L"1", true}, {L"1 ", false}, {L"01", false}, {L"true", false}, {L"", false}, {L"0", false}};
+  const Case cases[] = {{L"1", true},     {L"1 ", false}, {L"01", false},
+                        {L"true", false}, {L"", false},   {L"0", false}};
   CGridCellCheck cell;
   for (const Case& c : cases) {
     cell.SetCheck(true);
     cell.SetText(std::wstring(c.text));
-    EXPECT_EQ(cell.GetCheck(), c.checked) << "'" << QString::fromWCharArray(c.text).toStdString() << "'";
+    EXPECT_EQ(cell.GetCheck(), c.checked)
+        << "'" << QString::fromWCharArray(c.text).toStdString() << "'";
     EXPECT_STREQ(cell.GetText(), c.checked ? L"1" : L"0");
   }
 }
@@ -166,11 +169,12 @@ TEST(CheckCell, PlacementIsAPureFunctionOfRectSizeMarginAndFormat) {
       {{10, 20, 110, 50}, 17, 3, DT_CENTER, {51, 20, 68, 37}},
       {{10, 20, 110, 50}, 17, 3, DT_VCENTER, {10, 26, 27, 43}},
       {{10, 20, 110, 50}, 17, 3, DT_CENTER | DT_VCENTER, {51, 26, 68, 43}},
-      {{10, 20, 30, 50}, 17, 3, DT_CENTER, {10, 20, 27, 37}},    // narrower than box and margins
-      {{10, 20, 33, 50}, 17, 3, DT_CENTER, {10, 20, 27, 37}},    // exactly box and margins: stays
+      {{10, 20, 30, 50}, 17, 3, DT_CENTER, {10, 20, 27, 37}},  // narrower than box and margins
+      {{10, 20, 33, 50}, 17, 3, DT_CENTER, {10, 20, 27, 37}},  // exactly box and margins: stays
       {{10, 20, 34, 50}, 17, 3, DT_CENTER, {13, 20, 30, 37}},
   };
-  for (const Case& c : cases) EXPECT_EQ(CGridCellCheck::CheckPlacement(c.inner, c.size, c.margin, c.format), c.box);
+  for (const Case& c : cases)
+    EXPECT_EQ(CGridCellCheck::CheckPlacement(c.inner, c.size, c.margin, c.format), c.box);
 }
 
 TEST_F(CellTest, CheckKeysToggleAndReportToTheOwner) {
@@ -180,8 +184,9 @@ TEST_F(CellTest, CheckKeysToggleAndReportToTheOwner) {
     bool after;
     bool reported;
   };
-  const Case cases[] = {{VK_SPACE, false, true, true}, {VK_RETURN, true, false, true}, {'0', true, false, true},
-                        {'5', true, true, true},       {'1', false, true, true},       {'a', true, true, false}};
+  const Case cases[] = {{VK_SPACE, false, true, true}, {VK_RETURN, true, false, true},
+                        {'0', true, false, true},      {'5', true, true, true},
+                        {'1', false, true, true},      {'a', true, true, false}};
   auto* check = Make<CGridCellCheck>(2, 2);
   grid->SetFocusCell(2, 2);
   for (const Case& c : cases) {
@@ -254,8 +259,10 @@ TEST(ComboCell, DropDownListTakesOnlyItsOptions) {
     const wchar_t* text;
     const wchar_t* stored;
   };
-  const Case cases[] = {{CBS_DROPDOWNLIST, L"C", L"A"}, {CBS_DROPDOWNLIST, L"B", L"B"},
-                        {CBS_DROPDOWNLIST, L"b", L"A"}, {CBS_DROPDOWN, L"C", L"C"}};
+  const Case cases[] = {{CBS_DROPDOWNLIST, L"C", L"A"},
+                        {CBS_DROPDOWNLIST, L"B", L"B"},
+                        {CBS_DROPDOWNLIST, L"b", L"A"},
+                        {CBS_DROPDOWN, L"C", L"C"}};
   for (const Case& c : cases) {
     CGridCellCombo cell;
     cell.SetOptions({L"A", L"B"});
@@ -358,14 +365,17 @@ class DateTimeTest : public CellTest {
     hadTz = tz != nullptr;
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    Quarn::Grid::SetNowSource([] { return static_cast<std::time_t>(1717243200); });  // 2024-06-01 12:00:00
+    Quarn::Grid::SetNowSource(
+        [] { return static_cast<std::time_t>(1717243200); });  // 2024-06-01 12:00:00
     CellTest::SetUp();
   }
   void TearDown() override {
     CellTest::TearDown();
     Quarn::Grid::SetNowSource(nullptr);
-    if (hadTz) ::setenv("TZ", savedTz.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (hadTz)
+      ::setenv("TZ", savedTz.c_str(), 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
   }
   static std::int64_t At(int y, int mo, int d, int h, int mi, int s) {
@@ -440,7 +450,8 @@ TEST_F(DateTimeTest, CellKeepsItsTextAndTime) {
   EXPECT_STREQ(time.GetText(), L"08:30:15");
   time.SetText(std::wstring(L"08:30:15"));
   EXPECT_EQ(time.GetTime()->GetTime(), At(2024, 6, 1, 8, 30, 15));
-  time.SetTime(boost::posix_time::ptime(boost::gregorian::date(2023, 12, 24), boost::posix_time::time_duration(18, 5, 7, 900)));
+  time.SetTime(boost::posix_time::ptime(boost::gregorian::date(2023, 12, 24),
+                                        boost::posix_time::time_duration(18, 5, 7, 900)));
   EXPECT_STREQ(time.GetText(), L"18:05:07");
   CGridCellDateTime shortDate(DTS_SHORTDATEFORMAT);
   shortDate.SetText(std::wstring(L"24/1/5"));
@@ -486,10 +497,23 @@ TEST(Keypad, StrToIntExpTable) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {L"", 0.0},          {L"12", 12.0},      {L"1e+3", 1000.0},  {L"2e+3", 2000.0},    {L"2E3", 2000.0},
-      {L"-7", -7.0},       {L"1.9", 1.0},      {L"1.5e1", 10.0},   {L"5e-1", 0.0},       {L"abc", 0.0},
-      {L"3e9", std::nullopt}, {L"1e+20", std::nullopt}, {L"-3e9", std::nullopt}, {L"1e400", std::nullopt},
-      {L"2147483647", 2147483647.0}, {L"-2147483648", -2147483648.0}, {L"2147483648", std::nullopt},
+      {L"", 0.0},
+      {L"12", 12.0},
+      {L"1e+3", 1000.0},
+      {L"2e+3", 2000.0},
+      {L"2E3", 2000.0},
+      {L"-7", -7.0},
+      {L"1.9", 1.0},
+      {L"1.5e1", 10.0},
+      {L"5e-1", 0.0},
+      {L"abc", 0.0},
+      {L"3e9", std::nullopt},
+      {L"1e+20", std::nullopt},
+      {L"-3e9", std::nullopt},
+      {L"1e400", std::nullopt},
+      {L"2147483647", 2147483647.0},
+      {L"-2147483648", -2147483648.0},
+      {L"2147483648", std::nullopt},
   };
   for (const Case& c : cases) {
     const auto v = CInPlaceCellNumber::EvaluateIntExp(c.text);
@@ -511,7 +535,8 @@ class KeypadTest : public CellTest {
     return pad;
   }
   CInPlaceCellNumber* DoublePad(double value, UINT first, std::uint8_t decimals = 8) {
-    auto* pad = new CInPlaceCellNumber(grid, value, L"", IDC_INPLACE_CONTROL, 2, 2, first, -DBL_MAX, DBL_MAX, decimals);
+    auto* pad = new CInPlaceCellNumber(grid, value, L"", IDC_INPLACE_CONTROL, 2, 2, first, -DBL_MAX,
+                                       DBL_MAX, decimals);
     pad->ShowInput();
     return pad;
   }
@@ -530,11 +555,14 @@ TEST_F(KeypadTest, SignDotAndExponentKeys) {
     const char* after;
   };
   const Case cases[] = {
-      {true, "12", kIdSign, "-12"},   {true, "-12", kIdSign, "12"},    {true, "+12", kIdSign, "-12"},
-      {true, "1e+5", kIdSign, "1e-5"}, {true, "1e5", kIdSign, "1e-5"}, {true, "1e-5", kIdSign, "1e+5"},
-      {true, "", kIdDot, "0."},       {true, "3", kIdDot, "3."},       {true, "3.1", kIdDot, "3.1"},
-      {false, "3", kIdDot, "3"},      {true, "", kIdExp, "1e+"},       {true, "2", kIdExp, "2e+"},
-      {true, "2e+1", kIdExp, "2e+1"}, {false, "", kIdSign, "-"},       {true, "1", kIdDigit0 + 4, "14"},
+      {true, "12", kIdSign, "-12"},     {true, "-12", kIdSign, "12"},
+      {true, "+12", kIdSign, "-12"},    {true, "1e+5", kIdSign, "1e-5"},
+      {true, "1e5", kIdSign, "1e-5"},   {true, "1e-5", kIdSign, "1e+5"},
+      {true, "", kIdDot, "0."},         {true, "3", kIdDot, "3."},
+      {true, "3.1", kIdDot, "3.1"},     {false, "3", kIdDot, "3"},
+      {true, "", kIdExp, "1e+"},        {true, "2", kIdExp, "2e+"},
+      {true, "2e+1", kIdExp, "2e+1"},   {false, "", kIdSign, "-"},
+      {true, "1", kIdDigit0 + 4, "14"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " key " << c.key);
@@ -556,16 +584,22 @@ TEST_F(KeypadTest, ValueChecksAndWhatEnterAndEscapeReport) {
     bool accepted;
   };
   const Case cases[] = {
-      {false, 0, 5, "7", false},      {false, 0, 5, "5", true},       {false, 0, 5, "-1", false},
-      {false, INT_MIN, INT_MAX, "3e9", false}, {false, INT_MIN, INT_MAX, "2e+3", true},
-      {true, 0, 0, "1.123456789", false}, {true, 0, 0, "1.12345678", true}, {true, 0, 0, "1.1234567800", true},
+      {false, 0, 5, "7", false},
+      {false, 0, 5, "5", true},
+      {false, 0, 5, "-1", false},
+      {false, INT_MIN, INT_MAX, "3e9", false},
+      {false, INT_MIN, INT_MAX, "2e+3", true},
+      {true, 0, 0, "1.123456789", false},
+      {true, 0, 0, "1.12345678", true},
+      {true, 0, 0, "1.1234567800", true},
       {true, 0, 0, "2.", true},
   };
   grid->GetCell(2, 2)->SetText(std::wstring(L"123"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     grid->notices.clear();
-    CInPlaceCellNumber* pad = c.isDouble ? DoublePad(0, VK_LBUTTON) : IntegerPad(0, VK_LBUTTON, c.lo, c.hi);
+    CInPlaceCellNumber* pad =
+        c.isDouble ? DoublePad(0, VK_LBUTTON) : IntegerPad(0, VK_LBUTTON, c.lo, c.hi);
     Type(pad, QString::fromLatin1(c.field), {kIdEnter});
     Pump();
     const auto ends = Ends(grid->notices);

@@ -41,8 +41,8 @@ class RecordingGrid : public CGridCtrl {
   bool event(QEvent* e) override {
     if (e->type() == Quarn::Grid::NotifyEvent::Type()) {
       const GV_DISPINFO* i = static_cast<Quarn::Grid::NotifyEvent*>(e)->Info();
-      notices.push_back({i->hdr.code, i->item.row, i->item.col, i->item.mask, i->item.lParam, i->item.strText,
-                         i->hdr.hwndFrom});
+      notices.push_back({i->hdr.code, i->item.row, i->item.col, i->item.mask, i->item.lParam,
+                         i->item.strText, i->hdr.hwndFrom});
     }
     return CGridCtrl::event(e);
   }
@@ -57,8 +57,8 @@ class RecordingWindow : public QWidget {
   bool event(QEvent* e) override {
     if (e->type() == Quarn::Grid::NotifyEvent::Type()) {
       const GV_DISPINFO* i = static_cast<Quarn::Grid::NotifyEvent*>(e)->Info();
-      notices.push_back({i->hdr.code, i->item.row, i->item.col, i->item.mask, i->item.lParam, i->item.strText,
-                         i->hdr.hwndFrom});
+      notices.push_back({i->hdr.code, i->item.row, i->item.col, i->item.mask, i->item.lParam,
+                         i->item.strText, i->hdr.hwndFrom});
       return true;
     }
     return QWidget::event(e);
@@ -66,7 +66,8 @@ class RecordingWindow : public QWidget {
 };
 
 // rows x cols cells of 60 x 20 pixels with one fixed row and column, in an active window.
-inline void SetUpGrid(CGridCtrl& grid, int rows = 5, int cols = 4, int width = 400, int height = 200) {
+inline void SetUpGrid(CGridCtrl& grid, int rows = 5, int cols = 4, int width = 400,
+                      int height = 200) {
   grid.SetRowCount(rows);
   grid.SetColumnCount(cols);
   grid.SetFixedRowCount(1);
@@ -96,7 +97,8 @@ inline void Pump() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline void Press(QWidget* w, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+inline void Press(QWidget* w, int qtKey, const QString& text = {},
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QKeyEvent e(QEvent::KeyPress, qtKey, mods, text);
   QCoreApplication::sendEvent(w, &e);
 }

@@ -14,7 +14,10 @@ class FakeTouch : public Quarn::Grid::TouchInput {
   bool ready = true;
   int acquired = 0, toggles = 0, released = 0;
   bool DigitizerReady() override { return ready; }
-  bool AcquireKeyboard() override { ++acquired; return true; }
+  bool AcquireKeyboard() override {
+    ++acquired;
+    return true;
+  }
   void ToggleKeyboard(QWidget*) override { ++toggles; }
   void ReleaseKeyboard() override { ++released; }
 };
@@ -52,9 +55,9 @@ TEST_F(InPlaceEditTest, FirstCharacterDecidesTheStartingText) {
     bool allSelected;
   };
   const Case cases[] = {
-      {'x', "x", 1, false},       {'7', "7", 1, false},       {VK_BACK, "ab", 2, false},
-      {VK_TAB, "abc", 3, true},   {VK_SPACE, "abc", 3, true}, {VK_LEFT, "abc", 3, true},
-      {VK_DOWN, "abc", 3, true},  {VK_LBUTTON, "abc", 3, false}, {VK_RETURN, "abc", 3, false},
+      {'x', "x", 1, false},      {'7', "7", 1, false},          {VK_BACK, "ab", 2, false},
+      {VK_TAB, "abc", 3, true},  {VK_SPACE, "abc", 3, true},    {VK_LEFT, "abc", 3, true},
+      {VK_DOWN, "abc", 3, true}, {VK_LBUTTON, "abc", 3, false}, {VK_RETURN, "abc", 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
@@ -76,8 +79,8 @@ TEST_F(InPlaceEditTest, KeysThatEndEditingAndWhereTheGridGoesNext) {
     int cursor;  // caret before the key
     bool ends;
     LPARAM lastKey;
-    CCellID next;     // focus afterwards
-    bool reopened;    // an editor opens on the next cell
+    CCellID next;   // focus afterwards
+    bool reopened;  // an editor opens on the next cell
   };
   const Case cases[] = {
       {"right in the middle", Qt::Key_Right, 1, false, 0, {2, 2}, false},
@@ -97,7 +100,9 @@ TEST_F(InPlaceEditTest, KeysThatEndEditingAndWhereTheGridGoesNext) {
     CInPlaceEdit* edit = Open(2, 2, VK_LBUTTON);
     ASSERT_NE(edit, nullptr);
     edit->setCursorPosition(c.cursor);
-    const QString text = c.key == Qt::Key_Tab ? QStringLiteral("\t") : c.key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    const QString text = c.key == Qt::Key_Tab      ? QStringLiteral("\t")
+                         : c.key == Qt::Key_Return ? QStringLiteral("\r")
+                                                   : QString();
     Press(edit, c.key, text);
     Pump();
     std::vector<Notice> ends;
@@ -195,7 +200,7 @@ TEST_F(InPlaceEditTest, TwoQuickNearbyTapsAreADoubleClickThatEndsEditing) {
     int dx, dy;
     bool ends;
   };
-  const Case cases[] = {{150, 3, 3, true}, {199, 5, -5, true}, {250, 3, 3, false},
+  const Case cases[] = {{150, 3, 3, true},  {199, 5, -5, true}, {250, 3, 3, false},
                         {200, 0, 0, false}, {150, 6, 0, false}, {150, 0, -6, false}};
   std::int64_t now = 100000;
   Quarn::Grid::SetMonotonicClock([&] { return now; });
@@ -227,8 +232,10 @@ TEST_F(InPlaceEditTest, TouchKeyboardShowsForClicksOnlyAndHidesAtTheEnd) {
     UINT first;
     int togglesOpen, togglesAfter, released;
   };
-  const Case cases[] = {{true, VK_LBUTTON, 1, 2, 1}, {true, VK_RETURN, 1, 2, 1},
-                        {true, 'x', 0, 0, 0},        {false, VK_LBUTTON, 0, 0, 0}};
+  const Case cases[] = {{true, VK_LBUTTON, 1, 2, 1},
+                        {true, VK_RETURN, 1, 2, 1},
+                        {true, 'x', 0, 0, 0},
+                        {false, VK_LBUTTON, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     touch = FakeTouch();

@@ -43,7 +43,8 @@ TEST(CellText, WideAndPointerSettersStoreTheSame) {
   for (const std::wstring& t : texts) {
     grid.GetCell(0, 0)->SetText(t);
     grid.GetCell(0, 1)->SetText(t.c_str());
-    EXPECT_EQ(std::wstring(grid.GetCell(0, 0)->GetText()), std::wstring(grid.GetCell(0, 1)->GetText()));
+    EXPECT_EQ(std::wstring(grid.GetCell(0, 0)->GetText()),
+              std::wstring(grid.GetCell(0, 1)->GetText()));
     EXPECT_EQ(grid.GetItemText2(0, 0), t);
   }
   EXPECT_TRUE(grid.SetItemText(0, 0, std::wstring(L"x")));
@@ -65,7 +66,8 @@ class EditRecordingCell : public CGridCell {
     return true;
   }
 };
-const CRuntimeClass EditRecordingCell::runtimeClass = {"EditRecordingCell", [] { return static_cast<CGridCellBase*>(new EditRecordingCell); }};
+const CRuntimeClass EditRecordingCell::runtimeClass = {
+    "EditRecordingCell", [] { return static_cast<CGridCellBase*>(new EditRecordingCell); }};
 
 TEST(CellKeys, HostKeysReachTheFocusCellsEditOnlyWithAValidFocus) {
   CGridCtrl grid(3, 3, 1, 1);
@@ -213,7 +215,7 @@ TEST_F(GridLook, FixedRowsAndColumnsStayWhileTheRestScrolls) {
   grid.horizontalScrollBar()->setValue(60);
   grid.verticalScrollBar()->setValue(20);
   const QImage img = Render(grid);
-  EXPECT_EQ(Pixel(img, 30, 50), kCaption);                    // caption column frozen
+  EXPECT_EQ(Pixel(img, 30, 50), kCaption);                     // caption column frozen
   EXPECT_EQ(Pixel(img, 130, 25), GetSysColor(COLOR_BTNFACE));  // header row frozen
   // The coloured value cell (3, 2) moved up and left by the scroll.
   EXPECT_EQ(Pixel(img, 70, 50), kValue);

@@ -24,10 +24,18 @@ namespace {
 constexpr wchar_t kReplacementChar = 0xFFFD;
 constexpr char kDefaultChar = '?';
 
-std::string_view ToView(const std::string& text) { return {text.c_str()}; }
-std::string_view ToView(const char* text) { return text ? std::string_view{text} : std::string_view{}; }
-std::wstring_view ToView(const std::wstring& text) { return {text.c_str()}; }
-std::wstring_view ToView(const wchar_t* text) { return text ? std::wstring_view{text} : std::wstring_view{}; }
+std::string_view ToView(const std::string& text) {
+  return {text.c_str()};
+}
+std::string_view ToView(const char* text) {
+  return text ? std::string_view{text} : std::string_view{};
+}
+std::wstring_view ToView(const std::wstring& text) {
+  return {text.c_str()};
+}
+std::wstring_view ToView(const wchar_t* text) {
+  return text ? std::wstring_view{text} : std::wstring_view{};
+}
 
 // Number texts and most labels are plain ASCII, which needs no decoding: a quick scan saves the
 // per-character work of the full conversion.
@@ -167,12 +175,24 @@ int ClampCount(size_t n) {
 
 }  // namespace
 
-std::wstring mbs2wcs(const std::string& text) { return Utf8ToWide(ToView(text)); }
-std::wstring mbs2wcs(const char* text) { return Utf8ToWide(ToView(text)); }
-std::wstring mbs2tcs(const std::string& text) { return Utf8ToWide(ToView(text)); }
-std::wstring mbs2tcs(const char* text) { return Utf8ToWide(ToView(text)); }
-std::wstring mbs2wcs(const std::string& text, unsigned int codePage) { return ToWide(ToView(text), codePage); }
-std::wstring mbs2wcs(const char* text, unsigned int codePage) { return ToWide(ToView(text), codePage); }
+std::wstring mbs2wcs(const std::string& text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring mbs2wcs(const char* text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring mbs2tcs(const std::string& text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring mbs2tcs(const char* text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring mbs2wcs(const std::string& text, unsigned int codePage) {
+  return ToWide(ToView(text), codePage);
+}
+std::wstring mbs2wcs(const char* text, unsigned int codePage) {
+  return ToWide(ToView(text), codePage);
+}
 
 int mbs2wcs(const char* text, std::wstring& out) {
   if (!text) {
@@ -183,12 +203,24 @@ int mbs2wcs(const char* text, std::wstring& out) {
   return ClampCount(out.size() + 1);
 }
 
-std::string wcs2mbs(const std::wstring& text) { return WideToUtf8(ToView(text)); }
-std::string wcs2mbs(const wchar_t* text) { return WideToUtf8(ToView(text)); }
-std::string tcs2mbs(const std::wstring& text) { return WideToUtf8(ToView(text)); }
-std::string tcs2mbs(const wchar_t* text) { return WideToUtf8(ToView(text)); }
-std::string wcs2mbs(const std::wstring& text, unsigned int codePage) { return FromWide(ToView(text), codePage); }
-std::string wcs2mbs(const wchar_t* text, unsigned int codePage) { return FromWide(ToView(text), codePage); }
+std::string wcs2mbs(const std::wstring& text) {
+  return WideToUtf8(ToView(text));
+}
+std::string wcs2mbs(const wchar_t* text) {
+  return WideToUtf8(ToView(text));
+}
+std::string tcs2mbs(const std::wstring& text) {
+  return WideToUtf8(ToView(text));
+}
+std::string tcs2mbs(const wchar_t* text) {
+  return WideToUtf8(ToView(text));
+}
+std::string wcs2mbs(const std::wstring& text, unsigned int codePage) {
+  return FromWide(ToView(text), codePage);
+}
+std::string wcs2mbs(const wchar_t* text, unsigned int codePage) {
+  return FromWide(ToView(text), codePage);
+}
 
 int wcs2mbs(const wchar_t* text, std::string& out) {
   if (!text) {
@@ -199,44 +231,108 @@ int wcs2mbs(const wchar_t* text, std::string& out) {
   return ClampCount(out.size() + 1);
 }
 
-std::wstring u8s2wcs(const std::string& text) { return Utf8ToWide(ToView(text)); }
-std::wstring u8s2wcs(const char* text) { return Utf8ToWide(ToView(text)); }
-std::wstring u8s2tcs(const std::string& text) { return Utf8ToWide(ToView(text)); }
-std::wstring u8s2tcs(const char* text) { return Utf8ToWide(ToView(text)); }
-std::string wcs2u8s(const std::wstring& text) { return WideToUtf8(ToView(text)); }
-std::string wcs2u8s(const wchar_t* text) { return WideToUtf8(ToView(text)); }
-std::string tcs2u8s(const std::wstring& text) { return WideToUtf8(ToView(text)); }
-std::string tcs2u8s(const wchar_t* text) { return WideToUtf8(ToView(text)); }
+std::wstring u8s2wcs(const std::string& text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring u8s2wcs(const char* text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring u8s2tcs(const std::string& text) {
+  return Utf8ToWide(ToView(text));
+}
+std::wstring u8s2tcs(const char* text) {
+  return Utf8ToWide(ToView(text));
+}
+std::string wcs2u8s(const std::wstring& text) {
+  return WideToUtf8(ToView(text));
+}
+std::string wcs2u8s(const wchar_t* text) {
+  return WideToUtf8(ToView(text));
+}
+std::string tcs2u8s(const std::wstring& text) {
+  return WideToUtf8(ToView(text));
+}
+std::string tcs2u8s(const wchar_t* text) {
+  return WideToUtf8(ToView(text));
+}
 
-std::wstring gbs2wcs(const std::string& text) { return TableToWide(ToView(text), CP_GBK); }
-std::wstring gbs2wcs(const char* text) { return TableToWide(ToView(text), CP_GBK); }
-std::string wcs2gbs(const std::wstring& text) { return WideToTable(ToView(text), CP_GBK); }
-std::string wcs2gbs(const wchar_t* text) { return WideToTable(ToView(text), CP_GBK); }
+std::wstring gbs2wcs(const std::string& text) {
+  return TableToWide(ToView(text), CP_GBK);
+}
+std::wstring gbs2wcs(const char* text) {
+  return TableToWide(ToView(text), CP_GBK);
+}
+std::string wcs2gbs(const std::wstring& text) {
+  return WideToTable(ToView(text), CP_GBK);
+}
+std::string wcs2gbs(const wchar_t* text) {
+  return WideToTable(ToView(text), CP_GBK);
+}
 
-std::wstring bg52wcs(const std::string& text) { return TableToWide(ToView(text), CP_BIG5); }
-std::wstring bg52wcs(const char* text) { return TableToWide(ToView(text), CP_BIG5); }
-std::string wcs2bg5(const std::wstring& text) { return WideToTable(ToView(text), CP_BIG5); }
-std::string wcs2bg5(const wchar_t* text) { return WideToTable(ToView(text), CP_BIG5); }
+std::wstring bg52wcs(const std::string& text) {
+  return TableToWide(ToView(text), CP_BIG5);
+}
+std::wstring bg52wcs(const char* text) {
+  return TableToWide(ToView(text), CP_BIG5);
+}
+std::string wcs2bg5(const std::wstring& text) {
+  return WideToTable(ToView(text), CP_BIG5);
+}
+std::string wcs2bg5(const wchar_t* text) {
+  return WideToTable(ToView(text), CP_BIG5);
+}
 
 // The ANSI code page is UTF-8, so these re-encode through wide text: invalid sequences come out
 // as U+FFFD, exactly as a round trip through the wide form would give them.
-std::string mbs2u8s(const std::string& text) { return WideToUtf8(Utf8ToWide(ToView(text))); }
-std::string mbs2u8s(const char* text) { return WideToUtf8(Utf8ToWide(ToView(text))); }
-std::string u8s2mbs(const std::string& text) { return WideToUtf8(Utf8ToWide(ToView(text))); }
-std::string u8s2mbs(const char* text) { return WideToUtf8(Utf8ToWide(ToView(text))); }
+std::string mbs2u8s(const std::string& text) {
+  return WideToUtf8(Utf8ToWide(ToView(text)));
+}
+std::string mbs2u8s(const char* text) {
+  return WideToUtf8(Utf8ToWide(ToView(text)));
+}
+std::string u8s2mbs(const std::string& text) {
+  return WideToUtf8(Utf8ToWide(ToView(text)));
+}
+std::string u8s2mbs(const char* text) {
+  return WideToUtf8(Utf8ToWide(ToView(text)));
+}
 
-std::wstring wcs2wcs(const std::wstring& text) { return std::wstring(ToView(text)); }
-std::wstring wcs2wcs(const wchar_t* text) { return std::wstring(ToView(text)); }
-std::wstring wcs2tcs(const std::wstring& text) { return std::wstring(ToView(text)); }
-std::wstring wcs2tcs(const wchar_t* text) { return std::wstring(ToView(text)); }
-std::wstring tcs2tcs(const std::wstring& text) { return std::wstring(ToView(text)); }
-std::wstring tcs2tcs(const wchar_t* text) { return std::wstring(ToView(text)); }
-std::wstring tcs2wcs(const std::wstring& text) { return std::wstring(ToView(text)); }
-std::wstring tcs2wcs(const wchar_t* text) { return std::wstring(ToView(text)); }
-std::string mbs2mbs(const std::string& text) { return std::string(ToView(text)); }
-std::string mbs2mbs(const char* text) { return std::string(ToView(text)); }
-std::string u8s2u8s(const std::string& text) { return std::string(ToView(text)); }
-std::string u8s2u8s(const char* text) { return std::string(ToView(text)); }
+std::wstring wcs2wcs(const std::wstring& text) {
+  return std::wstring(ToView(text));
+}
+std::wstring wcs2wcs(const wchar_t* text) {
+  return std::wstring(ToView(text));
+}
+std::wstring wcs2tcs(const std::wstring& text) {
+  return std::wstring(ToView(text));
+}
+std::wstring wcs2tcs(const wchar_t* text) {
+  return std::wstring(ToView(text));
+}
+std::wstring tcs2tcs(const std::wstring& text) {
+  return std::wstring(ToView(text));
+}
+std::wstring tcs2tcs(const wchar_t* text) {
+  return std::wstring(ToView(text));
+}
+std::wstring tcs2wcs(const std::wstring& text) {
+  return std::wstring(ToView(text));
+}
+std::wstring tcs2wcs(const wchar_t* text) {
+  return std::wstring(ToView(text));
+}
+std::string mbs2mbs(const std::string& text) {
+  return std::string(ToView(text));
+}
+std::string mbs2mbs(const char* text) {
+  return std::string(ToView(text));
+}
+std::string u8s2u8s(const std::string& text) {
+  return std::string(ToView(text));
+}
+std::string u8s2u8s(const char* text) {
+  return std::string(ToView(text));
+}
 
 std::vector<std::wstring> SplitString(const std::wstring& text, const wchar_t* separators) {
   std::vector<std::wstring> fields;

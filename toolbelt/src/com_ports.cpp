@@ -22,7 +22,9 @@ bool CanOpenExclusively(const std::string& device) {
   return free;
 }
 
-std::wstring ComName(int number) { return L"COM" + std::to_wstring(number); }
+std::wstring ComName(int number) {
+  return L"COM" + std::to_wstring(number);
+}
 
 }  // namespace
 

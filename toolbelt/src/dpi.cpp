@@ -19,7 +19,8 @@ int MulDiv(int a, int b, int c) {
   std::int64_t quotient = product / c;
   const std::int64_t remainder = product % c;
   // |2 * remainder| >= |c| means the fraction is one half or more.
-  if (remainder != 0 && 2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -std::int64_t{c} : c)) {
+  if (remainder != 0 &&
+      2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -std::int64_t{c} : c)) {
     quotient += ((product < 0) != (c < 0)) ? -1 : 1;
   }
   if (quotient > std::numeric_limits<int>::max() || quotient < std::numeric_limits<int>::min()) {
@@ -30,8 +31,10 @@ int MulDiv(int a, int b, int c) {
 
 int TruncateToInt(double v) {
   if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
   return static_cast<int>(v);
 }
 
@@ -80,7 +83,9 @@ void DPI::Init() {
   initialised_ = true;
 }
 
-void DPI::Invalidate() { initialised_ = false; }
+void DPI::Invalidate() {
+  initialised_ = false;
+}
 
 int DPI::GetDPIX() {
   Init();
@@ -152,9 +157,13 @@ int DPI::ScaledSystemMetricY(Metric metric) {
   return MulDiv(ScreenMetric(metric == Metric::ScreenHeight), kDesignDpi, dpiY_);
 }
 
-int DPI::ScaledScreenWidth() { return ScaledSystemMetricX(Metric::ScreenWidth); }
+int DPI::ScaledScreenWidth() {
+  return ScaledSystemMetricX(Metric::ScreenWidth);
+}
 
-int DPI::ScaledScreenHeight() { return ScaledSystemMetricY(Metric::ScreenHeight); }
+int DPI::ScaledScreenHeight() {
+  return ScaledSystemMetricY(Metric::ScreenHeight);
+}
 
 bool DPI::IsResolutionAtLeast(int width, int height) {
   return ScaledScreenWidth() >= width && ScaledScreenHeight() >= height;

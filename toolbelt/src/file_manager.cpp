@@ -72,7 +72,8 @@ bool ShowOverDBus(const QString& method, const fs::path& item) {
 
 void OpenWithXdgOpen(const fs::path& folder) {
   // An absolute path never starts with '-', so it cannot be read as an option.
-  QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QFile::decodeName(folder.c_str())});
+  QProcess::startDetached(QStringLiteral("xdg-open"),
+                          QStringList{QFile::decodeName(folder.c_str())});
 }
 
 fs::path Absolute(const fs::path& p) {
@@ -85,7 +86,8 @@ fs::path Absolute(const fs::path& p) {
 void Show(const fs::path& p, bool selectFile) {
   const fs::path item = Absolute(p);
   if (item.empty()) return;
-  if (ShowOverDBus(selectFile ? QStringLiteral("ShowItems") : QStringLiteral("ShowFolders"), item)) {
+  if (ShowOverDBus(selectFile ? QStringLiteral("ShowItems") : QStringLiteral("ShowFolders"),
+                   item)) {
     return;
   }
   OpenWithXdgOpen(selectFile ? item.parent_path() : item);
@@ -93,7 +95,11 @@ void Show(const fs::path& p, bool selectFile) {
 
 }  // namespace
 
-void LocateFile(const fs::path& p) { Show(p, true); }
-void LocateFolder(const fs::path& p) { Show(p, false); }
+void LocateFile(const fs::path& p) {
+  Show(p, true);
+}
+void LocateFolder(const fs::path& p) {
+  Show(p, false);
+}
 
 }  // namespace Quarn

@@ -18,8 +18,12 @@ namespace {
 
 constexpr std::wstring_view kIllegalFileNameChars = L":\\/*?<>|";
 
-fs::path ToPath(const std::wstring& text) { return fs::path(wcs2u8s(text)); }
-std::wstring ToWide(const fs::path& p) { return u8s2wcs(p.native()); }
+fs::path ToPath(const std::wstring& text) {
+  return fs::path(wcs2u8s(text));
+}
+std::wstring ToWide(const fs::path& p) {
+  return u8s2wcs(p.native());
+}
 
 // Creates folder and its missing ancestors; true when it is a folder afterwards. An empty folder
 // is the current one. Without ec, creation failures throw.
@@ -99,12 +103,22 @@ fs::path GetAppPath() {
   return ec ? fs::path() : p;
 }
 
-fs::path GetAppFolder() { return GetAppPath().parent_path(); }
+fs::path GetAppFolder() {
+  return GetAppPath().parent_path();
+}
 
-bool EnsureFolderExist(const fs::path& p) { return EnsureFolder(p, nullptr); }
-bool EnsureFolderExist(const fs::path& p, error_code& ec) { return EnsureFolder(p, &ec); }
-bool EnsurePathFolderExist(const fs::path& p) { return EnsureParentFolder(p, nullptr); }
-bool EnsurePathFolderExist(const fs::path& p, error_code& ec) { return EnsureParentFolder(p, &ec); }
+bool EnsureFolderExist(const fs::path& p) {
+  return EnsureFolder(p, nullptr);
+}
+bool EnsureFolderExist(const fs::path& p, error_code& ec) {
+  return EnsureFolder(p, &ec);
+}
+bool EnsurePathFolderExist(const fs::path& p) {
+  return EnsureParentFolder(p, nullptr);
+}
+bool EnsurePathFolderExist(const fs::path& p, error_code& ec) {
+  return EnsureParentFolder(p, &ec);
+}
 
 std::vector<std::wstring> GetFiles(std::wstring folder, std::wstring pattern) {
   std::vector<std::wstring> result;
@@ -122,8 +136,12 @@ std::vector<std::wstring> RemoveFiles(std::wstring folder, std::wstring pattern)
   return removed;
 }
 
-bool RemoveFile(const fs::path& p) { return fs::remove(p); }
-bool RemoveFile(const fs::path& p, error_code& ec) { return fs::remove(p, ec); }
+bool RemoveFile(const fs::path& p) {
+  return fs::remove(p);
+}
+bool RemoveFile(const fs::path& p, error_code& ec) {
+  return fs::remove(p, ec);
+}
 
 void CopyFileW(const fs::path& from, const fs::path& to) {
   if (from == to) return;

@@ -51,7 +51,9 @@ class Predictor {
 };
 
 // Bytes a residual of length code c occupies: 0, 1, 2, 3, 5, 6, 7, 8.
-constexpr unsigned ResidualBytes(unsigned code) { return code + (code >> 2); }
+constexpr unsigned ResidualBytes(unsigned code) {
+  return code + (code >> 2);
+}
 
 // Length code of a residual: the count of its significant bytes, where four become code 4 (written
 // as five bytes) and five to eight become codes 4 to 7.
@@ -70,7 +72,9 @@ std::uint32_t Get24(const unsigned char* p) {
   return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
 }
 
-std::uint64_t LoadBits(const double& d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t LoadBits(const double& d) {
+  return std::bit_cast<std::uint64_t>(d);
+}
 
 // The stream of in, or false for what the header cannot hold.
 bool Encode(const std::vector<double>& in, long level, std::vector<double>& stream) {

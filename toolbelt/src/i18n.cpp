@@ -122,16 +122,22 @@ I18N& I18N::Instance() {
   return instance;
 }
 
-bool I18N::RegisterDefaultTable(const std::wstring& path) { return SetDefault(StringTable::Load(path)); }
+bool I18N::RegisterDefaultTable(const std::wstring& path) {
+  return SetDefault(StringTable::Load(path));
+}
 
-bool I18N::RegisterDefaultTableText(std::string_view text) { return SetDefault(StringTable::Parse(text)); }
+bool I18N::RegisterDefaultTableText(std::string_view text) {
+  return SetDefault(StringTable::Parse(text));
+}
 
 I18N::I18N() : langId_(1033) {}
 I18N::~I18N() = default;
 I18N::I18N(const I18N& other) = default;
 I18N& I18N::operator=(const I18N& other) = default;
 
-unsigned short I18N::GetLangID() const { return langId_; }
+unsigned short I18N::GetLangID() const {
+  return langId_;
+}
 
 std::wstring I18N::GetLangStr(unsigned int id) const {
   const std::shared_ptr<const StringTable> table = table_ ? table_ : GetDefault();
@@ -153,7 +159,9 @@ bool I18N::Init(unsigned short langId, const std::wstring& tablePath) {
   return table_ != nullptr;
 }
 
-void I18N::Release() { table_.reset(); }
+void I18N::Release() {
+  table_.reset();
+}
 
 bool IsLegalLangID(unsigned short langId) {
   return langId == 1033 || langId == 1028 || langId == 2052;

@@ -26,8 +26,9 @@ constexpr double kPhaseLevel = 1.0;
 constexpr int kDefaultDecimals = 6;
 
 // The prefixes written, largest first; "h", "da", "d" and "c" never are.
-constexpr std::wstring_view kWrittenPrefixes[] = {L"Y", L"Z", L"E", L"P", L"T", L"G", L"M", L"k", L"",
-                                                  L"m", L"u", L"n", L"p", L"f", L"a", L"z", L"y"};
+constexpr std::wstring_view kWrittenPrefixes[] = {L"Y", L"Z", L"E", L"P", L"T", L"G",
+                                                  L"M", L"k", L"",  L"m", L"u", L"n",
+                                                  L"p", L"f", L"a", L"z", L"y"};
 
 // Only for finite values, so no NaN or infinity reaches the int conversion.
 int Decade(double value) {
@@ -58,14 +59,16 @@ void AppendAscii(std::wstring& out, const char* first, const char* last) {
 // the C locale writes it.
 void AppendFixed(std::wstring& out, double value, int decimals) {
   char buffer[128];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (result.ec == std::errc{}) {
     AppendAscii(out, buffer, result.ptr);
     return;
   }
   // Up to 309 integer digits, sign and point besides the decimals.
   std::string large(static_cast<std::size_t>(decimals) + 320, '\0');
-  result = std::to_chars(large.data(), large.data() + large.size(), value, std::chars_format::fixed, decimals);
+  result = std::to_chars(large.data(), large.data() + large.size(), value, std::chars_format::fixed,
+                         decimals);
   AppendAscii(out, large.data(), result.ptr);
 }
 
@@ -130,7 +133,8 @@ std::wstring ToFloatingPointString(int value, int digits, PrecisionType type, bo
   return ToFloatingPointString(static_cast<double>(value), digits, type, trimZeros);
 }
 
-std::wstring ToScientificString(double value, int digits, PrecisionType type, bool trimZeros, bool automatic) {
+std::wstring ToScientificString(double value, int digits, PrecisionType type, bool trimZeros,
+                                bool automatic) {
   if (!std::isfinite(value)) {
     return NonFiniteText(value);
   }
@@ -157,10 +161,12 @@ std::wstring ToScientificString(double value, int digits, PrecisionType type, bo
   return text;
 }
 
-std::wstring ToScientificString(float value, int digits, PrecisionType type, bool trimZeros, bool automatic) {
+std::wstring ToScientificString(float value, int digits, PrecisionType type, bool trimZeros,
+                                bool automatic) {
   return ToScientificString(static_cast<double>(value), digits, type, trimZeros, automatic);
 }
-std::wstring ToScientificString(int value, int digits, PrecisionType type, bool trimZeros, bool automatic) {
+std::wstring ToScientificString(int value, int digits, PrecisionType type, bool trimZeros,
+                                bool automatic) {
   return ToScientificString(static_cast<double>(value), digits, type, trimZeros, automatic);
 }
 
@@ -201,7 +207,8 @@ std::wstring ToMetricPrefixString(double value, int digits, PrecisionType type, 
   for (const std::wstring_view prefix : kWrittenPrefixes) {
     const int exponent = MetricPrefixes.find(prefix)->second;
     if (exponent <= decade && decade - exponent < 3) {
-      std::wstring text = ToFloatingPointString(value / std::pow(10.0, exponent), digits, type, trimZeros);
+      std::wstring text =
+          ToFloatingPointString(value / std::pow(10.0, exponent), digits, type, trimZeros);
       text.append(prefix);
       return text;
     }
@@ -216,9 +223,15 @@ std::wstring ToMetricPrefixString(int value, int digits, PrecisionType type, boo
   return ToMetricPrefixString(static_cast<double>(value), digits, type, trimZeros);
 }
 
-std::wstring ToRpmString(double value, std::wstring format) { return PrintfOne(value, format); }
-std::wstring ToRpmString(float value, std::wstring format) { return PrintfOne(value, format); }
-std::wstring ToRpmString(int value, std::wstring format) { return PrintfOne(value, format); }
+std::wstring ToRpmString(double value, std::wstring format) {
+  return PrintfOne(value, format);
+}
+std::wstring ToRpmString(float value, std::wstring format) {
+  return PrintfOne(value, format);
+}
+std::wstring ToRpmString(int value, std::wstring format) {
+  return PrintfOne(value, format);
+}
 
 std::wstring ToPhaseString(double value, double level, std::wstring format) {
   if (level >= kPhaseLevel) {

@@ -14,9 +14,9 @@
 namespace Quarn {
 
 const std::map<std::wstring, int, std::less<>> MetricPrefixes = {
-    {L"Y", 24}, {L"Z", 21},  {L"E", 18},  {L"P", 15},  {L"T", 12},  {L"G", 9},   {L"M", 6},
-    {L"k", 3},  {L"h", 2},   {L"da", 1},  {L"", 0},    {L"d", -1},  {L"c", -2},  {L"m", -3},
-    {L"u", -6}, {L"n", -9},  {L"p", -12}, {L"f", -15}, {L"a", -18}, {L"z", -21}, {L"y", -24},
+    {L"Y", 24}, {L"Z", 21}, {L"E", 18},  {L"P", 15},  {L"T", 12},  {L"G", 9},   {L"M", 6},
+    {L"k", 3},  {L"h", 2},  {L"da", 1},  {L"", 0},    {L"d", -1},  {L"c", -2},  {L"m", -3},
+    {L"u", -6}, {L"n", -9}, {L"p", -12}, {L"f", -15}, {L"a", -18}, {L"z", -21}, {L"y", -24},
 };
 
 namespace {
@@ -39,13 +39,19 @@ locale_t ClassicCLocale() {
   return c;
 }
 
-double StrtodClassic(const char* text) { return strtod_l(text, nullptr, ClassicCLocale()); }
+double StrtodClassic(const char* text) {
+  return strtod_l(text, nullptr, ClassicCLocale());
+}
 
 bool IsBlank(wchar_t ch) {
   return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\v' || ch == L'\f' || ch == L'\r';
 }
-bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
-bool IsLetter(wchar_t ch) { return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z'); }
+bool IsDigit(wchar_t ch) {
+  return ch >= L'0' && ch <= L'9';
+}
+bool IsLetter(wchar_t ch) {
+  return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z');
+}
 
 std::wstring_view Trim(std::wstring_view text) {
   while (!text.empty() && IsBlank(text.front())) {
@@ -59,7 +65,8 @@ std::wstring_view Trim(std::wstring_view text) {
 
 // The whole text as "[+-]?[0-9]+\.?[0-9]*" followed by at most two ASCII letters: the number
 // and the letters, or false.
-bool SplitNumberAndPrefix(std::wstring_view text, std::wstring_view& number, std::wstring_view& letters) {
+bool SplitNumberAndPrefix(std::wstring_view text, std::wstring_view& number,
+                          std::wstring_view& letters) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
     ++i;
@@ -142,10 +149,16 @@ double MetricPrefixToDouble(const wchar_t* text) {
   return value * kPowersOfTen[static_cast<std::size_t>(prefix->second - kSmallestExponent)];
 }
 
-double MetricPrefixToDouble(const std::wstring& text) { return MetricPrefixToDouble(text.c_str()); }
+double MetricPrefixToDouble(const std::wstring& text) {
+  return MetricPrefixToDouble(text.c_str());
+}
 
-double ToDouble(const std::wstring& text) { return MetricPrefixToDouble(text.c_str()); }
-double ToDouble(const wchar_t* text) { return MetricPrefixToDouble(text); }
+double ToDouble(const std::wstring& text) {
+  return MetricPrefixToDouble(text.c_str());
+}
+double ToDouble(const wchar_t* text) {
+  return MetricPrefixToDouble(text);
+}
 
 float ToFloat(const wchar_t* text) {
   constexpr double largest = std::numeric_limits<float>::max();
@@ -158,7 +171,9 @@ float ToFloat(const wchar_t* text) {
   }
   return static_cast<float>(value);
 }
-float ToFloat(const std::wstring& text) { return ToFloat(text.c_str()); }
+float ToFloat(const std::wstring& text) {
+  return ToFloat(text.c_str());
+}
 
 int ToInt(const wchar_t* text) {
   const double value = MetricPrefixToDouble(text);
@@ -173,7 +188,9 @@ int ToInt(const wchar_t* text) {
   }
   return static_cast<int>(value);
 }
-int ToInt(const std::wstring& text) { return ToInt(text.c_str()); }
+int ToInt(const std::wstring& text) {
+  return ToInt(text.c_str());
+}
 
 int ToUInt(const wchar_t* text) {
   const double value = MetricPrefixToDouble(text);
@@ -185,6 +202,8 @@ int ToUInt(const wchar_t* text) {
   }
   return static_cast<int>(static_cast<unsigned int>(value));
 }
-int ToUInt(const std::wstring& text) { return ToUInt(text.c_str()); }
+int ToUInt(const std::wstring& text) {
+  return ToUInt(text.c_str());
+}
 
 }  // namespace Quarn

@@ -15,7 +15,9 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 // 1899-12-30 counted from 1970-01-01.
 constexpr chr::days kEpochOffset{-25569};
 
-chr::sys_days ToSysDays(std::int64_t day) { return chr::sys_days{chr::days{day} + kEpochOffset}; }
+chr::sys_days ToSysDays(std::int64_t day) {
+  return chr::sys_days{chr::days{day} + kEpochOffset};
+}
 
 }  // namespace
 
@@ -66,8 +68,8 @@ bool SystemTimeToVariantTime(const SYSTEMTIME& in, double& out) {
     return false;
   }
   const std::int64_t day = (chr::sys_days{ymd} - kEpochOffset).time_since_epoch().count();
-  const double fraction =
-      static_cast<double>(in.wHour * 3600 + in.wMinute * 60 + in.wSecond) / static_cast<double>(kSecondsPerDay);
+  const double fraction = static_cast<double>(in.wHour * 3600 + in.wMinute * 60 + in.wSecond) /
+                          static_cast<double>(kSecondsPerDay);
   out = day >= 0 ? static_cast<double>(day) + fraction : static_cast<double>(day) - fraction;
   return true;
 }

@@ -5,11 +5,17 @@
 
 namespace Quarn {
 
-int ProgressMonitor::GetProgress() const { return progress_; }
+int ProgressMonitor::GetProgress() const {
+  return progress_;
+}
 
-void ProgressMonitor::Reset() { progress_ = 0; }
+void ProgressMonitor::Reset() {
+  progress_ = 0;
+}
 
-void ProgressMonitor::SetProgress(int value) { progress_ = std::clamp(value, 0, 100); }
+void ProgressMonitor::SetProgress(int value) {
+  progress_ = std::clamp(value, 0, 100);
+}
 
 int ProgressMonitor::operator()(int value) {
   SetProgress(value);

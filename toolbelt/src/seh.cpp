@@ -29,19 +29,29 @@ SehException::SehException(SehException&& other) noexcept = default;
 SehException& SehException::operator=(const SehException& other) = default;
 SehException& SehException::operator=(SehException&& other) noexcept = default;
 SehException::~SehException() = default;
-const char* SehException::what() const noexcept { return "SEH exception"; }
-const EXCEPTION_RECORD& SehException::GetRecord() const { return record_; }
-const CONTEXT& SehException::GetContext() const { return context_; }
-unsigned long SehException::_exception_code() const { return record_.ExceptionCode; }
+const char* SehException::what() const noexcept {
+  return "SEH exception";
+}
+const EXCEPTION_RECORD& SehException::GetRecord() const {
+  return record_;
+}
+const CONTEXT& SehException::GetContext() const {
+  return context_;
+}
+unsigned long SehException::_exception_code() const {
+  return record_.ExceptionCode;
+}
 
-#define QUARN_SEH_KIND(Class, Text)                                                       \
-  Class::Class(const EXCEPTION_POINTERS& pointers) : SehException(pointers) {}           \
-  Class::Class(const Class& other) = default;                                             \
-  Class::Class(Class&& other) noexcept = default;                                         \
-  Class& Class::operator=(const Class& other) = default;                                  \
-  Class& Class::operator=(Class&& other) noexcept = default;                              \
-  Class::~Class() = default;                                                              \
-  const char* Class::what() const noexcept { return Text; }
+#define QUARN_SEH_KIND(Class, Text)                                            \
+  Class::Class(const EXCEPTION_POINTERS& pointers) : SehException(pointers) {} \
+  Class::Class(const Class& other) = default;                                  \
+  Class::Class(Class&& other) noexcept = default;                              \
+  Class& Class::operator=(const Class& other) = default;                       \
+  Class& Class::operator=(Class&& other) noexcept = default;                   \
+  Class::~Class() = default;                                                   \
+  const char* Class::what() const noexcept {                                   \
+    return Text;                                                               \
+  }
 
 QUARN_SEH_KIND(AccessViolationException, "access violation")
 QUARN_SEH_KIND(DivideByZeroException, "divide by zero")
@@ -56,17 +66,23 @@ DelayLoadException::DelayLoadException(DelayLoadException&& other) noexcept = de
 DelayLoadException& DelayLoadException::operator=(const DelayLoadException& other) = default;
 DelayLoadException& DelayLoadException::operator=(DelayLoadException&& other) noexcept = default;
 DelayLoadException::~DelayLoadException() = default;
-const char* DelayLoadException::what() const noexcept { return message_.c_str(); }
+const char* DelayLoadException::what() const noexcept {
+  return message_.c_str();
+}
 
 void SehException::Translate(unsigned int /*code*/, EXCEPTION_POINTERS* pointers) {
   const EXCEPTION_POINTERS none;
   const EXCEPTION_POINTERS& p = pointers ? *pointers : none;
   const std::uint32_t code = p.ExceptionRecord ? p.ExceptionRecord->ExceptionCode : 0;
   switch (code) {
-    case STATUS_ACCESS_VIOLATION: boost::throw_exception(AccessViolationException(p));
-    case STATUS_INVALID_HANDLE: boost::throw_exception(InvalidHandleException(p));
-    case STATUS_INTEGER_DIVIDE_BY_ZERO: boost::throw_exception(DivideByZeroException(p));
-    default: boost::throw_exception(SehException(p));
+    case STATUS_ACCESS_VIOLATION:
+      boost::throw_exception(AccessViolationException(p));
+    case STATUS_INVALID_HANDLE:
+      boost::throw_exception(InvalidHandleException(p));
+    case STATUS_INTEGER_DIVIDE_BY_ZERO:
+      boost::throw_exception(DivideByZeroException(p));
+    default:
+      boost::throw_exception(SehException(p));
   }
 }
 
@@ -86,8 +102,12 @@ SystemError::SystemError(unsigned long code) : code_(code) {
 }
 SystemError::SystemError(const SystemError& other) = default;
 SystemError::~SystemError() = default;
-unsigned long SystemError::GetError() const { return code_; }
-const char* SystemError::what() const noexcept { return message_.c_str(); }
+unsigned long SystemError::GetError() const {
+  return code_;
+}
+const char* SystemError::what() const noexcept {
+  return message_.c_str();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Fault handling
@@ -149,18 +169,28 @@ thread_local AltStack t_altStack;
 
 std::uint32_t CodeOf(int signal, int code) {
   switch (signal) {
-    case SIGSEGV: return STATUS_ACCESS_VIOLATION;
-    case SIGBUS: return code == BUS_ADRALN ? STATUS_DATATYPE_MISALIGNMENT : STATUS_IN_PAGE_ERROR;
-    default: break;
+    case SIGSEGV:
+      return STATUS_ACCESS_VIOLATION;
+    case SIGBUS:
+      return code == BUS_ADRALN ? STATUS_DATATYPE_MISALIGNMENT : STATUS_IN_PAGE_ERROR;
+    default:
+      break;
   }
   switch (code) {
-    case FPE_INTDIV: return STATUS_INTEGER_DIVIDE_BY_ZERO;
-    case FPE_INTOVF: return STATUS_INTEGER_OVERFLOW;
-    case FPE_FLTDIV: return STATUS_FLOAT_DIVIDE_BY_ZERO;
-    case FPE_FLTOVF: return STATUS_FLOAT_OVERFLOW;
-    case FPE_FLTUND: return STATUS_FLOAT_UNDERFLOW;
-    case FPE_FLTRES: return STATUS_FLOAT_INEXACT_RESULT;
-    default: return STATUS_FLOAT_INVALID_OPERATION;
+    case FPE_INTDIV:
+      return STATUS_INTEGER_DIVIDE_BY_ZERO;
+    case FPE_INTOVF:
+      return STATUS_INTEGER_OVERFLOW;
+    case FPE_FLTDIV:
+      return STATUS_FLOAT_DIVIDE_BY_ZERO;
+    case FPE_FLTOVF:
+      return STATUS_FLOAT_OVERFLOW;
+    case FPE_FLTUND:
+      return STATUS_FLOAT_UNDERFLOW;
+    case FPE_FLTRES:
+      return STATUS_FLOAT_INEXACT_RESULT;
+    default:
+      return STATUS_FLOAT_INVALID_OPERATION;
   }
 }
 

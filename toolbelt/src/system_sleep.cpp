@@ -104,9 +104,9 @@ Inhibition& State() {
 void InhibitScreenSaver(Inhibition& state, const std::string& who) {
   state.session = Connect(SessionBusAddress());
   if (state.session == nullptr) return;
-  DBusMessage* call = dbus_message_new_method_call("org.freedesktop.ScreenSaver",
-                                                   "/org/freedesktop/ScreenSaver",
-                                                   "org.freedesktop.ScreenSaver", "Inhibit");
+  DBusMessage* call =
+      dbus_message_new_method_call("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                   "org.freedesktop.ScreenSaver", "Inhibit");
   const char* application = who.c_str();
   const char* reason = kWhy;
   if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &application, DBUS_TYPE_STRING,
@@ -164,9 +164,9 @@ void InhibitIdleSleep(Inhibition& state, const std::string& who) {
 
 void Release(Inhibition& state) {
   if (state.session != nullptr && state.haveCookie) {
-    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.ScreenSaver",
-                                                     "/org/freedesktop/ScreenSaver",
-                                                     "org.freedesktop.ScreenSaver", "UnInhibit");
+    DBusMessage* call =
+        dbus_message_new_method_call("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                     "org.freedesktop.ScreenSaver", "UnInhibit");
     dbus_uint32_t cookie = state.cookie;
     if (call && !dbus_message_append_args(call, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID)) {
       dbus_message_unref(call);

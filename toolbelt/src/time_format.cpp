@@ -31,15 +31,21 @@ constexpr const wchar_t* kDefaultPattern = L"%Y/%m/%d %H:%M:%S.%f";
 constexpr int kDefaultPatternSeconds = 19;  // "YYYY/MM/DD HH:MM:SS"
 constexpr int kDefaultPatternPoint = 20;    // and the point before the milliseconds
 
-constexpr const wchar_t* kMonthAbbreviations[12] = {L"Jan.", L"Feb.", L"Mar.", L"Apr.",  L"May",  L"Jun.",
-                                                    L"Jul.", L"Aug.", L"Sept.", L"Oct.", L"Nov.", L"Dec."};
-constexpr const wchar_t* kMonthNames[12] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
-                                            L"July",    L"August",   L"September", L"October", L"November", L"December"};
+constexpr const wchar_t* kMonthAbbreviations[12] = {L"Jan.",  L"Feb.", L"Mar.", L"Apr.",
+                                                    L"May",   L"Jun.", L"Jul.", L"Aug.",
+                                                    L"Sept.", L"Oct.", L"Nov.", L"Dec."};
+constexpr const wchar_t* kMonthNames[12] = {L"January",   L"February", L"March",    L"April",
+                                            L"May",       L"June",     L"July",     L"August",
+                                            L"September", L"October",  L"November", L"December"};
 
-pt::ptime FloorDate() { return pt::ptime(gr::date(1400, 1, 1)); }
+pt::ptime FloorDate() {
+  return pt::ptime(gr::date(1400, 1, 1));
+}
 
 // Every text here is written in the classic locale, so no year gets a digit-group separator.
-boost::wformat Format(const wchar_t* format) { return boost::wformat(format, std::locale::classic()); }
+boost::wformat Format(const wchar_t* format) {
+  return boost::wformat(format, std::locale::classic());
+}
 
 void CutTo(std::wstring& text, int length) {
   if (length >= 0 && text.size() > static_cast<std::size_t>(length)) {
@@ -47,7 +53,9 @@ void CutTo(std::wstring& text, int length) {
   }
 }
 
-bool IsAsciiBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+bool IsAsciiBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
 
 std::string TrimBlanks(const std::string& text) {
   std::size_t first = 0;
@@ -67,9 +75,12 @@ std::wstring ClockText(std::int64_t ticks, bool withDays) {
   const std::int64_t days = hoursTotal / 24;
   const std::int64_t minutes = ticks / kMicrosecondsPerMinute % 60;
   const std::int64_t seconds = ticks / kMicrosecondsPerSecond % 60;
-  const std::int64_t tenths = (ticks - ticks / kMicrosecondsPerSecond * kMicrosecondsPerSecond) / kMicrosecondsPerTenth;
+  const std::int64_t tenths =
+      (ticks - ticks / kMicrosecondsPerSecond * kMicrosecondsPerSecond) / kMicrosecondsPerTenth;
   if (withDays && days > 0) {
-    return (Format(L"%d %02d:%02d:%02d.%01d") % days % (hoursTotal - days * 24) % minutes % seconds % tenths).str();
+    return (Format(L"%d %02d:%02d:%02d.%01d") % days % (hoursTotal - days * 24) % minutes %
+            seconds % tenths)
+        .str();
   }
   const std::int64_t hours = withDays ? hoursTotal - days * 24 : hoursTotal;
   return (Format(L"%02d:%02d:%02d.%01d") % hours % minutes % seconds % tenths).str();
@@ -97,7 +108,8 @@ int VariantTimeToSystemTimeWithMilliseconds(double oleDate, SYSTEMTIME* out) {
   // The fraction of the second rounded to whole milliseconds (a rounding up to 1000 gives 0 and
   // the second rounds up instead); what is left is rounded to the nearest second.
   const double seconds = fraction * kSecondsPerDay;
-  const double milliseconds = std::fmod(std::floor((seconds - std::floor(seconds)) * 1000.0 + 0.5), 1000.0);
+  const double milliseconds =
+      std::fmod(std::floor((seconds - std::floor(seconds)) * 1000.0 + 0.5), 1000.0);
   if (!detail::DayTimeToSystemTime(day, seconds - milliseconds / 1000.0, *out)) {
     return 0;
   }
@@ -124,8 +136,9 @@ int SystemTimeToVariantTimeWithMilliseconds(const SYSTEMTIME* in, double* out) {
 double TmToVariantTime(const std::tm& t) {
   double result = 0.0;
   const long long year = static_cast<long long>(t.tm_year) + 1900;
-  if (year < 0 || year > 0xFFFF || t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 0 || t.tm_mday > 0xFFFF ||
-      t.tm_hour < 0 || t.tm_hour > 0xFFFF || t.tm_min < 0 || t.tm_min > 0xFFFF || t.tm_sec < 0 || t.tm_sec > 0xFFFF) {
+  if (year < 0 || year > 0xFFFF || t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 0 ||
+      t.tm_mday > 0xFFFF || t.tm_hour < 0 || t.tm_hour > 0xFFFF || t.tm_min < 0 ||
+      t.tm_min > 0xFFFF || t.tm_sec < 0 || t.tm_sec > 0xFFFF) {
     return result;
   }
   SYSTEMTIME st{};
@@ -153,7 +166,8 @@ double PosixTimeToVariantTime(const pt::ptime& t) {
   st.wHour = static_cast<std::uint16_t>(ticks / kMicrosecondsPerHour);
   st.wMinute = static_cast<std::uint16_t>(ticks / kMicrosecondsPerMinute % 60);
   st.wSecond = static_cast<std::uint16_t>(ticks / kMicrosecondsPerSecond % 60);
-  st.wMilliseconds = static_cast<std::uint16_t>((ticks - ticks / kMicrosecondsPerSecond * kMicrosecondsPerSecond) / 1000);
+  st.wMilliseconds = static_cast<std::uint16_t>(
+      (ticks - ticks / kMicrosecondsPerSecond * kMicrosecondsPerSecond) / 1000);
   if (!SystemTimeToVariantTimeWithMilliseconds(&st, &result)) {
     return 0.0;
   }
@@ -181,7 +195,9 @@ pt::ptime VariantTimeToPosixTime(double oleDate) {
   }
 }
 
-double TimeDurationToSecond(const double& days) { return days * kSecondsPerDay; }
+double TimeDurationToSecond(const double& days) {
+  return days * kSecondsPerDay;
+}
 
 double TimeDurationToSecond(const pt::time_duration& d) {
   if (d.is_special()) {
@@ -227,7 +243,8 @@ std::wstring VariantTimeToString(double oleDate, std::wstring pattern, int lengt
 std::wstring VariantTimeToString(double oleDate, int digits) {
   // From 3 digits up the whole text shows; capping here also keeps 20 + digits in range.
   const int shown = digits < 1 ? 0 : (digits > 3 ? 3 : digits);
-  return VariantTimeToString(oleDate, kDefaultPattern, shown == 0 ? kDefaultPatternSeconds : kDefaultPatternPoint + shown);
+  return VariantTimeToString(oleDate, kDefaultPattern,
+                             shown == 0 ? kDefaultPatternSeconds : kDefaultPatternPoint + shown);
 }
 
 std::wstring PosixTimeToString(pt::ptime t, std::wstring pattern, int length) {
@@ -251,19 +268,45 @@ std::wstring PosixTimeToString(pt::ptime t, std::wstring pattern, int length) {
     const pt::time_duration clock = t.time_of_day();
     std::wstring field;
     switch (code) {
-      case L'Y': field = (Format(L"%04d") % static_cast<int>(date.year())).str(); break;
-      case L'y': field = (Format(L"%02d") % (static_cast<int>(date.year()) % 100)).str(); break;
-      case L'm': field = (Format(L"%02d") % static_cast<int>(date.month().as_number())).str(); break;
-      case L'd': field = (Format(L"%02d") % static_cast<int>(date.day())).str(); break;
-      case L'B': field = u8s2wcs(date.month().as_long_string()); break;
-      case L'b': field = u8s2wcs(date.month().as_short_string()); break;
-      case L'A': field = u8s2wcs(date.day_of_week().as_long_string()); break;
-      case L'a': field = u8s2wcs(date.day_of_week().as_short_string()); break;
-      case L'w': field = (Format(L"%d") % static_cast<int>(date.day_of_week().as_number())).str(); break;
-      case L'H': field = (Format(L"%02d") % clock.hours()).str(); break;
-      case L'M': field = (Format(L"%02d") % clock.minutes()).str(); break;
-      case L'S': field = (Format(L"%02d") % clock.seconds()).str(); break;
-      default: field = (Format(L"%03d") % (clock.total_milliseconds() % 1000)).str(); break;
+      case L'Y':
+        field = (Format(L"%04d") % static_cast<int>(date.year())).str();
+        break;
+      case L'y':
+        field = (Format(L"%02d") % (static_cast<int>(date.year()) % 100)).str();
+        break;
+      case L'm':
+        field = (Format(L"%02d") % static_cast<int>(date.month().as_number())).str();
+        break;
+      case L'd':
+        field = (Format(L"%02d") % static_cast<int>(date.day())).str();
+        break;
+      case L'B':
+        field = u8s2wcs(date.month().as_long_string());
+        break;
+      case L'b':
+        field = u8s2wcs(date.month().as_short_string());
+        break;
+      case L'A':
+        field = u8s2wcs(date.day_of_week().as_long_string());
+        break;
+      case L'a':
+        field = u8s2wcs(date.day_of_week().as_short_string());
+        break;
+      case L'w':
+        field = (Format(L"%d") % static_cast<int>(date.day_of_week().as_number())).str();
+        break;
+      case L'H':
+        field = (Format(L"%02d") % clock.hours()).str();
+        break;
+      case L'M':
+        field = (Format(L"%02d") % clock.minutes()).str();
+        break;
+      case L'S':
+        field = (Format(L"%02d") % clock.seconds()).str();
+        break;
+      default:
+        field = (Format(L"%03d") % (clock.total_milliseconds() % 1000)).str();
+        break;
     }
     pattern.replace(position, 2, field);
     position = pattern.find(L'%', position + 1);
@@ -287,7 +330,8 @@ pt::ptime StringToPosixTime(std::string text, std::string format) {
   return result;
 }
 
-pt::ptime StringToPosixTime(std::string text, std::string format, unsigned int minLength, pt::ptime fallback) {
+pt::ptime StringToPosixTime(std::string text, std::string format, unsigned int minLength,
+                            pt::ptime fallback) {
   if (text.size() < minLength) {
     return fallback;
   }
@@ -299,17 +343,22 @@ pt::ptime StringToPosixTime(std::wstring text, std::wstring format) {
   return StringToPosixTime(wcs2mbs(text), wcs2mbs(format));
 }
 
-std::wstring FormatDayTimes(pt::time_duration d) { return DurationText(d, true); }
+std::wstring FormatDayTimes(pt::time_duration d) {
+  return DurationText(d, true);
+}
 
 std::wstring FormatString(gr::date d) {
   if (d.is_special()) {
     return {};
   }
-  return (Format(L"%04d/%02d/%02d") % static_cast<int>(d.year()) % static_cast<int>(d.month().as_number()) %
-          static_cast<int>(d.day())).str();
+  return (Format(L"%04d/%02d/%02d") % static_cast<int>(d.year()) %
+          static_cast<int>(d.month().as_number()) % static_cast<int>(d.day()))
+      .str();
 }
 
-std::wstring FormatString(pt::time_duration d) { return DurationText(d, false); }
+std::wstring FormatString(pt::time_duration d) {
+  return DurationText(d, false);
+}
 
 std::wstring FormatString(pt::ptime t) {
   if (t.is_special()) {

@@ -29,12 +29,22 @@ void VersionNumber::Assign(std::uint16_t part0, std::uint16_t part1, std::uint16
   parts_[3] = part3;
 }
 
-void VersionNumber::Reset() { Assign(0, 0, 0, 0); }
+void VersionNumber::Reset() {
+  Assign(0, 0, 0, 0);
+}
 
-std::uint16_t& VersionNumber::operator[](int index) { return parts_[index]; }
-std::uint16_t VersionNumber::operator[](int index) const { return parts_[index]; }
-std::uint16_t VersionNumber::GetAt(int index) const { return parts_[index]; }
-void VersionNumber::SetAt(int index, std::uint16_t value) { parts_[index] = value; }
+std::uint16_t& VersionNumber::operator[](int index) {
+  return parts_[index];
+}
+std::uint16_t VersionNumber::operator[](int index) const {
+  return parts_[index];
+}
+std::uint16_t VersionNumber::GetAt(int index) const {
+  return parts_[index];
+}
+void VersionNumber::SetAt(int index, std::uint16_t value) {
+  parts_[index] = value;
+}
 
 bool VersionNumber::operator==(const VersionNumber& other) const {
   for (int i = 0; i < 4; ++i) {
@@ -43,7 +53,9 @@ bool VersionNumber::operator==(const VersionNumber& other) const {
   return true;
 }
 
-bool VersionNumber::operator!=(const VersionNumber& other) const { return !(*this == other); }
+bool VersionNumber::operator!=(const VersionNumber& other) const {
+  return !(*this == other);
+}
 
 bool VersionNumber::operator<(const VersionNumber& other) const {
   for (int i = 0; i < 4; ++i) {
@@ -52,7 +64,9 @@ bool VersionNumber::operator<(const VersionNumber& other) const {
   return false;
 }
 
-bool VersionNumber::operator>(const VersionNumber& other) const { return other < *this; }
+bool VersionNumber::operator>(const VersionNumber& other) const {
+  return other < *this;
+}
 
 std::wstring VersionNumber::GetString() const {
   if (*this == VersionNumber()) return L"version unknown";
@@ -88,8 +102,12 @@ VersionNumber ParseVersionString(const std::wstring& text) {
 
 FileVersion::FileVersion() = default;
 FileVersion::FileVersion(const VS_FIXEDFILEINFO& fixed) : fixed_(fixed) {}
-FileVersion::FileVersion(const std::wstring& path) { OpenFile(path); }
-FileVersion::FileVersion(ModuleHandle module) { OpenModule(module); }
+FileVersion::FileVersion(const std::wstring& path) {
+  OpenFile(path);
+}
+FileVersion::FileVersion(ModuleHandle module) {
+  OpenModule(module);
+}
 FileVersion::FileVersion(const FileVersion& other) = default;
 FileVersion& FileVersion::operator=(const FileVersion& other) = default;
 FileVersion::~FileVersion() = default;
@@ -99,7 +117,9 @@ FileVersion& FileVersion::operator=(const VS_FIXEDFILEINFO& fixed) {
   return *this;
 }
 
-void FileVersion::ResetContext() { *this = FileVersion(); }
+void FileVersion::ResetContext() {
+  *this = FileVersion();
+}
 
 bool FileVersion::OpenVersion(const VS_FIXEDFILEINFO& fixed) {
   ResetContext();
@@ -151,12 +171,18 @@ bool FileVersion::OpenFile(const std::wstring& path) {
   const auto table = record.tables.find(detail::TableName(ChooseTranslation(record.translations)));
   if (table == record.tables.end()) return true;
   const std::pair<const char*, std::wstring*> keys[] = {
-      {"CompanyName", &companyName_},         {"FileDescription", &fileDescription_},
-      {"FileVersion", &fileVersion_},         {"InternalName", &internalName_},
-      {"LegalCopyright", &legalCopyright_},   {"OriginalFileName", &originalFileName_},
-      {"ProductName", &productName_},         {"ProductVersion", &productVersion_},
-      {"Comments", &comments_},               {"LegalTrademarks", &legalTrademarks_},
-      {"PrivateBuild", &privateBuild_},       {"SpecialBuild", &specialBuild_},
+      {"CompanyName", &companyName_},
+      {"FileDescription", &fileDescription_},
+      {"FileVersion", &fileVersion_},
+      {"InternalName", &internalName_},
+      {"LegalCopyright", &legalCopyright_},
+      {"OriginalFileName", &originalFileName_},
+      {"ProductName", &productName_},
+      {"ProductVersion", &productVersion_},
+      {"Comments", &comments_},
+      {"LegalTrademarks", &legalTrademarks_},
+      {"PrivateBuild", &privateBuild_},
+      {"SpecialBuild", &specialBuild_},
   };
   for (const auto& [key, member] : keys) {
     if (auto value = table->second.find(key); value != table->second.end()) {
@@ -192,34 +218,71 @@ bool FileVersion::OpenModule(ModuleHandle module) {
 bool FileVersion::OpenDllVersion(const std::wstring& path) {
   detail::VersionRecord record;
   switch (detail::ReadVersionRecord(wcs2u8s(path), record)) {
-    case detail::RecordStatus::NotElf: return OpenFile(path);
-    case detail::RecordStatus::NoRecord: return false;
-    case detail::RecordStatus::Found: break;
+    case detail::RecordStatus::NotElf:
+      return OpenFile(path);
+    case detail::RecordStatus::NoRecord:
+      return false;
+    case detail::RecordStatus::Found:
+      break;
   }
   if (!record.fixed) return false;
-  productVersion_ =
-      ToString(FromFields(record.fixed->dwProductVersionMS, record.fixed->dwProductVersionLS), true);
+  productVersion_ = ToString(
+      FromFields(record.fixed->dwProductVersionMS, record.fixed->dwProductVersionLS), true);
   return true;
 }
 
-const std::wstring& FileVersion::GetCompanyName() const { return companyName_; }
-const std::wstring& FileVersion::GetFileDescription() const { return fileDescription_; }
-const std::wstring& FileVersion::GetFileVersionText() const { return fileVersion_; }
-const std::wstring& FileVersion::GetInternalName() const { return internalName_; }
-const std::wstring& FileVersion::GetLegalCopyright() const { return legalCopyright_; }
-const std::wstring& FileVersion::GetOriginalFileName() const { return originalFileName_; }
-const std::wstring& FileVersion::GetProductName() const { return productName_; }
-const std::wstring& FileVersion::GetProductVersionText() const { return productVersion_; }
-const std::wstring& FileVersion::GetComments() const { return comments_; }
-const std::wstring& FileVersion::GetLegalTradeMarks() const { return legalTrademarks_; }
-const std::wstring& FileVersion::GetPrivateBuild() const { return privateBuild_; }
-const std::wstring& FileVersion::GetSpecialBuild() const { return specialBuild_; }
+const std::wstring& FileVersion::GetCompanyName() const {
+  return companyName_;
+}
+const std::wstring& FileVersion::GetFileDescription() const {
+  return fileDescription_;
+}
+const std::wstring& FileVersion::GetFileVersionText() const {
+  return fileVersion_;
+}
+const std::wstring& FileVersion::GetInternalName() const {
+  return internalName_;
+}
+const std::wstring& FileVersion::GetLegalCopyright() const {
+  return legalCopyright_;
+}
+const std::wstring& FileVersion::GetOriginalFileName() const {
+  return originalFileName_;
+}
+const std::wstring& FileVersion::GetProductName() const {
+  return productName_;
+}
+const std::wstring& FileVersion::GetProductVersionText() const {
+  return productVersion_;
+}
+const std::wstring& FileVersion::GetComments() const {
+  return comments_;
+}
+const std::wstring& FileVersion::GetLegalTradeMarks() const {
+  return legalTrademarks_;
+}
+const std::wstring& FileVersion::GetPrivateBuild() const {
+  return privateBuild_;
+}
+const std::wstring& FileVersion::GetSpecialBuild() const {
+  return specialBuild_;
+}
 
-unsigned long FileVersion::GetFileFlags() const { return fixed_.dwFileFlags; }
-unsigned long FileVersion::GetFileFlagsMask() const { return fixed_.dwFileFlagsMask; }
-unsigned long FileVersion::GetFileOS() const { return fixed_.dwFileOS; }
-unsigned long FileVersion::GetFileType() const { return fixed_.dwFileType; }
-unsigned long FileVersion::GetFileSubType() const { return fixed_.dwFileSubtype; }
+unsigned long FileVersion::GetFileFlags() const {
+  return fixed_.dwFileFlags;
+}
+unsigned long FileVersion::GetFileFlagsMask() const {
+  return fixed_.dwFileFlagsMask;
+}
+unsigned long FileVersion::GetFileOS() const {
+  return fixed_.dwFileOS;
+}
+unsigned long FileVersion::GetFileType() const {
+  return fixed_.dwFileType;
+}
+unsigned long FileVersion::GetFileSubType() const {
+  return fixed_.dwFileSubtype;
+}
 
 VersionNumber FileVersion::GetFileVersion() const {
   return FromFields(fixed_.dwFileVersionMS, fixed_.dwFileVersionLS);
@@ -235,7 +298,8 @@ boost::gregorian::date FileVersion::GetFileDate() const {
   const std::uint64_t days = ticks / 864000000000ull;  // 100-ns intervals per day
   const date epoch(1601, 1, 1);
   const date last(9999, 12, 31);
-  if (days > static_cast<std::uint64_t>((last - epoch).days())) return date(boost::gregorian::not_a_date_time);
+  if (days > static_cast<std::uint64_t>((last - epoch).days()))
+    return date(boost::gregorian::not_a_date_time);
   return epoch + boost::gregorian::days(static_cast<long>(days));
 }
 

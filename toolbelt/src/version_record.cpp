@@ -18,7 +18,8 @@ class File {
  public:
   explicit File(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     struct stat st {};
-    if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<std::uint64_t>(st.st_size);
+    if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
+      size_ = static_cast<std::uint64_t>(st.st_size);
   }
   ~File() {
     if (fd_ >= 0) close(fd_);
@@ -34,7 +35,8 @@ class File {
     out.resize(count);
     std::uint64_t done = 0;
     while (done < count) {
-      const ssize_t n = pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
+      const ssize_t n =
+          pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
       if (n <= 0) return false;
       done += static_cast<std::uint64_t>(n);
     }
@@ -75,7 +77,8 @@ class Reader {
     const auto* begin = bytes_.data() + offset;
     const void* nul = std::memchr(begin, 0, end - offset);
     if (!nul) return false;
-    text.assign(reinterpret_cast<const char*>(begin), static_cast<const unsigned char*>(nul) - begin);
+    text.assign(reinterpret_cast<const char*>(begin),
+                static_cast<const unsigned char*>(nul) - begin);
     offset += text.size() + 1;
     return true;
   }
@@ -86,7 +89,8 @@ class Reader {
 };
 
 bool ParseRecord(const std::vector<unsigned char>& bytes, bool bigEndian, VersionRecord& record) {
-  if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+  if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return false;
   const Reader reader(bytes, bigEndian);
   std::uint32_t size = 0, fixedSize = 0;
   reader.U32(8, size);
@@ -99,7 +103,7 @@ bool ParseRecord(const std::vector<unsigned char>& bytes, bool bigEndian, Versio
     if (fixedSize == 52) {  // any other size is skipped, as an unknown layout
       std::uint32_t f[13];
       for (int i = 0; i < 13; ++i) reader.U32(at + 4 * i, f[i]);
-      record.fixed = VS_FIXEDFILEINFO{f[0], f[1], f[2], f[3], f[4], f[5], f[6],
+      record.fixed = VS_FIXEDFILEINFO{f[0], f[1], f[2], f[3],  f[4],  f[5], f[6],
                                       f[7], f[8], f[9], f[10], f[11], f[12]};
     }
     at += fixedSize;
@@ -141,12 +145,16 @@ RecordStatus ReadVersionRecord(const std::string& path, VersionRecord& record) {
   record = VersionRecord{};
   const File file(path);
   std::vector<unsigned char> ident;
-  if (!file.Read(0, 16, ident) || std::memcmp(ident.data(), "\x7F" "ELF", 4) != 0) {
+  if (!file.Read(0, 16, ident) || std::memcmp(ident.data(),
+                                              "\x7F"
+                                              "ELF",
+                                              4) != 0) {
     return RecordStatus::NotElf;
   }
   const bool is64 = ident[4] == 2;
   const bool bigEndian = ident[5] == 2;
-  if ((ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2)) return RecordStatus::NotElf;
+  if ((ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2))
+    return RecordStatus::NotElf;
 
   std::vector<unsigned char> header;
   if (!file.Read(0, is64 ? 64 : 52, header)) return RecordStatus::NotElf;

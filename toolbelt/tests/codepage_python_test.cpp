@@ -58,7 +58,8 @@ std::string FromHex(const std::string& hex) {
 }
 
 std::string RunPython() {
-  const std::string script = ::testing::TempDir() + "codepage_reference_" + std::to_string(getpid()) + ".py";
+  const std::string script =
+      ::testing::TempDir() + "codepage_reference_" + std::to_string(getpid()) + ".py";
   std::ofstream(script) << kScript;
   std::string output;
   if (FILE* pipe = popen((std::string(kPython) + " " + script).c_str(), "r")) {
@@ -76,7 +77,8 @@ std::string RunPython() {
 //   one U+FFFD here, as one character of a double-byte code page; Python may give two.
 // - Code page 950 maps the user-defined rows C6A1 to C8FE to private-use characters, as the
 //   system code page does; Python's codec puts other characters there or none.
-bool IntendedDifference(unsigned cp, unsigned pair, const std::wstring& ours, const std::wstring& python) {
+bool IntendedDifference(unsigned cp, unsigned pair, const std::wstring& ours,
+                        const std::wstring& python) {
   if (ours == L"\uFFFD" && python.size() == 2 && python[0] == L'\uFFFD') return true;
   return cp == 950 && pair >= 0xC6A1 && pair <= 0xC8FE && ours.size() == 1 && ours[0] >= 0xE000 &&
          ours[0] <= 0xF8FF;
@@ -107,7 +109,8 @@ TEST(CodePagePython, ChineseCodePagesMatchPythonCodecs) {
       const std::wstring character(1, static_cast<wchar_t>(number));
       const std::string ours = cp == 936 ? wcs2gbs(character) : wcs2bg5(character);
       const std::string expected = value == "-" ? "?" : FromHex(value);
-      if (ours != expected) mismatch("encode " + std::to_string(cp), key + " gives " + Hex(ours) + ", Python " + value);
+      if (ours != expected)
+        mismatch("encode " + std::to_string(cp), key + " gives " + Hex(ours) + ", Python " + value);
       if (value != "-") {
         const std::wstring back = cp == 936 ? gbs2wcs(expected) : bg52wcs(expected);
         if (back != character) mismatch("decode of encoded " + std::to_string(cp), key);

@@ -25,7 +25,7 @@ TEST(CodePage, ConvertsKnownCharacters) {
   EXPECT_EQ(wcs2mbs(L"\u00E9\u4E2D"), "\xC3\xA9\xE4\xB8\xAD");
   EXPECT_EQ(mbs2wcs("\xC3\xA9\xE4\xB8\xAD"), L"\u00E9\u4E2D");
   EXPECT_EQ(mbs2wcs("\xE4\xB8\xAD", CP_GBK), L"\u6D93\uFFFD");  // UTF-8 bytes read as GBK
-  EXPECT_EQ(wcs2mbs(L"\u20AC", 1252), "\x80");                     // any code page by number
+  EXPECT_EQ(wcs2mbs(L"\u20AC", 1252), "\x80");                  // any code page by number
   EXPECT_EQ(mbs2wcs("\x80", 1252), L"\u20AC");
 }
 
@@ -105,8 +105,11 @@ TEST(CodePage, UnmappableWideCharactersGetDefaultCharacter) {
   EXPECT_EQ(wcs2gbs(L"a\uAC00b\U0001F600c"), "a?b?c");
   EXPECT_EQ(wcs2bg5(L"a\uAC00b\U0001F600c"), "a?b?c");
   // Surrogate halves and values beyond U+10FFFF are not characters.
-  const std::wstring bad = {L'a', static_cast<wchar_t>(0xD800), L'b', static_cast<wchar_t>(0x110000)};
-  EXPECT_EQ(wcs2u8s(bad), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  const std::wstring bad = {L'a', static_cast<wchar_t>(0xD800), L'b',
+                            static_cast<wchar_t>(0x110000)};
+  EXPECT_EQ(wcs2u8s(bad),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(wcs2gbs(bad), "a?b?");
 }
 

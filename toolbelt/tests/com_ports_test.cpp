@@ -33,7 +33,7 @@ class ComFolder : public ::testing::Test {
       devices_.push_back(name);
     }
     fs::create_symlink(dir_ / "nothing-here", dir_ / "COM5");  // a dangling link
-    fs::create_symlink(devices_[0], dir_ / "LPT1");             // no COM name
+    fs::create_symlink(devices_[0], dir_ / "LPT1");            // no COM name
     setenv("KMX_COM_DIR", dir_.c_str(), 1);
   }
   void TearDown() override {

@@ -67,22 +67,22 @@ TEST_F(DpiTest, PointsAndPixelsRoundHalfAwayFromZero) {
   struct Case {
     int dpiY;
     int points;
-    int pixels;       // PointsToPixels(points)
+    int pixels;  // PointsToPixels(points)
     int pixelsIn;
-    int pointsOut;    // PixelsToPoints(pixelsIn)
+    int pointsOut;  // PixelsToPoints(pixelsIn)
   };
   const std::vector<Case> cases = {
-      {96, 9, 12, 13, 10},     // 9.75 rounds up
-      {96, 10, 13, 14, 11},    // 13.33 and 10.5 (away from zero)
-      {96, -9, -12, -14, -11}, // the same below zero
-      {120, 9, 15, 15, 9},
-      {144, 7, 14, 3, 2},      // 1.5 rounds up
+      {96, 9, 12, 13, 10},                          // 9.75 rounds up
+      {96, 10, 13, 14, 11},                         // 13.33 and 10.5 (away from zero)
+      {96, -9, -12, -14, -11},                      // the same below zero
+      {120, 9, 15, 15, 9},     {144, 7, 14, 3, 2},  // 1.5 rounds up
   };
   for (const auto& c : cases) {
     SetScreen(c.dpiY, c.dpiY);
     DPI dpi;
     EXPECT_EQ(dpi.PointsToPixels(c.points), c.pixels) << c.dpiY << " dpi, " << c.points << " pt";
-    EXPECT_EQ(dpi.PixelsToPoints(c.pixelsIn), c.pointsOut) << c.dpiY << " dpi, " << c.pixelsIn << " px";
+    EXPECT_EQ(dpi.PixelsToPoints(c.pixelsIn), c.pointsOut)
+        << c.dpiY << " dpi, " << c.pixelsIn << " px";
   }
 }
 
@@ -135,10 +135,10 @@ TEST_F(DpiTest, NoScreenKeepsValuesAndDoesNotRetry) {
 
   SetScreen(144, 144);  // a screen appears, but the object does not ask again...
   EXPECT_EQ(dpi.GetDPIX(), 96);
-  dpi.Invalidate();     // ...until told to
+  dpi.Invalidate();  // ...until told to
   EXPECT_EQ(dpi.GetDPIX(), 144);
 
-  screen_.reset();      // and a later failed reading keeps what was read
+  screen_.reset();  // and a later failed reading keeps what was read
   dpi.Invalidate();
   EXPECT_EQ(dpi.GetDPIX(), 144);
 }

@@ -57,10 +57,11 @@ class FileManagerTest : public ::testing::Test {
     // A stand-in xdg-open that writes its arguments, NUL-terminated, to a record file.
     fs::create_directory(root_ / "bin");
     const fs::path script = root_ / "bin" / "xdg-open";
-    std::ofstream(script.native())
-        << "#!/bin/sh\n"
-           "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$0.tmp\"\n"
-           "mv \"$0.tmp\" \"" << record_path().native() << "\"\n";
+    std::ofstream(script.native()) << "#!/bin/sh\n"
+                                      "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' "
+                                      "\"$a\"; done; } > \"$0.tmp\"\n"
+                                      "mv \"$0.tmp\" \""
+                                   << record_path().native() << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
     item_folder_ = root_ / kHostileName;
     fs::create_directory(item_folder_);
@@ -79,8 +80,10 @@ class FileManagerTest : public ::testing::Test {
   std::string StartBus() {
     if (access("/usr/bin/dbus-daemon", X_OK) != 0) return {};
     // The standard session configuration, listening in the test's folder.
-    const std::string command = "/usr/bin/dbus-daemon --session --fork --print-address=1 --print-pid=1 "
-                                "--address=unix:tmpdir=" + root_.native();
+    const std::string command =
+        "/usr/bin/dbus-daemon --session --fork --print-address=1 --print-pid=1 "
+        "--address=unix:tmpdir=" +
+        root_.native();
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
     char address[512] = {};
@@ -114,7 +117,8 @@ template <typename Request>
 TEST_F(FileManagerTest, WithoutBusOpensFolderWithXdgOpen) {
   const std::string noBus = "unix:path=" + (root_ / "no-bus").native();
   const std::string expected = "1\n" + item_folder_.native() + std::string(1, '\0');
-  EXPECT_EXIT(RunInChild(root_, noBus, [&] { LocateFile(item_); }), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunInChild(root_, noBus, [&] { LocateFile(item_); }), ::testing::ExitedWithCode(0),
+              "");
   ASSERT_TRUE(WaitForFile(record_path(), std::chrono::seconds(20)));
   // One argument: the file's folder, exactly as it is named.
   EXPECT_EQ(ReadFile(record_path()), expected);
@@ -123,7 +127,8 @@ TEST_F(FileManagerTest, WithoutBusOpensFolderWithXdgOpen) {
 
   // A relative folder is made absolute against the current folder.
   fs::remove(record_path());
-  EXPECT_EXIT(RunInChild(root_, noBus, [] { LocateFolder(kHostileName); }), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunInChild(root_, noBus, [] { LocateFolder(kHostileName); }),
+              ::testing::ExitedWithCode(0), "");
   ASSERT_TRUE(WaitForFile(record_path(), std::chrono::seconds(20)));
   EXPECT_EQ(ReadFile(record_path()), expected);
 }
@@ -164,8 +169,9 @@ void ExpectCall(FakeFileManager& fake, size_t index, const char* method, const f
   }
   const QDBusMessage& call = calls[index];
   const QList<QVariant> args = call.arguments();
-  if (call.member() != QLatin1String(method) || call.interface() != "org.freedesktop.FileManager1" ||
-      args.size() != 2 || args[0].toStringList().size() != 1 || args[1].toString() != QString()) {
+  if (call.member() != QLatin1String(method) ||
+      call.interface() != "org.freedesktop.FileManager1" || args.size() != 2 ||
+      args[0].toStringList().size() != 1 || args[1].toString() != QString()) {
     std::fprintf(stderr, "unexpected call %s\n", qPrintable(call.member()));
     std::_Exit(1);
   }

@@ -63,8 +63,9 @@ std::vector<std::string> Names(const std::vector<std::wstring>& paths, const bfs
 }
 
 TEST_F(FileTest, GetFilesMatchesWildcardAgainstNameOnly) {
-  for (const char* name : {"a.csv", "datacsv", "b.csv.bak", "A.CSV", "x(1).csv", "x1.csv", "[ab].csv",
-                           "a", ".hidden.csv", "back\\slash.csv", "new\nline.csv", "\xE4\xB8\xAD.csv"}) {
+  for (const char* name :
+       {"a.csv", "datacsv", "b.csv.bak", "A.CSV", "x(1).csv", "x1.csv", "[ab].csv", "a",
+        ".hidden.csv", "back\\slash.csv", "new\nline.csv", "\xE4\xB8\xAD.csv"}) {
     WriteFile(root_ / name, "x");
   }
   bfs::create_directory(root_ / "dir.csv");
@@ -78,14 +79,16 @@ TEST_F(FileTest, GetFilesMatchesWildcardAgainstNameOnly) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {L"*.csv", {".hidden.csv", "[ab].csv", "a.csv", "back\\slash.csv", "link.csv", "new\nline.csv",
-                  "x(1).csv", "x1.csv", "\xE4\xB8\xAD.csv"}},
+      {L"*.csv",
+       {".hidden.csv", "[ab].csv", "a.csv", "back\\slash.csv", "link.csv", "new\nline.csv",
+        "x(1).csv", "x1.csv", "\xE4\xB8\xAD.csv"}},
       {L"?.csv", {"a.csv", "\xE4\xB8\xAD.csv"}},  // '?' is one character, not one byte
       {L"x(1).csv", {"x(1).csv"}},
       {L"[ab].csv", {"[ab].csv"}},
       {L"data.csv", {}},
-      {L"*csv", {".hidden.csv", "[ab].csv", "a.csv", "back\\slash.csv", "datacsv", "link.csv",
-                 "new\nline.csv", "x(1).csv", "x1.csv", "\xE4\xB8\xAD.csv"}},
+      {L"*csv",
+       {".hidden.csv", "[ab].csv", "a.csv", "back\\slash.csv", "datacsv", "link.csv",
+        "new\nline.csv", "x(1).csv", "x1.csv", "\xE4\xB8\xAD.csv"}},
       {L"a.*", {"a.csv"}},
       {L"*.CSV", {"A.CSV"}},
       {L"back\\slash.*", {"back\\slash.csv"}},
@@ -119,7 +122,8 @@ TEST_F(FileTest, GetFilesThrowsWhenFolderCannotBeRead) {
 }
 
 TEST_F(FileTest, RemoveFilesRemovesOnlyMatchingFiles) {
-  for (const char* name : {"a.csv", "b.csv", "datacsv", "a.csv.bak", "keep.txt"}) WriteFile(root_ / name, "x");
+  for (const char* name : {"a.csv", "b.csv", "datacsv", "a.csv.bak", "keep.txt"})
+    WriteFile(root_ / name, "x");
   bfs::create_directory(root_ / "sub.csv");
   const auto removed = RemoveFiles(u8s2wcs(root_.native()), L"*.csv");
   EXPECT_EQ(Names(removed, root_), (std::vector<std::string>{"a.csv", "b.csv"}));
@@ -175,7 +179,8 @@ TEST_F(FileTest, MoveFileOfItselfOrOfFolderDoesNothing) {
 }
 
 TEST_F(FileTest, MoveFileAcrossFileSystems) {
-  struct stat tmpStat {}, shmStat {};
+  struct stat tmpStat {
+  }, shmStat{};
   if (stat("/dev/shm", &shmStat) != 0 || stat(root_.c_str(), &tmpStat) != 0 ||
       tmpStat.st_dev == shmStat.st_dev) {
     GTEST_SKIP() << "/dev/shm is not a separate file system here";
@@ -250,7 +255,8 @@ TEST(PathText, AbsolutePath) {
   EXPECT_EQ(AbsolutePath("/data", "../y.csv"), bfs::path("/y.csv"));
   EXPECT_EQ(AbsolutePath("/data", "/z"), bfs::path("/z"));
   EXPECT_EQ(AbsolutePath("/data/a", "./b/../c"), bfs::path("/data/a/c"));
-  EXPECT_EQ(AbsolutePath("/data", "a\\b"), bfs::path("/data/a\\b"));  // a backslash is a name character
+  EXPECT_EQ(AbsolutePath("/data", "a\\b"),
+            bfs::path("/data/a\\b"));  // a backslash is a name character
 }
 
 TEST(PathText, SplitPath) {
@@ -366,7 +372,8 @@ TEST_F(SpecialFolderTest, FollowsXdgVariablesAndUserDirectories) {
   WriteFile(root_ / "conf" / "user-dirs.dirs",
             "# written by xdg-user-dirs-update\n"
             "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-            "XDG_DOCUMENTS_DIR=\"" + (root_ / "Eigene \\\"Dateien\\\"").native() + "\"\n");
+            "XDG_DOCUMENTS_DIR=\"" +
+                (root_ / "Eigene \\\"Dateien\\\"").native() + "\"\n");
   EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA), root_ / "data");
   EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOP), root_ / "Schreibtisch");
   EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL), root_ / "Eigene \"Dateien\"");

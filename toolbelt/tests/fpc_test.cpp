@@ -71,11 +71,15 @@ TEST(Fpc, WritesTheDocumentedLayout) {
       {"single zero", {0}, 10, {10, 1, 0, 0, 8, 0, 0, 0x00}},
       // 1.0 is predicted as 0 by both predictors; a tie keeps FCM; eight significant bytes are
       // length code 7.
-      {"single one", {0x3FF0000000000000}, 10,
+      {"single one",
+       {0x3FF0000000000000},
+       10,
        {10, 1, 0, 0, 16, 0, 0, 0x70, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
       // Four significant bytes are written as five; the repeat is then predicted exactly by FCM.
       // The low nibble of the second value follows the first in the same code byte.
-      {"four byte residual", {0x12345678, 0x12345678}, 3,
+      {"four byte residual",
+       {0x12345678, 0x12345678},
+       3,
        {3, 2, 0, 0, 13, 0, 0, 0x40, 0x78, 0x56, 0x34, 0x12, 0x00, 0, 0, 0}},
       // Only the low 8 bits of the level are stored; 0x10A selects tables of 2^10 entries.
       {"level low byte", {0}, 0x10A, {0x0A, 1, 0, 0, 8, 0, 0, 0x00}},
@@ -224,9 +228,9 @@ TEST(Fpc, RejectsTruncatedAndInconsistentStreams) {
     unsigned char value;
   };
   const std::vector<Edit> edits = {
-      {"count zero", 1, 0},        {"count raised", 1, 47},    {"count lowered", 1, 44},
-      {"count huge", 3, 0xFF},     {"total raised", 4, 0xFF},  {"total below codes", 5, 0},
-      {"total lowered", 4, 0x00},  {"level 25", 0, 25},        {"level 31", 0, 0xFF},
+      {"count zero", 1, 0},       {"count raised", 1, 47},   {"count lowered", 1, 44},
+      {"count huge", 3, 0xFF},    {"total raised", 4, 0xFF}, {"total below codes", 5, 0},
+      {"total lowered", 4, 0x00}, {"level 25", 0, 25},       {"level 31", 0, 0xFF},
   };
   for (const auto& e : edits) {
     auto bad = good;
@@ -262,10 +266,18 @@ TEST(Fpc, SurvivesRandomlyMutatedStreams) {
     const int mutations = 1 + static_cast<int>(rng() % 4);
     for (int m = 0; m < mutations; ++m) {
       switch (rng() % 4) {
-        case 0: stream[rng() % stream.size()] ^= static_cast<unsigned char>(1u << (rng() % 8)); break;
-        case 1: stream[rng() % stream.size()] = static_cast<unsigned char>(rng()); break;
-        case 2: stream.resize(1 + rng() % stream.size()); break;
-        default: stream.push_back(static_cast<unsigned char>(rng())); break;
+        case 0:
+          stream[rng() % stream.size()] ^= static_cast<unsigned char>(1u << (rng() % 8));
+          break;
+        case 1:
+          stream[rng() % stream.size()] = static_cast<unsigned char>(rng());
+          break;
+        case 2:
+          stream.resize(1 + rng() % stream.size());
+          break;
+        default:
+          stream.push_back(static_cast<unsigned char>(rng()));
+          break;
       }
     }
     stream[0] &= 0x0F;  // keep the tables small so the run stays short

@@ -40,7 +40,8 @@ TEST_F(I18NTest, ReadsStringsFromTableFile) {
       "\xEF\xBB\xBF# German strings\r\n"
       "\r\n"
       "57344=KMX Utility\r\n"
-      "100=Gr\xC3\xB6\xC3\x9F" "e = Wert\n"
+      "100=Gr\xC3\xB6\xC3\x9F"
+      "e = Wert\n"
       "101=eins\\nzwei\\tdrei \\\\ C:\\Temp\n"
       "0=null\n"
       "65535=last");
@@ -65,7 +66,9 @@ TEST_F(I18NTest, RejectsFilesThatAreNotStringTables) {
       {"id out of range", "65536=text\n"},
       {"id given twice", "1=one\n1=uno\n"},
       {"not UTF-8", "1=caf\xE9\n"},
-      {"binary module", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+      {"binary module", std::string("\x7F"
+                                    "ELF\x02\x01\x01\0\0\0",
+                                    10)},
   };
   for (const auto& [name, text] : cases) {
     I18N i18n;

@@ -58,7 +58,7 @@ TEST_P(NumberFormatInLocale, FloatingPoint) {
       {0.0, 6, SignificantDigits, false, L"0.000000"},
       {0.000123456, 6, SignificantDigits, false, L"0.000123"},
       {1234.5678, 6, SignificantDigits, true, L"1234.57"},  // the measurement grid's call
-      {2e-16, 3, SignificantDigits, false, L"0.000"},        // below the decade threshold
+      {2e-16, 3, SignificantDigits, false, L"0.000"},       // below the decade threshold
       {7.0, 2, kOtherType, false, L"7.000000"},
       {3.14159, -2, DecimalPlaces, false, L"3"},  // a negative digits counts as 0
   };
@@ -80,7 +80,8 @@ TEST_P(NumberFormatInLocale, ScientificPrecisionAndMetric) {
       {-0.00042, 2, DecimalPlaces, false, false, L"-4.20E-4"},
   };
   for (const auto& c : scientific) {
-    EXPECT_EQ(ToScientificString(c.value, c.digits, c.type, c.trimZeros, c.automatic), c.expected) << c.value;
+    EXPECT_EQ(ToScientificString(c.value, c.digits, c.type, c.trimZeros, c.automatic), c.expected)
+        << c.value;
   }
   const FormatCase precision[] = {
       {123.456, 3, SignificantDigits, true, L"123"},
@@ -145,7 +146,8 @@ TEST(NumberFormat, NonFiniteValuesGiveFixedTexts) {
     EXPECT_EQ(ToPrecisionString(kInf, 3, type, false), L"Inf");
     EXPECT_EQ(ToPrecisionString(kNaN, 3, type, false), L"NaN");
   }
-  EXPECT_EQ(ToFloatingPointString(std::numeric_limits<float>::infinity(), 2, DecimalPlaces, false), L"Inf");
+  EXPECT_EQ(ToFloatingPointString(std::numeric_limits<float>::infinity(), 2, DecimalPlaces, false),
+            L"Inf");
 }
 
 TEST(NumberFormat, FloatAndIntFormsFormatTheValueAsDouble) {
@@ -178,8 +180,9 @@ TEST(NumberFormat, DecimalPlacesMatchPrintfInTheCLocale) {
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> exponent(-20, 25);
   std::uniform_int_distribution<int> decimals(0, 17);
-  std::vector<std::pair<double, int>> values = {{0.125, 2}, {0.375, 2}, {2.5, 0}, {3.5, 0}, {-0.5, 0},
-                                                {1e300, 200}, {-1e-300, 310}, {5e-324, 330}};
+  std::vector<std::pair<double, int>> values = {{0.125, 2},     {0.375, 2},   {2.5, 0},
+                                                {3.5, 0},       {-0.5, 0},    {1e300, 200},
+                                                {-1e-300, 310}, {5e-324, 330}};
   for (int i = 0; i < 2000; ++i) {
     values.emplace_back(mantissa(random) * std::pow(10.0, exponent(random)), decimals(random));
   }
@@ -187,7 +190,8 @@ TEST(NumberFormat, DecimalPlacesMatchPrintfInTheCLocale) {
     std::vector<char> expected(static_cast<std::size_t>(places) + 400);
     std::snprintf(expected.data(), expected.size(), "%.*f", places, value);
     const std::wstring text = ToFloatingPointString(value, places, DecimalPlaces, false);
-    ASSERT_EQ(std::string(text.begin(), text.end()), expected.data()) << value << " with " << places;
+    ASSERT_EQ(std::string(text.begin(), text.end()), expected.data())
+        << value << " with " << places;
   }
 }
 

@@ -33,8 +33,8 @@ TEST_P(NumberParseInLocale, MetricPrefixToDouble) {
       {L"  12.5M  ", 1.25e7},
       {L"\t+4.75m\n", 4.75e-3},
       {L"5.", 5.0},
-      {L"5V", 5.0},    // not a prefix: ignored
-      {L"2ms", 2.0},   // two letters that are no prefix
+      {L"5V", 5.0},   // not a prefix: ignored
+      {L"2ms", 2.0},  // two letters that are no prefix
       {L"5KB", 5.0},
       {L"1e3", 1000.0},  // no match: read as a C number
       {L"12.5 V", 12.5},
@@ -48,7 +48,8 @@ TEST_P(NumberParseInLocale, MetricPrefixToDouble) {
       {std::wstring(L"12k\0junk", 8), 12000.0},  // the text ends at its first NUL
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(MetricPrefixToDouble(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
+    EXPECT_DOUBLE_EQ(MetricPrefixToDouble(c.text), c.expected)
+        << std::string(c.text.begin(), c.text.end());
     EXPECT_DOUBLE_EQ(MetricPrefixToDouble(c.text.c_str()), c.expected);
     EXPECT_DOUBLE_EQ(ToDouble(c.text), c.expected);
   }
@@ -93,7 +94,8 @@ TEST(MetricPrefixes, HoldsTheTwentyOnePrefixes) {
 
 TEST(MetricPrefixToDouble, ExtremeDigitStringsReadLikeStrtod) {
   EXPECT_EQ(MetricPrefixToDouble(std::wstring(400, L'9')), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(MetricPrefixToDouble(L"-" + std::wstring(400, L'9') + L"k"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(MetricPrefixToDouble(L"-" + std::wstring(400, L'9') + L"k"),
+            -std::numeric_limits<double>::infinity());
   const std::wstring tiny = L"0." + std::wstring(330, L'0') + L"1";
   EXPECT_EQ(MetricPrefixToDouble(tiny), 0.0);
   const std::wstring denormal = L"0." + std::wstring(320, L'0') + L"1";

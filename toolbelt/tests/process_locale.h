@@ -33,5 +33,6 @@ inline std::string ProcessLocaleName(const ::testing::TestParamInfo<const char*>
   return std::string(info.param) == "C" ? "Classic" : "German";
 }
 
-#define INSTANTIATE_IN_BOTH_LOCALES(fixture) \
-  INSTANTIATE_TEST_SUITE_P(Locales, fixture, ::testing::Values("C", "de_DE.UTF-8"), ProcessLocaleName)
+#define INSTANTIATE_IN_BOTH_LOCALES(fixture)                                        \
+  INSTANTIATE_TEST_SUITE_P(Locales, fixture, ::testing::Values("C", "de_DE.UTF-8"), \
+                           ProcessLocaleName)

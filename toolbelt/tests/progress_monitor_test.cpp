@@ -16,12 +16,12 @@ TEST(ProgressMonitor, PercentOfDoneAndTotal) {
   };
   const Case cases[] = {
       {1, 3, 33},
-      {5, 0, 5},                 // no total: done is the percentage
+      {5, 0, 5},  // no total: done is the percentage
       {300, 0, 100},
       {50000000, 100000000, 50},  // done * 100 does not fit 32 bits
       {UINT_MAX, UINT_MAX, 100},
       {UINT_MAX - 1, UINT_MAX, 99},
-      {UINT_MAX, 0, 100},        // large, not negative
+      {UINT_MAX, 0, 100},  // large, not negative
       {7, 5, 100},
       {0, 10, 0},
   };

@@ -178,9 +178,11 @@ TEST(GuardedCall, AccessViolationCarriesTheFaultingAddresses) {
     EXPECT_STREQ(e.what(), "access violation");
     EXPECT_EQ(e._exception_code(), 0xC0000005u);
     EXPECT_EQ(e.GetRecord().ExceptionAddress, reinterpret_cast<void*>(&toolbelt_test_load));
-    EXPECT_EQ(e.GetContext().InstructionPointer, reinterpret_cast<std::uintptr_t>(&toolbelt_test_load));
+    EXPECT_EQ(e.GetContext().InstructionPointer,
+              reinterpret_cast<std::uintptr_t>(&toolbelt_test_load));
     ASSERT_EQ(e.GetRecord().NumberParameters, 2u);
-    EXPECT_EQ(e.GetRecord().ExceptionInformation[1], reinterpret_cast<std::uintptr_t>(trap.Address()));
+    EXPECT_EQ(e.GetRecord().ExceptionInformation[1],
+              reinterpret_cast<std::uintptr_t>(trap.Address()));
     EXPECT_EQ(e.GetRecord().ExceptionInformation[0], 0u);  // a read
   }
 #if defined(__x86_64__)
@@ -313,7 +315,8 @@ TEST(GuardedCallDeathTest, UntranslatedFaultsEndTheProcess) {
         std::thread([] {  // a thread that never installed the translator
           Trap trap;
           GuardedCall([&] { return toolbelt_test_load(trap.Address()); });
-        }).join();
+        })
+            .join();
       },
       "");
   EXPECT_DEATH(
@@ -331,7 +334,10 @@ TEST(SystemError, CarriesTheSystemsTextForTheCode) {
   const SystemError known(2);
   const SystemError unknown(99999);
   const SystemError huge(0x100000002ul);
-  if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", savedValue.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 
   EXPECT_EQ(known.GetError(), 2u);
   EXPECT_STREQ(known.what(), "No such file or directory");

@@ -39,8 +39,8 @@ class PrivateBus {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 3);
     const std::string listen = "--address=unix:dir=" + dir_;
-    std::vector<std::string> args = {"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                     "--print-address=3", listen};
+    std::vector<std::string> args = {"dbus-daemon", "--session",         "--nofork",
+                                     "--nopidfile", "--print-address=3", listen};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -91,9 +91,11 @@ class FakeDesktop {
       dbus_error_free(&error);
       return;
     }
-    dbus_bus_request_name(connection_, "org.freedesktop.ScreenSaver", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
+    dbus_bus_request_name(connection_, "org.freedesktop.ScreenSaver", DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                          &error);
     if (withLoginManager) {
-      dbus_bus_request_name(connection_, "org.freedesktop.login1", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
+      dbus_bus_request_name(connection_, "org.freedesktop.login1", DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                            &error);
     }
     dbus_error_free(&error);
     thread_ = std::thread([this] { Serve(); });
@@ -156,7 +158,8 @@ class FakeDesktop {
       Record("UnInhibit " + std::to_string(cookie));
     } else if (dbus_message_is_method_call(message, "org.freedesktop.login1.Manager", "Inhibit") &&
                dbus_message_get_args(message, &error, DBUS_TYPE_STRING, &a, DBUS_TYPE_STRING, &b,
-                                     DBUS_TYPE_STRING, &c, DBUS_TYPE_STRING, &d, DBUS_TYPE_INVALID)) {
+                                     DBUS_TYPE_STRING, &c, DBUS_TYPE_STRING, &d,
+                                     DBUS_TYPE_INVALID)) {
       Record(std::string("login1 Inhibit ") + a + " " + d);
       int ends[2];
       if (pipe2(ends, O_CLOEXEC) == 0) {

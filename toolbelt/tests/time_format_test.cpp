@@ -24,7 +24,8 @@ struct OleDateRow {
 constexpr double kMillisecond = 1.1574074074074074e-8;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour, int minute, int second,
+                          int millisecond) {
   SYSTEMTIME st{};
   st.wYear = static_cast<uint16_t>(year);
   st.wMonth = static_cast<uint16_t>(month);
@@ -38,13 +39,14 @@ SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour, int minute, in
 
 std::string Fields(const SYSTEMTIME& st) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d dow %d", st.wYear, st.wMonth, st.wDay, st.wHour,
-                st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d dow %d", st.wYear, st.wMonth,
+                st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
   return text;
 }
 
 std::string Expected(const OleDateRow& row) {
-  SYSTEMTIME st = MakeSystemTime(row.year, row.month, row.day, row.hour, row.minute, row.second, row.millisecond);
+  SYSTEMTIME st = MakeSystemTime(row.year, row.month, row.day, row.hour, row.minute, row.second,
+                                 row.millisecond);
   st.wDayOfWeek = static_cast<uint16_t>(row.dayOfWeek);
   return Fields(st);
 }
@@ -55,8 +57,9 @@ double UnitInLastPlace(double value) {
 }
 
 pt::ptime At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  return pt::ptime(gr::date(year, month, day),
-                   pt::hours(hour) + pt::minutes(minute) + pt::seconds(second) + pt::milliseconds(millisecond));
+  return pt::ptime(
+      gr::date(year, month, day),
+      pt::hours(hour) + pt::minutes(minute) + pt::seconds(second) + pt::milliseconds(millisecond));
 }
 
 // Conversions checked against dates worked out independently with Python's datetime.
@@ -66,8 +69,8 @@ TEST(OleDate, ConvertsTheReferenceInstants) {
     ASSERT_NE(VariantTimeToSystemTimeWithMilliseconds(row.ole, &st), 0) << Expected(row);
     ASSERT_EQ(Fields(st), Expected(row)) << std::hexfloat << row.ole;
 
-    const SYSTEMTIME in = MakeSystemTime(row.year, row.month, row.day, row.hour, row.minute, row.second,
-                                         row.millisecond);
+    const SYSTEMTIME in = MakeSystemTime(row.year, row.month, row.day, row.hour, row.minute,
+                                         row.second, row.millisecond);
     double ole = 0.0;
     ASSERT_NE(SystemTimeToVariantTimeWithMilliseconds(&in, &ole), 0) << Expected(row);
     // The fields add up in doubles: a few units in the last place from the exact value.
@@ -77,7 +80,8 @@ TEST(OleDate, ConvertsTheReferenceInstants) {
     if (row.year < 1400) {
       EXPECT_EQ(posix, pt::ptime(gr::date(1400, 1, 1))) << Expected(row);
     } else {
-      const pt::ptime expected = At(row.year, row.month, row.day, row.hour, row.minute, row.second, row.millisecond);
+      const pt::ptime expected =
+          At(row.year, row.month, row.day, row.hour, row.minute, row.second, row.millisecond);
       ASSERT_EQ(posix, expected) << Expected(row);
       ASSERT_NEAR(PosixTimeToVariantTime(expected), row.ole, 1e-9) << Expected(row);
     }
@@ -130,8 +134,9 @@ TEST(OleDate, RangeEdgesAndInvalidInput) {
   ASSERT_NE(VariantTimeToSystemTimeWithMilliseconds(2958465.0 + 86399999 * kMillisecond, &st), 0);
   EXPECT_EQ(Fields(st), "9999-12-31 23:59:59.999 dow 5");
   // Rounding up into the year 10000, dates before 0100-01-01 and non-finite values fail.
-  for (const double bad : {2958465.0 + 86399999.7 * kMillisecond, 2958466.0, -657435.0, -1e300, 1e300, kNaN,
-                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+  for (const double bad :
+       {2958465.0 + 86399999.7 * kMillisecond, 2958466.0, -657435.0, -1e300, 1e300, kNaN,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     EXPECT_EQ(VariantTimeToSystemTimeWithMilliseconds(bad, &st), 0) << bad;
     EXPECT_EQ(VariantTimeToPosixTime(bad), pt::ptime(gr::date(1400, 1, 1))) << bad;
     EXPECT_EQ(VariantTimeToString(bad, L"%Y-%m-%d", -1), L"%Y-%m-%d") << bad;
@@ -201,13 +206,15 @@ TEST_P(TimeTextInLocale, VariantTimeToString) {
   EXPECT_EQ(VariantTimeToString(45000.5, 1), L"2023/03/15 12:00:00.0");
   EXPECT_EQ(VariantTimeToString(45000.5 + 789 * kMillisecond, 2), L"2023/03/15 12:00:00.78");
   EXPECT_EQ(VariantTimeToString(45000.5, 9), L"2023/03/15 12:00:00.000");
-  EXPECT_EQ(VariantTimeToString(45000.5, std::numeric_limits<int>::max()), L"2023/03/15 12:00:00.000");
+  EXPECT_EQ(VariantTimeToString(45000.5, std::numeric_limits<int>::max()),
+            L"2023/03/15 12:00:00.000");
   EXPECT_EQ(VariantTimeToString(45170.0, L"%d/%b/%Y", -1), L"01/Sept./2023");
   EXPECT_EQ(VariantTimeToString(45170.0, L"%B", -1), L"September");
   EXPECT_EQ(VariantTimeToString(45170.0, L"%d/%b/%Y", 2), L"01");
   EXPECT_EQ(VariantTimeToString(45061.0, L"%b %B", -1), L"May May");
   EXPECT_EQ(VariantTimeToString(45000.5 + 7 * kMillisecond, L"%H:%M:%S.%f", 10), L"12:00:00.0");
-  EXPECT_EQ(VariantTimeToString(45000.5, L"%Y %Y %y %%", -1), L"2023 2023 %y %%");  // unknown codes stay
+  EXPECT_EQ(VariantTimeToString(45000.5, L"%Y %Y %y %%", -1),
+            L"2023 2023 %y %%");  // unknown codes stay
 }
 
 TEST_P(TimeTextInLocale, PosixTimeToString) {

@@ -16,7 +16,9 @@ namespace {
 using namespace Quarn;
 namespace fs = std::filesystem;
 
-std::wstring Wide(const char* path) { return fs::path(path).wstring(); }
+std::wstring Wide(const char* path) {
+  return fs::path(path).wstring();
+}
 
 // The locale environment for one scope: LC_ALL as given, LC_MESSAGES and LANG unset.
 class UserLocale {
@@ -32,7 +34,10 @@ class UserLocale {
   }
   ~UserLocale() {
     for (const auto& [name, value, had] : saved_) {
-      if (had) setenv(name, value.c_str(), 1); else unsetenv(name);
+      if (had)
+        setenv(name, value.c_str(), 1);
+      else
+        unsetenv(name);
     }
   }
 
@@ -103,10 +108,10 @@ void ExpectEmpty(const FileVersion& v) {
   EXPECT_EQ(v.GetFileType(), 0u);
   EXPECT_EQ(v.GetFileFlagsMask(), 0u);
   for (const std::wstring* text :
-       {&v.GetCompanyName(), &v.GetFileDescription(), &v.GetFileVersionText(),
-        &v.GetInternalName(), &v.GetLegalCopyright(), &v.GetOriginalFileName(),
-        &v.GetProductName(), &v.GetProductVersionText(), &v.GetComments(),
-        &v.GetLegalTradeMarks(), &v.GetPrivateBuild(), &v.GetSpecialBuild()}) {
+       {&v.GetCompanyName(), &v.GetFileDescription(), &v.GetFileVersionText(), &v.GetInternalName(),
+        &v.GetLegalCopyright(), &v.GetOriginalFileName(), &v.GetProductName(),
+        &v.GetProductVersionText(), &v.GetComments(), &v.GetLegalTradeMarks(), &v.GetPrivateBuild(),
+        &v.GetSpecialBuild()}) {
     EXPECT_TRUE(text->empty()) << std::string(text->begin(), text->end());
   }
 }
@@ -140,7 +145,8 @@ TEST(FileVersion, FilesWithoutARecord) {
   const fs::path dir = fs::temp_directory_path() / ("toolbelt_version_" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "text.txt") << "no ELF file";
-  std::ofstream(dir / "tiny") << "\x7F" "ELF";
+  std::ofstream(dir / "tiny") << "\x7F"
+                                 "ELF";
   const std::vector<fs::path> paths = {dir / "text.txt", dir / "tiny", dir / "missing", dir,
                                        fs::read_symlink("/proc/self/exe")};
   for (const auto& path : paths) {
@@ -235,15 +241,19 @@ TEST(FileVersion, FixedInformationAndDates) {
 // changes. Reading them must stay inside the file (the sanitizer build checks) and never crash.
 TEST(FileVersion, DamagedFilesAreReadSafely) {
   std::ifstream in(TOOLBELT_PROBE_FILE, std::ios::binary);
-  const std::vector<char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> good((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   ASSERT_GT(good.size(), 64u);
-  const fs::path path = fs::temp_directory_path() / ("toolbelt_damaged_" + std::to_string(getpid()));
+  const fs::path path =
+      fs::temp_directory_path() / ("toolbelt_damaged_" + std::to_string(getpid()));
   auto check = [&](const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     FileVersion v;
     if (!v.OpenFile(path.wstring())) ExpectEmpty(v);
   };
-  for (std::size_t cut = 0; cut < 128; ++cut) check({good.begin(), good.begin() + static_cast<long>(cut)});
+  for (std::size_t cut = 0; cut < 128; ++cut)
+    check({good.begin(), good.begin() + static_cast<long>(cut)});
   for (std::size_t cut = good.size() - 1024; cut < good.size(); cut += 7) {
     check({good.begin(), good.begin() + static_cast<long>(cut)});
   }

@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const auto value = [&]() -> std::string_view { return i + 1 < argc ? argv[++i] : std::string_view(); };
+    const auto value = [&]() -> std::string_view {
+      return i + 1 < argc ? argv[++i] : std::string_view();
+    };
     int n = 0;
     if (arg == "-h" || arg == "--help") {
       std::cout << kUsage << kHelp;
@@ -74,24 +76,31 @@ int main(int argc, char** argv) {
       std::string_view list = value();
       while (!list.empty()) {
         const size_t comma = list.find(',');
-        if (!parseInt(list.substr(0, comma), n) || n < 1 || n > 247) return fail("bad server ID list");
+        if (!parseInt(list.substr(0, comma), n) || n < 1 || n > 247)
+          return fail("bad server ID list");
         ids.push_back(n);
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
       }
       if (ids.empty()) return fail("--id needs at least one server ID");
     } else if (arg == "--baud") {
-      if (!parseInt(value(), baud) || kmxsim::baudOfCode(baud) == 0) return fail("baud code must be 6..16");
+      if (!parseInt(value(), baud) || kmxsim::baudOfCode(baud) == 0)
+        return fail("baud code must be 6..16");
     } else if (arg == "--parity") {
       const std::string_view p = value();
-      parity = p == "none" || p == "0" ? 0 : p == "even" || p == "1" ? 1 : p == "odd" || p == "2" ? 2 : -1;
+      parity = p == "none" || p == "0"   ? 0
+               : p == "even" || p == "1" ? 1
+               : p == "odd" || p == "2"  ? 2
+                                         : -1;
       if (parity < 0) return fail("parity must be none, even or odd");
     } else if (arg == "--stop") {
-      if (!parseInt(value(), stop) || (stop != 1 && stop != 2)) return fail("stop bits must be 1 or 2");
+      if (!parseInt(value(), stop) || (stop != 1 && stop != 2))
+        return fail("stop bits must be 1 or 2");
     } else if (arg == "--pace") {
       options.pacing = true;
     } else if (arg == "--acquisition-ms" || arg == "--reboot-ms") {
       if (!parseInt(value(), n) || n < 0) return fail(std::string(arg) + " needs milliseconds");
-      (arg == "--reboot-ms" ? options.rebootTime : options.acquisitionTime) = std::chrono::milliseconds(n);
+      (arg == "--reboot-ms" ? options.rebootTime : options.acquisitionTime) =
+          std::chrono::milliseconds(n);
     } else if (arg == "--mode") {
       const std::string_view m = value();
       if (m == "pattern") {

@@ -15,13 +15,13 @@ namespace kmx::app {
 
 // Fixed numbers in Qt's user range, in the order of the messages they stand for.
 enum AppEventType : int {
-  WM_FW_UPDATE_RESULT = QEvent::User + 9,   // firmware update ended; value: its result
-  WM_OVERALL_UPDATED = QEvent::User + 10,   // record: a set of overall texts
-  WM_STATUS_TEXT = QEvent::User + 11,       // record: the status text to show
-  WM_REFRESH_CONTROLS = QEvent::User + 40,  // no record
-  WM_SENSOR_RELABEL = QEvent::User + 50,    // value: the sensor handle
-  WM_SAMPLES_READY = QEvent::User + 60,     // value: 1 time wave, 2 spectrum; record: the samples
-  WM_ACQUISITION_ERROR = QEvent::User + 61, // value: icon; record: the message text
+  WM_FW_UPDATE_RESULT = QEvent::User + 9,    // firmware update ended; value: its result
+  WM_OVERALL_UPDATED = QEvent::User + 10,    // record: a set of overall texts
+  WM_STATUS_TEXT = QEvent::User + 11,        // record: the status text to show
+  WM_REFRESH_CONTROLS = QEvent::User + 40,   // no record
+  WM_SENSOR_RELABEL = QEvent::User + 50,     // value: the sensor handle
+  WM_SAMPLES_READY = QEvent::User + 60,      // value: 1 time wave, 2 spectrum; record: the samples
+  WM_ACQUISITION_ERROR = QEvent::User + 61,  // value: icon; record: the message text
 };
 
 // A private message with a value and, optionally, a record of type Record.
@@ -56,7 +56,8 @@ template <typename Record>
 bool PostAppEvent(const QPointer<QObject>& receiver, AppEventType type, long long value,
                   std::unique_ptr<Record> record) {
   if (receiver.isNull()) return false;
-  QCoreApplication::postEvent(receiver.data(), new AppEvent<Record>(type, value, std::move(record)));
+  QCoreApplication::postEvent(receiver.data(),
+                              new AppEvent<Record>(type, value, std::move(record)));
   return true;
 }
 

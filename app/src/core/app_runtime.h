@@ -18,9 +18,9 @@ struct ScanSettings {
 };
 
 struct AppRuntime {
-  double timewavePeriod = 0.3;  // seconds, 0.01 to 1
+  double timewavePeriod = 0.3;    // seconds, 0.01 to 1
   double spectrumRange = 5000.0;  // Hz, 1 to 5000
-  int UnitSystem = 0;  // 0 imperial, 1 metric
+  int UnitSystem = 0;             // 0 imperial, 1 metric
   ScanSettings scan;
   int currentSensor = 0;  // the sensor whose view was opened last
   std::filesystem::path historyPath;

@@ -38,14 +38,15 @@ QString DefaultSettingsFile() {
       .absoluteFilePath(QStringLiteral("../share/kmxutility/kmxutility.conf"));
 }
 
-ServiceModeSettings LoadServiceModeSettings() { return LoadServiceModeSettings(DefaultSettingsFile()); }
+ServiceModeSettings LoadServiceModeSettings() {
+  return LoadServiceModeSettings(DefaultSettingsFile());
+}
 
 ServiceModeSettings LoadServiceModeSettings(const QString& defaultsFile) {
   const QSettings defaults(defaultsFile, QSettings::IniFormat);
-  const QSettings user(QString::fromLatin1(kOrganizationName), QString::fromLatin1(kApplicationName));
-  auto value = [&](const QString& key) {
-    return user.value(key, defaults.value(key)).toString();
-  };
+  const QSettings user(QString::fromLatin1(kOrganizationName),
+                       QString::fromLatin1(kApplicationName));
+  auto value = [&](const QString& key) { return user.value(key, defaults.value(key)).toString(); };
   return {value(kAccessCodeKey), value(kMarkerTokenKey)};
 }
 

@@ -3,7 +3,9 @@
 namespace kmx::app {
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDigit(wchar_t c) {
+  return c >= L'0' && c <= L'9';
+}
 
 std::wstring DigitsAfter(std::wstring_view name, std::wstring_view marker) {
   const size_t at = name.find(marker);

@@ -92,8 +92,9 @@ ConnectOutcome RunConnect(SensorLink& link, const ConnectForm& form,
   }
   if (added != KMX_OK) {
     // Nothing was registered, so there is nothing to remove.
-    return Fail(QStringLiteral("Can't connect!\n\nError code = %1").arg(static_cast<unsigned>(added)),
-                MessageIcon::Information);
+    return Fail(
+        QStringLiteral("Can't connect!\n\nError code = %1").arg(static_cast<unsigned>(added)),
+        MessageIcon::Information);
   }
   const auto connect = [&link, handle] { return link.Connect(handle); };
   const int connected = runner ? runner(connect) : connect();
@@ -114,11 +115,12 @@ ConnectOutcome RunConnect(SensorLink& link, const ConnectForm& form,
         MessageIcon::Information);
   }
 
-  WriteHistory(historyFile,
-               HistoryEntry{static_cast<uint32_t>(params.comPort), static_cast<uint32_t>(params.serverId),
-                            static_cast<uint32_t>(params.baudCode), static_cast<uint32_t>(params.parity),
-                            static_cast<uint32_t>(params.dataBits), static_cast<uint32_t>(params.stopBits)},
-               history);
+  WriteHistory(
+      historyFile,
+      HistoryEntry{static_cast<uint32_t>(params.comPort), static_cast<uint32_t>(params.serverId),
+                   static_cast<uint32_t>(params.baudCode), static_cast<uint32_t>(params.parity),
+                   static_cast<uint32_t>(params.dataBits), static_cast<uint32_t>(params.stopBits)},
+      history);
   ConnectOutcome outcome;
   outcome.accepted = true;
   outcome.handle = handle;

@@ -24,7 +24,8 @@ FetchProgress::Outcome FetchProgress::Tick(bool running, int pending) {
     const bool waveLeft = fetchWave_ && (pending & 1) != 0;
     const bool spectrumLeft = fetchSpectrum_ && (pending & 2) != 0;
     if (!waveLeft && !spectrumLeft) {
-      text_ = fetchSpectrum_ ? L"Getting spectrum data. Please wait..." : L"Getting timewave data. Please wait...";
+      text_ = fetchSpectrum_ ? L"Getting spectrum data. Please wait..."
+                             : L"Getting timewave data. Please wait...";
       position_ = 100;
       link_.ResetProgress(handle_);
       return Outcome::Complete;

@@ -17,7 +17,9 @@ uint32_t LittleEndian32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-UserMessage FileError(const char* text) { return {QString::fromLatin1(text), MessageIcon::Error}; }
+UserMessage FileError(const char* text) {
+  return {QString::fromLatin1(text), MessageIcon::Error};
+}
 
 }  // namespace
 
@@ -27,8 +29,8 @@ std::optional<UserMessage> CheckFirmwareBytes(const std::vector<uint8_t>& bytes)
   if (uint64_t{LittleEndian32(bytes.data() + 20)} != static_cast<uint64_t>(bytes.size())) {
     return FileError("Firmware Length error!");
   }
-  const uint32_t sum = std::accumulate(bytes.begin() + kFirmwareHeaderSize, bytes.end(), uint32_t{0},
-                                       [](uint32_t s, uint8_t b) { return s + b; });
+  const uint32_t sum = std::accumulate(bytes.begin() + kFirmwareHeaderSize, bytes.end(),
+                                       uint32_t{0}, [](uint32_t s, uint8_t b) { return s + b; });
   if (sum != LittleEndian32(bytes.data() + 16)) return FileError("Bit check error!");
   return std::nullopt;
 }
@@ -58,14 +60,16 @@ FirmwareImage ReadFirmwareImage(const std::filesystem::path& file) {
   return image;
 }
 
-FirmwareUpdateOutcome RunFirmwareUpdate(SensorLink& link, int handle, const std::filesystem::path& file) {
+FirmwareUpdateOutcome RunFirmwareUpdate(SensorLink& link, int handle,
+                                        const std::filesystem::path& file) {
   FirmwareUpdateOutcome outcome;
   FirmwareImage image = ReadFirmwareImage(file);
   if (image.error) {
     outcome.fileError = image.error;
     return outcome;
   }
-  const int rc = link.FirmwareUpdate(handle, static_cast<unsigned>(image.payloadSize()), image.payload());
+  const int rc =
+      link.FirmwareUpdate(handle, static_cast<unsigned>(image.payloadSize()), image.payload());
   link.ResetProgress(handle);
   if (rc == KMX_OK) {
     outcome.result = 1;

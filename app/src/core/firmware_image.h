@@ -40,6 +40,7 @@ struct FirmwareUpdateOutcome {
   int transferCode = 0;
   std::optional<UserMessage> fileError;
 };
-FirmwareUpdateOutcome RunFirmwareUpdate(SensorLink& link, int handle, const std::filesystem::path& file);
+FirmwareUpdateOutcome RunFirmwareUpdate(SensorLink& link, int handle,
+                                        const std::filesystem::path& file);
 
 }  // namespace kmx::app

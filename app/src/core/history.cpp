@@ -60,7 +60,9 @@ bool ReplaceFile(const fs::path& file, const QByteArray& text) {
   return out.commit();
 }
 
-std::string Narrow(std::wstring_view text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(std::wstring_view text) {
+  return std::string(text.begin(), text.end());
+}
 
 }  // namespace
 

@@ -20,7 +20,8 @@ bool IsAscii(const QString& text) {
 }  // namespace
 
 bool SerialNumberValid(const QString& text) {
-  return text.size() == 8 && IsAscii(text) && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
+  return text.size() == 8 && IsAscii(text) && text[0] >= QLatin1Char('0') &&
+         text[0] <= QLatin1Char('9');
 }
 
 std::optional<QString> UuidToWrite(const QString& text) {
@@ -42,7 +43,8 @@ QString GenerateUuidText() {
   return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-UserMessage WriteSerialAndUuid(SensorLink& link, int handle, const QString& serial, const QString& uuid) {
+UserMessage WriteSerialAndUuid(SensorLink& link, int handle, const QString& serial,
+                               const QString& uuid) {
   // Zero-filled fixed buffers: 8 and 36 text bytes and a terminator.
   uint8_t serialBytes[9] = {};
   uint8_t uuidBytes[37] = {};
@@ -52,11 +54,15 @@ UserMessage WriteSerialAndUuid(SensorLink& link, int handle, const QString& seri
   std::copy(u.begin(), u.end(), uuidBytes);
   const int rcSerial = link.WriteSystemInfo(handle, kSerialNumberObject, serialBytes);
   QString text = rcSerial == KMX_OK ? QStringLiteral("Write SN sucess!\n\n")
-                                    : QStringLiteral("Write SN failed! Error code=%1\n\n").arg(static_cast<unsigned>(rcSerial));
+                                    : QStringLiteral("Write SN failed! Error code=%1\n\n")
+                                          .arg(static_cast<unsigned>(rcSerial));
   const int rcUuid = link.WriteSystemInfo(handle, kUuidObject, uuidBytes);
-  text += rcUuid == KMX_OK ? QStringLiteral("Write UUID sucess!")
-                           : QStringLiteral("Write UUID failed! Error code=%1").arg(static_cast<unsigned>(rcUuid));
-  return {text, rcSerial == KMX_OK && rcUuid == KMX_OK ? MessageIcon::Information : MessageIcon::Error};
+  text +=
+      rcUuid == KMX_OK
+          ? QStringLiteral("Write UUID sucess!")
+          : QStringLiteral("Write UUID failed! Error code=%1").arg(static_cast<unsigned>(rcUuid));
+  return {text,
+          rcSerial == KMX_OK && rcUuid == KMX_OK ? MessageIcon::Information : MessageIcon::Error};
 }
 
 }  // namespace kmx::app

@@ -29,6 +29,7 @@ std::optional<QString> UuidToWrite(const QString& text);
 QString GenerateUuidText();
 
 // Writes both objects (the UUID also when the serial number failed) and says how it went.
-UserMessage WriteSerialAndUuid(SensorLink& link, int handle, const QString& serial, const QString& uuid);
+UserMessage WriteSerialAndUuid(SensorLink& link, int handle, const QString& serial,
+                               const QString& uuid);
 
 }  // namespace kmx::app

@@ -14,14 +14,19 @@ constexpr const char* kEol = "\r\n";
 
 const char* KindName(CsvKind kind) {
   switch (kind) {
-    case CsvKind::Waveform: return "waveform";
-    case CsvKind::Fft: return "fft";
-    case CsvKind::Overall: return "overall";
+    case CsvKind::Waveform:
+      return "waveform";
+    case CsvKind::Fft:
+      return "fft";
+    case CsvKind::Overall:
+      return "overall";
   }
   return "";
 }
 
-std::string Narrow(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+std::string Narrow(const std::wstring& text) {
+  return QString::fromStdWString(text).toStdString();
+}
 
 std::string Format(const char* format, unsigned a, unsigned b, unsigned c) {
   char text[32];
@@ -65,8 +70,8 @@ CsvResult WriteSamplesCsv(const std::filesystem::path& file, CsvKind kind, const
   const std::string u = Narrow(unit);
   out << "Date," << Format("%04u/%02u/%02u", t.wYear, t.wMonth, t.wDay) << ", Time,"
       << Format("%02u:%02u:%02u", t.wHour, t.wMinute, t.wSecond) << kEol;
-  out << (kind == CsvKind::Fft ? "Freq(Hz)," : "Time(sec),") << "X(" << u << "),Y(" << u << "), Z(" << u
-      << "), " << kEol;
+  out << (kind == CsvKind::Fft ? "Freq(Hz)," : "Time(sec),") << "X(" << u << "),Y(" << u << "), Z("
+      << u << "), " << kEol;
   const std::size_t n = std::min({x.size(), y.size(), z.size()});
   std::string line;
   for (std::size_t i = 0; i < n && out; ++i) {
@@ -90,8 +95,8 @@ CsvResult WriteOverallCsv(const std::filesystem::path& file, const SYSTEMTIME& t
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out.is_open()) return CsvResult::OpenFailed;
   out << "Date," << Format("%02u/%02u/%04u", t.wMonth, t.wDay, t.wYear) << ", Time,"
-      << Format("%02u:%02u:%02u", t.wHour, t.wMinute, t.wSecond) << ", Temperature," << Narrow(temperature)
-      << ',' << (unitSystem == 1 ? 'C' : 'F') << kEol;
+      << Format("%02u:%02u:%02u", t.wHour, t.wMinute, t.wSecond) << ", Temperature,"
+      << Narrow(temperature) << ',' << (unitSystem == 1 ? 'C' : 'F') << kEol;
   for (const auto& row : rows) {
     for (const std::wstring& cell : row) out << Narrow(cell) << ", ";
     out << kEol;

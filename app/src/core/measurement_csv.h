@@ -27,9 +27,10 @@ std::string CsvNumber(double value);
 
 // A waveform (step = dt, unit "g") or a spectrum (step = df, unit of the FFT type): a date and time
 // line, the column captions and one line per value index i with i x step in single precision.
-CsvResult WriteSamplesCsv(const std::filesystem::path& file, CsvKind kind, const SYSTEMTIME& measured,
-                          float step, const std::wstring& unit, std::span<const double> x,
-                          std::span<const double> y, std::span<const double> z);
+CsvResult WriteSamplesCsv(const std::filesystem::path& file, CsvKind kind,
+                          const SYSTEMTIME& measured, float step, const std::wstring& unit,
+                          std::span<const double> x, std::span<const double> y,
+                          std::span<const double> z);
 
 // The overall grid: a header with the last overall time and the temperature field's text, then
 // every grid row as its ten cell texts, each followed by ", ".

@@ -27,19 +27,22 @@ bool ComputeSampleCounts(double period, double range, float dt, float df, int* s
     return false;
   };
   if (!std::isfinite(dt) || !std::isfinite(df) || dt <= 0.0f || df <= 0.0f) {
-    return refuse(QStringLiteral("Invalid sampling parameters! Delta time = %1 s, delta frequency = %2 Hz")
-                      .arg(static_cast<double>(dt))
-                      .arg(static_cast<double>(df)));
+    return refuse(
+        QStringLiteral("Invalid sampling parameters! Delta time = %1 s, delta frequency = %2 Hz")
+            .arg(static_cast<double>(dt))
+            .arg(static_cast<double>(df)));
   }
   // In double: a huge quotient must be refused, not wrapped into a small int.
   const double s = std::floor(period / dt + 0.5);
   const double l = std::floor(range / df + 0.5) + 1.0;
   if (!(s >= 1.0 && s <= KMX_TIMEWAVE_MAX_COUNT) || !(l >= 1.0 && l <= KMX_FFT_MAX_COUNT)) {
-    return refuse(QStringLiteral("Too many values per axis! Samples = %1 (at most %2), lines = %3 (at most %4)")
-                      .arg(s, 0, 'f', 0)
-                      .arg(KMX_TIMEWAVE_MAX_COUNT)
-                      .arg(l, 0, 'f', 0)
-                      .arg(KMX_FFT_MAX_COUNT));
+    return refuse(
+        QStringLiteral(
+            "Too many values per axis! Samples = %1 (at most %2), lines = %3 (at most %4)")
+            .arg(s, 0, 'f', 0)
+            .arg(KMX_TIMEWAVE_MAX_COUNT)
+            .arg(l, 0, 'f', 0)
+            .arg(KMX_FFT_MAX_COUNT));
   }
   *samples = static_cast<int>(s);
   *lines = static_cast<int>(l);
@@ -117,10 +120,17 @@ void MeasurementCycle::Trigger() {
       flags_.acquisitionReady = 1;
       sink_.StatusText(L"");
       break;
-    case KMX_ERR_NOT_RECEIVING: break;
-    case KMX_ERR_BUSY: ++busyCount_; break;
-    case KMX_ERR_CRC: sink_.StatusText(L"CRC Error!"); break;
-    default: Fatal(WithCode(L"Stop send calc waveform! Error Code = %d", rc)); break;
+    case KMX_ERR_NOT_RECEIVING:
+      break;
+    case KMX_ERR_BUSY:
+      ++busyCount_;
+      break;
+    case KMX_ERR_CRC:
+      sink_.StatusText(L"CRC Error!");
+      break;
+    default:
+      Fatal(WithCode(L"Stop send calc waveform! Error Code = %d", rc));
+      break;
   }
 }
 
@@ -163,12 +173,18 @@ bool MeasurementCycle::FetchOne(SampleBlock::Kind kind) {
       sink_.StatusText(L"");
       break;
     }
-    case KMX_ERR_NOT_RECEIVING: break;
-    case KMX_ERR_BUSY: ++busyCount_; break;
-    case KMX_ERR_CRC: sink_.StatusText(L"CRC Error!"); break;
+    case KMX_ERR_NOT_RECEIVING:
+      break;
+    case KMX_ERR_BUSY:
+      ++busyCount_;
+      break;
+    case KMX_ERR_CRC:
+      sink_.StatusText(L"CRC Error!");
+      break;
     default:
-      Fatal(WithCode(wave ? L"Stop receive waveform! Error Code = %d" : L"Stop receive FFT! Error Code = %d",
-                     rc));
+      Fatal(WithCode(
+          wave ? L"Stop receive waveform! Error Code = %d" : L"Stop receive FFT! Error Code = %d",
+          rc));
       break;
   }
   return true;
@@ -196,7 +212,8 @@ void MeasurementCycle::ReadOverall() {
       sink_.OverallUpdated(std::move(texts));
       break;
     }
-    case KMX_ERR_NOT_RECEIVING: break;
+    case KMX_ERR_NOT_RECEIVING:
+      break;
     case KMX_ERR_BUSY:
       ++busyCount_;
       if (busyTime_ > kBusyLimit) {
@@ -215,7 +232,9 @@ void MeasurementCycle::ReadOverall() {
       sink_.OverallUpdated(std::move(texts));
       break;
     }
-    default: Fatal(WithCode(L"Stop recv data! Error Code = %d", rc)); break;
+    default:
+      Fatal(WithCode(L"Stop recv data! Error Code = %d", rc));
+      break;
   }
 }
 
@@ -225,10 +244,13 @@ void MeasurementCycle::End() {
   std::vector<float>().swap(spectrum_);
 }
 
-MeasurementThread::MeasurementThread(SensorLink& link, AcquisitionFlags& flags, AcquisitionSink& sink)
+MeasurementThread::MeasurementThread(SensorLink& link, AcquisitionFlags& flags,
+                                     AcquisitionSink& sink)
     : link_(link), flags_(flags), sink_(sink) {}
 
-MeasurementThread::~MeasurementThread() { Stop(); }
+MeasurementThread::~MeasurementThread() {
+  Stop();
+}
 
 void MeasurementThread::Start(const AcquisitionSetup& setup, MeasurementCycle::Sleeper sleep) {
   JoinIfEnded();

@@ -10,7 +10,7 @@ namespace kmx::app {
 
 // Serial settings and search. Baud code = index + 6, parity code = index, stop bits = index + 1.
 inline constexpr std::array<std::wstring_view, 11> BaudRateTexts{
-    L"1200", L"2400", L"4800", L"9600", L"19200", L"38400",
+    L"1200",  L"2400",   L"4800",   L"9600",   L"19200", L"38400",
     L"57600", L"115200", L"230400", L"460800", L"921600"};
 inline constexpr std::array<std::wstring_view, 3> ParityTexts{L"None", L"Even", L"Odd"};
 inline constexpr std::array<std::wstring_view, 2> StopBitsTexts{L"1", L"2"};
@@ -35,8 +35,9 @@ inline constexpr std::array<std::wstring_view, 2> TemperatureUnitTexts{L"\u00B0F
 
 // The overall grid's two header rows of ten columns each.
 inline constexpr std::array<std::wstring_view, 20> GridHeaderTexts{
-    L"Overall", L"X",      L"X",     L"X",    L"Y",      L"Y",     L"Y",    L"Z",      L"Z",     L"Z",
-    L"",        L"Filter", L"Value", L"Unit", L"Filter", L"Value", L"Unit", L"Filter", L"Value", L"Unit"};
+    L"Overall", L"X",     L"X",    L"X",      L"Y",      L"Y",     L"Y",
+    L"Z",       L"Z",     L"Z",    L"",       L"Filter", L"Value", L"Unit",
+    L"Filter",  L"Value", L"Unit", L"Filter", L"Value",  L"Unit"};
 
 // Entry unitSystem x 23 + (grid row - 2) captions a data row; the imperial grid has 19 rows, so
 // its half ends in four empty entries.
@@ -56,7 +57,8 @@ inline constexpr std::array<std::wstring_view, 46> OverallRowNames{
     L"Kurtosis"};
 inline constexpr int kOverallRowsPerUnitSystem = 23;
 
-inline constexpr std::array<std::wstring_view, 3> BandTexts{L"2 - 1kHz", L"10 - 1kHz", L"10 - 5kHz"};
+inline constexpr std::array<std::wstring_view, 3> BandTexts{L"2 - 1kHz", L"10 - 1kHz",
+                                                            L"10 - 5kHz"};
 // Indexed by the unit system: 0 imperial, 1 metric.
 inline constexpr std::array<std::wstring_view, 2> VelocityUnitTexts{L"in/s", L"mm/s"};
 inline constexpr std::array<std::wstring_view, 2> DisplacementUnitTexts{L"mils", L"um"};

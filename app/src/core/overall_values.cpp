@@ -17,11 +17,16 @@ const OverallChannel* OverallChannelAtRow(int row, int unitSystem) {
 std::wstring_view OverallUnitText(const OverallChannel& channel, int unitSystem) {
   const int u = unitSystem == 1 ? 1 : 0;
   switch (channel.unit) {
-    case OverallUnit::G: return GUnitTexts[u];
-    case OverallUnit::MetresPerSecondSquared: return AccelerationUnitTexts[1];
-    case OverallUnit::Velocity: return VelocityUnitTexts[u];
-    case OverallUnit::Displacement: return DisplacementUnitTexts[u];
-    case OverallUnit::None: break;
+    case OverallUnit::G:
+      return GUnitTexts[u];
+    case OverallUnit::MetresPerSecondSquared:
+      return AccelerationUnitTexts[1];
+    case OverallUnit::Velocity:
+      return VelocityUnitTexts[u];
+    case OverallUnit::Displacement:
+      return DisplacementUnitTexts[u];
+    case OverallUnit::None:
+      break;
   }
   return {};
 }
@@ -54,13 +59,14 @@ std::wstring FormatOverallValue(double x, int precision) {
 
 std::wstring OverallTimeText(const SYSTEMTIME& t) {
   wchar_t text[64];
-  std::swprintf(text, 64, L"%02u/%02u/%04u  %02u:%02u:%02u.%01u", unsigned{t.wMonth}, unsigned{t.wDay},
-                unsigned{t.wYear}, unsigned{t.wHour}, unsigned{t.wMinute}, unsigned{t.wSecond},
-                unsigned{t.wMilliseconds} / 100u);
+  std::swprintf(text, 64, L"%02u/%02u/%04u  %02u:%02u:%02u.%01u", unsigned{t.wMonth},
+                unsigned{t.wDay}, unsigned{t.wYear}, unsigned{t.wHour}, unsigned{t.wMinute},
+                unsigned{t.wSecond}, unsigned{t.wMilliseconds} / 100u);
   return text;
 }
 
-OverallTexts MakeOverallTexts(std::span<const float> values, const SYSTEMTIME& stamp, int unitSystem) {
+OverallTexts MakeOverallTexts(std::span<const float> values, const SYSTEMTIME& stamp,
+                              int unitSystem) {
   OverallTexts texts;
   texts.unitSystem = unitSystem;
   texts.stamp = stamp;

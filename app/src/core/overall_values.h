@@ -85,6 +85,7 @@ struct OverallTexts {
 };
 
 // Texts of a read of KMX_OVERALL_VALUE_COUNT values.
-OverallTexts MakeOverallTexts(std::span<const float> values, const SYSTEMTIME& stamp, int unitSystem);
+OverallTexts MakeOverallTexts(std::span<const float> values, const SYSTEMTIME& stamp,
+                              int unitSystem);
 
 }  // namespace kmx::app

@@ -34,7 +34,9 @@ std::wstring FriendlyPortName(const kmx::comport::PortEntry& port) {
   return DeviceKind(port) + L" (COM" + std::to_wstring(port.number) + L")";
 }
 
-void ListComPorts(std::vector<std::wstring>& ports) { ListComPorts(kmx::comport::DefaultRoots(), ports); }
+void ListComPorts(std::vector<std::wstring>& ports) {
+  ListComPorts(kmx::comport::DefaultRoots(), ports);
+}
 
 void ListComPorts(const kmx::comport::Roots& roots, std::vector<std::wstring>& ports) {
   for (const kmx::comport::PortEntry& port : kmx::comport::List(roots)) {

@@ -23,15 +23,21 @@ class KmxLink final : public SensorLink {
   int GetFirmwareVersion(int handle, int* major, int* minor, int* patch) override {
     return kmxGetFirmwareVersion(handle, major, minor, patch);
   }
-  int IsConnected(int handle, bool* connected) override { return kmxIsConnected(handle, connected); }
+  int IsConnected(int handle, bool* connected) override {
+    return kmxIsConnected(handle, connected);
+  }
   int StartRecv(int handle) override { return kmxStartRecv(handle); }
   int IsRecv(int handle, bool* receiving) override { return kmxIsRecv(handle, receiving); }
   int CancelRecv(int handle) override { return kmxCancelRecv(handle); }
-  int CalcTimewaveFFT(int handle, int refresh) override { return kmxCalcTimewaveFFT(handle, refresh); }
+  int CalcTimewaveFFT(int handle, int refresh) override {
+    return kmxCalcTimewaveFFT(handle, refresh);
+  }
   int GetTimewave(int handle, float* buffer, int count) override {
     return kmxGetTimewave(handle, buffer, count);
   }
-  int GetFFT(int handle, float* buffer, int count) override { return kmxGetFFT(handle, buffer, count); }
+  int GetFFT(int handle, float* buffer, int count) override {
+    return kmxGetFFT(handle, buffer, count);
+  }
   int GetOverall_ST(int handle, float* values, SYSTEMTIME* stamp, int metric) override {
     return kmxGetOverall_ST(handle, values, stamp, metric);
   }
@@ -44,8 +50,12 @@ class KmxLink final : public SensorLink {
   int GetSensorDeltaTime(int handle, float* seconds) override {
     return kmxGetSensorDeltaTime(handle, seconds);
   }
-  int ReadFFTTypeInfo(int handle, int16_t* fftType) override { return kmxReadFFTTypeInfo(handle, fftType); }
-  int WriteFFTTypeInfo(int handle, int fftType) override { return kmxWriteFFTTypeInfo(handle, fftType); }
+  int ReadFFTTypeInfo(int handle, int16_t* fftType) override {
+    return kmxReadFFTTypeInfo(handle, fftType);
+  }
+  int WriteFFTTypeInfo(int handle, int fftType) override {
+    return kmxWriteFFTTypeInfo(handle, fftType);
+  }
   int GetProgress(int handle, int* current, int* total) override {
     return kmxGetProgress(handle, current, total);
   }
@@ -53,7 +63,9 @@ class KmxLink final : public SensorLink {
   int FindSensor(const KmxSensorParams& params, int timeoutMs) override {
     return kmxFindSensor(&params, timeoutMs);
   }
-  int ReadRS485Info(int handle, KmxRs485Info* info) override { return kmxReadRS485Info(handle, info); }
+  int ReadRS485Info(int handle, KmxRs485Info* info) override {
+    return kmxReadRS485Info(handle, info);
+  }
   int WriteRS485Info(int handle, int startRegister, int count, const KmxRs485Info& info) override {
     return kmxWriteRS485Info(handle, startRegister, count, &info);
   }

@@ -41,7 +41,8 @@ class SensorLink {
   // Search, settings, identification writes and firmware.
   virtual int FindSensor(const KmxSensorParams& params, int timeoutMs) = 0;
   virtual int ReadRS485Info(int handle, KmxRs485Info* info) = 0;
-  virtual int WriteRS485Info(int handle, int startRegister, int count, const KmxRs485Info& info) = 0;
+  virtual int WriteRS485Info(int handle, int startRegister, int count,
+                             const KmxRs485Info& info) = 0;
   virtual int ReadSystemInfoBasic(int handle, void* obj0, void* obj1, void* obj2) = 0;
   virtual int ReadSystemInfoRegular(int handle, void* obj3, void* obj4, void* obj5) = 0;
   virtual int WriteSystemInfo(int handle, int idAndLength, const uint8_t* data) = 0;

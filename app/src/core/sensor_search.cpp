@@ -35,7 +35,8 @@ void RunSensorSearch(SensorLink& link, SearchProgress& progress) {
 std::vector<uint8_t> FoundServerIds(const SearchProgress& progress) {
   std::vector<uint8_t> ids;
   for (int id = 1; id <= kMaxSearchServerId; ++id) {
-    if (progress.found[static_cast<std::size_t>(id - 1)] == 1) ids.push_back(static_cast<uint8_t>(id));
+    if (progress.found[static_cast<std::size_t>(id - 1)] == 1)
+      ids.push_back(static_cast<uint8_t>(id));
   }
   return ids;
 }
@@ -44,7 +45,8 @@ void CorrectScanSettings(ScanSettings& s) {
   if (s.baudCode < 6 || s.baudCode > 16) s.baudCode = 9;
   if (s.timeoutIndex > 9) s.timeoutIndex = 9;
   if (s.firstServerId < 1 || s.firstServerId > kMaxSearchServerId) s.firstServerId = 1;
-  if (s.lastServerId < 1 || s.lastServerId > kMaxSearchServerId) s.lastServerId = kMaxSearchServerId;
+  if (s.lastServerId < 1 || s.lastServerId > kMaxSearchServerId)
+    s.lastServerId = kMaxSearchServerId;
   if (s.parity > 2) s.parity = 0;
   if (s.stopBits < 1 || s.stopBits > 2) s.stopBits = 1;
 }

@@ -2,7 +2,8 @@
 
 namespace kmx::app {
 
-std::size_t TrendBuffers::AppendTrendSample(const std::array<double, kCharts>& values, double time) {
+std::size_t TrendBuffers::AppendTrendSample(const std::array<double, kCharts>& values,
+                                            double time) {
   std::size_t dropped = 0;
   // Times are days: a span equal to the window can come out a rounding error above it, and must
   // not drop a sample. Half a millisecond is far below the stamps' resolution.
@@ -14,7 +15,8 @@ std::size_t TrendBuffers::AppendTrendSample(const std::array<double, kCharts>& v
   }
   if (times_.full()) Grow();
   times_.push_back(time);
-  for (int c = 0; c < kCharts; ++c) values_[static_cast<std::size_t>(c)].push_back(values[static_cast<std::size_t>(c)]);
+  for (int c = 0; c < kCharts; ++c)
+    values_[static_cast<std::size_t>(c)].push_back(values[static_cast<std::size_t>(c)]);
   return dropped;
 }
 

@@ -27,7 +27,9 @@ class TrendBuffers {
   std::size_t Size() const { return times_.size(); }
   bool Empty() const { return times_.empty(); }
   double Time(std::size_t k) const { return times_[k]; }
-  double Value(int chart, std::size_t k) const { return values_[static_cast<std::size_t>(chart)][k]; }
+  double Value(int chart, std::size_t k) const {
+    return values_[static_cast<std::size_t>(chart)][k];
+  }
   const boost::circular_buffer<double>& Times() const { return times_; }
   const boost::circular_buffer<double>& Values(int chart) const {
     return values_[static_cast<std::size_t>(chart)];

@@ -45,9 +45,11 @@ std::string TrendColumnHeader(const TrendSelection& selection, int unitSystem) {
 std::string TrendTimeText(double oleDate) {
   const DateTimeParts p = SplitVariantTime(oleDate);
   char ms[8];
-  std::snprintf(ms, sizeof ms, "%03u", static_cast<unsigned>(p.millisecond < 0 ? 0 : p.millisecond));
+  std::snprintf(ms, sizeof ms, "%03u",
+                static_cast<unsigned>(p.millisecond < 0 ? 0 : p.millisecond));
   char text[48];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%.2s", static_cast<unsigned>(p.hour < 0 ? 0 : p.hour),
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%.2s",
+                static_cast<unsigned>(p.hour < 0 ? 0 : p.hour),
                 static_cast<unsigned>(p.minute < 0 ? 0 : p.minute),
                 static_cast<unsigned>(p.second < 0 ? 0 : p.second), ms);
   return text;
@@ -57,8 +59,8 @@ std::string TrendCsvText(const TrendBuffers& buffers, const std::array<TrendSele
                          int unitSystem, const SYSTEMTIME& lastRead) {
   std::string out;
   char date[40];
-  std::snprintf(date, sizeof date, "%02u/%02u/%04u", unsigned{lastRead.wMonth}, unsigned{lastRead.wDay},
-                unsigned{lastRead.wYear});
+  std::snprintf(date, sizeof date, "%02u/%02u/%04u", unsigned{lastRead.wMonth},
+                unsigned{lastRead.wDay}, unsigned{lastRead.wYear});
   out += "Date,";
   out += date;
   out += "\r\nTime,";
@@ -96,9 +98,12 @@ CsvResult WriteTrendCsv(const std::filesystem::path& file, const TrendBuffers& b
 
 UserMessage TrendCsvResultMessage(CsvResult result) {
   switch (result) {
-    case CsvResult::Ok: return {QStringLiteral("Export overall data success!"), MessageIcon::Information};
-    case CsvResult::OpenFailed: return {QStringLiteral("Can not open overall file!"), MessageIcon::Error};
-    case CsvResult::WriteFailed: break;
+    case CsvResult::Ok:
+      return {QStringLiteral("Export overall data success!"), MessageIcon::Information};
+    case CsvResult::OpenFailed:
+      return {QStringLiteral("Can not open overall file!"), MessageIcon::Error};
+    case CsvResult::WriteFailed:
+      break;
   }
   return {QStringLiteral("Write overall file failed!"), MessageIcon::Error};
 }

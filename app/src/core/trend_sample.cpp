@@ -9,7 +9,8 @@
 
 namespace kmx::app {
 
-std::wstring TrendValueText(const OverallTexts& texts, const TrendSelection& selection, int unitSystem) {
+std::wstring TrendValueText(const OverallTexts& texts, const TrendSelection& selection,
+                            int unitSystem) {
   const auto channels = TrendChannels(unitSystem);
   if (selection.channel < 0 || selection.channel >= static_cast<int>(channels.size())) return {};
   if (selection.channel == 0) return texts.temperature;

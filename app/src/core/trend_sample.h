@@ -14,7 +14,8 @@ namespace kmx::app {
 
 // The text chart `selection` shows from a read: the temperature for channel 0, else the value
 // text of the channel's group and axis (empty when the read has no such value).
-std::wstring TrendValueText(const OverallTexts& texts, const TrendSelection& selection, int unitSystem);
+std::wstring TrendValueText(const OverallTexts& texts, const TrendSelection& selection,
+                            int unitSystem);
 
 // A text read as a decimal number, leading blanks skipped; 0 when it holds no number.
 double TrendValueOfText(const std::wstring& text);

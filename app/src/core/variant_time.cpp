@@ -44,7 +44,8 @@ DateTimeParts SplitVariantTime(double oleDate) {
   try {
     const boost::gregorian::date date =
         boost::gregorian::date(1899, 12, 30) + boost::gregorian::days(static_cast<long>(days));
-    if (date.year() < 100 || date.year() > 9999) return DateTimeParts{-1, -1, -1, -1, -1, -1, -1, -1, -1, oleDate, oleDate};
+    if (date.year() < 100 || date.year() > 9999)
+      return DateTimeParts{-1, -1, -1, -1, -1, -1, -1, -1, -1, oleDate, oleDate};
     parts.year = static_cast<int16_t>(date.year());
     parts.month = static_cast<int16_t>(date.month().as_number());
     parts.day = static_cast<int16_t>(date.day());

@@ -11,9 +11,15 @@ void DesktopPrompt::ShowMessage(QWidget* parent, const UserMessage& message) {
   box.setTextFormat(Qt::PlainText);
   box.setText(message.text);
   switch (message.icon) {
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageIcon::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
   }
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();

@@ -19,15 +19,16 @@ extern const char* const kBuildDate;
 extern const char* const kBuildTime;
 
 QString ProductVersionText(const std::wstring& programFile) {
-  const Quarn::FileVersion version =
-      programFile.empty() ? Quarn::FileVersion{Quarn::ModuleHandle{}} : Quarn::FileVersion{programFile};
+  const Quarn::FileVersion version = programFile.empty() ? Quarn::FileVersion{Quarn::ModuleHandle{}}
+                                                         : Quarn::FileVersion{programFile};
   return QString::fromStdWString(version.GetProductVersionText());
 }
 
 QString BuildTimeText(const char* date, const char* time) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  if (date == nullptr || time == nullptr || std::strlen(date) != 11 || std::strlen(time) != 8) return {};
+  if (date == nullptr || time == nullptr || std::strlen(date) != 11 || std::strlen(time) != 8)
+    return {};
   int month = 0;
   for (int m = 0; m < 12; ++m) {
     if (std::strncmp(date, kMonths[m], 3) == 0) month = m + 1;

@@ -197,9 +197,11 @@ void ConnectDlg::TakeEntry(const HistoryEntry& e) {
   if (e.serverId >= kMinServerId && e.serverId <= kMaxServerId) {
     serverId_->setText(QString::number(e.serverId));
   }
-  baudRate_->setCurrentIndex(e.baudCode >= 6 && e.baudCode <= 16 ? static_cast<int>(e.baudCode) - 6 : -1);
+  baudRate_->setCurrentIndex(e.baudCode >= 6 && e.baudCode <= 16 ? static_cast<int>(e.baudCode) - 6
+                                                                 : -1);
   parity_->setCurrentIndex(e.parity <= 2 ? static_cast<int>(e.parity) : -1);
-  stopBits_->setCurrentIndex(e.stopBits == 1 || e.stopBits == 2 ? static_cast<int>(e.stopBits) - 1 : -1);
+  stopBits_->setCurrentIndex(e.stopBits == 1 || e.stopBits == 2 ? static_cast<int>(e.stopBits) - 1
+                                                                : -1);
 }
 
 void ConnectDlg::OnConnect() {

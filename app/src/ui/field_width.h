@@ -19,11 +19,13 @@ namespace kmx::app {
 inline QSize LineEditSizeFor(const QLineEdit& edit, const QString& text, const QFontMetrics& fm) {
   const QMargins tm = edit.textMargins();
   const QMargins cm = edit.contentsMargins();
-  const int width = fm.horizontalAdvance(text) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
+  const int width =
+      fm.horizontalAdvance(text) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
   const int height = fm.height() + 2 * 1 + tm.top() + tm.bottom() + cm.top() + cm.bottom();
   QStyleOptionFrame option;
   option.initFrom(&edit);
-  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  option.lineWidth =
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
   return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), &edit);
 }
 

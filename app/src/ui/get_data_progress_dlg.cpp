@@ -53,7 +53,8 @@ void GetDataProgressDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void GetDataProgressDlg::Tick() {
-  const FetchProgress::Outcome outcome = progress_.Tick(!running_ || running_(), pending_ ? pending_() : -1);
+  const FetchProgress::Outcome outcome =
+      progress_.Tick(!running_ || running_(), pending_ ? pending_() : -1);
   const QString text = QString::fromStdWString(progress_.text());
   if (text_->text() != text) {
     text_->setText(text);
@@ -61,10 +62,17 @@ void GetDataProgressDlg::Tick() {
   }
   bar_->setValue(progress_.position());
   switch (outcome) {
-    case FetchProgress::Outcome::Continue: break;
-    case FetchProgress::Outcome::Complete: done(QDialog::Accepted); break;
-    case FetchProgress::Outcome::CountersReset: done(FetchProgress::kResetResult); break;
-    case FetchProgress::Outcome::AcquisitionStopped: done(QDialog::Rejected); break;
+    case FetchProgress::Outcome::Continue:
+      break;
+    case FetchProgress::Outcome::Complete:
+      done(QDialog::Accepted);
+      break;
+    case FetchProgress::Outcome::CountersReset:
+      done(FetchProgress::kResetResult);
+      break;
+    case FetchProgress::Outcome::AcquisitionStopped:
+      done(QDialog::Rejected);
+      break;
   }
 }
 

@@ -234,7 +234,8 @@ void CMainFrame::RestoreWindowState() {
 }
 
 void CMainFrame::FitToScreen() {
-  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     resize(1024, 720);
     return;

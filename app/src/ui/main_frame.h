@@ -22,7 +22,8 @@ class CMainFrame : public QMainWindow {
  public:
   // programFile: the file whose version record names the program's version (the running
   // program's own when empty); it is read here, once.
-  explicit CMainFrame(AppContext& context, QWidget* parent = nullptr, const std::wstring& programFile = {});
+  explicit CMainFrame(AppContext& context, QWidget* parent = nullptr,
+                      const std::wstring& programFile = {});
 
   CTreeView* SensorPane() const { return pane_; }
   QMdiArea* MdiArea() const { return mdi_; }

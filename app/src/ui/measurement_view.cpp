@@ -67,10 +67,14 @@ SYSTEMTIME LocalNow() {
   return s;
 }
 
-QString WithCode(const char* format, int code) { return QString::asprintf(format, code); }
+QString WithCode(const char* format, int code) {
+  return QString::asprintf(format, code);
+}
 
 // Numbers in the edits as the form's data exchange writes them.
-QString EditNumber(double v) { return QString::number(v, 'g', 15); }
+QString EditNumber(double v) {
+  return QString::number(v, 'g', 15);
+}
 
 bool ParseNumber(const QLineEdit* edit, double* value) {
   bool ok = false;
@@ -80,7 +84,8 @@ bool ParseNumber(const QLineEdit* edit, double* value) {
 }
 
 QString SpectrumEditText(double v) {
-  return QString::fromStdWString(Quarn::ToFloatingPointString(v, 6, Quarn::SignificantDigits, true));
+  return QString::fromStdWString(
+      Quarn::ToFloatingPointString(v, 6, Quarn::SignificantDigits, true));
 }
 
 constexpr COLORREF kAxisColours[3] = {0x00C78534, 0x0076AF3E, 0x002592D6};  // X, Y, Z as 0x00BBGGRR
@@ -204,10 +209,14 @@ W* MeasurementView::Add(int id, W* widget) {
 
 MeasurementView::AxisControls& MeasurementView::Controls(int check) {
   switch (check) {
-    case kTimewaveXAuto: return axes_[0];
-    case kTimewaveYAuto: return axes_[1];
-    case kSpectrumXAuto: return axes_[2];
-    default: return axes_[3];
+    case kTimewaveXAuto:
+      return axes_[0];
+    case kTimewaveYAuto:
+      return axes_[1];
+    case kSpectrumXAuto:
+      return axes_[2];
+    default:
+      return axes_[3];
   }
 }
 
@@ -224,20 +233,53 @@ void MeasurementView::BuildForm() {
   top->addStretch();
   layout->addLayout(top);
 
-  const ChartBoxLayout timewaveLayout{
-      false, QStringLiteral("Timewave"), kMeasureTimewave, QStringLiteral("Time Period:"), kPeriodCaption,
-      kPeriodEdit, QStringLiteral("Sec."), kPeriodUnit, kExportTimewave,
-      {{kTimewaveXAuto, 0, kTimewaveXMin, kTimewaveXTilde, kTimewaveXMax, kTimewaveXSet, QStringLiteral("X Auto Scale"), {}},
-       {kTimewaveYAuto, 0, kTimewaveYMin, kTimewaveYTilde, kTimewaveYMax, kTimewaveYSet, QStringLiteral("Y Auto Scale"), {}}},
-      kTimewaveCursor, 0, kTimewaveChart, kGetTimewave};
+  const ChartBoxLayout timewaveLayout{false,
+                                      QStringLiteral("Timewave"),
+                                      kMeasureTimewave,
+                                      QStringLiteral("Time Period:"),
+                                      kPeriodCaption,
+                                      kPeriodEdit,
+                                      QStringLiteral("Sec."),
+                                      kPeriodUnit,
+                                      kExportTimewave,
+                                      {{kTimewaveXAuto,
+                                        0,
+                                        kTimewaveXMin,
+                                        kTimewaveXTilde,
+                                        kTimewaveXMax,
+                                        kTimewaveXSet,
+                                        QStringLiteral("X Auto Scale"),
+                                        {}},
+                                       {kTimewaveYAuto,
+                                        0,
+                                        kTimewaveYMin,
+                                        kTimewaveYTilde,
+                                        kTimewaveYMax,
+                                        kTimewaveYSet,
+                                        QStringLiteral("Y Auto Scale"),
+                                        {}}},
+                                      kTimewaveCursor,
+                                      0,
+                                      kTimewaveChart,
+                                      kGetTimewave};
   const ChartBoxLayout spectrumLayout{
-      true, QStringLiteral("Spectrum"), kMeasureSpectrum, QStringLiteral("Frequency:"), kRangeCaption,
-      kRangeEdit, QStringLiteral("Hz"), kRangeUnit, kExportSpectrum,
+      true,
+      QStringLiteral("Spectrum"),
+      kMeasureSpectrum,
+      QStringLiteral("Frequency:"),
+      kRangeCaption,
+      kRangeEdit,
+      QStringLiteral("Hz"),
+      kRangeUnit,
+      kExportSpectrum,
       {{kSpectrumXAuto, kSpectrumXLog, kSpectrumXMin, kSpectrumXTilde, kSpectrumXMax, kSpectrumXSet,
         QStringLiteral("X Auto Scale"), QStringLiteral("X Log")},
        {kSpectrumYAuto, kSpectrumYLog, kSpectrumYMin, kSpectrumYTilde, kSpectrumYMax, kSpectrumYSet,
         QStringLiteral("Y Auto Scale"), QStringLiteral("Y Log")}},
-      kSpectrumCursor, kPeakCursor, kSpectrumChart, kGetSpectrum};
+      kSpectrumCursor,
+      kPeakCursor,
+      kSpectrumChart,
+      kGetSpectrum};
 
   // The grid above, the charts below: the grid scrolls inside its box, and the splitter lets the
   // user trade grid rows for chart height.
@@ -285,10 +327,14 @@ void MeasurementView::BuildForm() {
   fftTypeButton_->hide();
 
   // Form defaults until the opening reads the sensor.
-  axes_[0].minValue = 0.0; axes_[0].maxValue = 0.5;
-  axes_[1].minValue = -1.0; axes_[1].maxValue = 1.0;
-  axes_[2].minValue = 0.0; axes_[2].maxValue = 5000.0;
-  axes_[3].minValue = -1.0; axes_[3].maxValue = 1.0;
+  axes_[0].minValue = 0.0;
+  axes_[0].maxValue = 0.5;
+  axes_[1].minValue = -1.0;
+  axes_[1].maxValue = 1.0;
+  axes_[2].minValue = 0.0;
+  axes_[2].maxValue = 5000.0;
+  axes_[3].minValue = -1.0;
+  axes_[3].maxValue = 1.0;
   for (int i = 0; i < 4; ++i) axes_[i].autoScale->setChecked(true);
   timewaveCursorCheck_->setChecked(true);
   ConnectControls();
@@ -309,9 +355,12 @@ QGroupBox* MeasurementView::BuildOverallBox() {
   metric_ = Add(kMetricRadio, new QRadioButton(QStringLiteral("Metric"), overall));
   unitsLabel->setBuddy(imperial_);
   temperature_ = readOnly(kTemperatureEdit, kLongestTemperature);
-  auto* tempLabel = Add(kTemperatureCaption, FieldCaption(QStringLiteral("Temperature:"), temperature_, overall));
+  auto* tempLabel =
+      Add(kTemperatureCaption, FieldCaption(QStringLiteral("Temperature:"), temperature_, overall));
   QString longestUnit;
-  for (std::wstring_view u : TemperatureUnitTexts) longestUnit = std::max(longestUnit, QText(u), [](auto& a, auto& b) { return a.size() < b.size(); });
+  for (std::wstring_view u : TemperatureUnitTexts)
+    longestUnit =
+        std::max(longestUnit, QText(u), [](auto& a, auto& b) { return a.size() < b.size(); });
   temperatureUnit_ = readOnly(kTemperatureUnitEdit, longestUnit);
   temperatureUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
   time_ = readOnly(kTimeEdit, kLongestTime);
@@ -324,8 +373,9 @@ QGroupBox* MeasurementView::BuildOverallBox() {
 
   auto* box = new QVBoxLayout(overall);
   auto* row = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{unitsLabel, imperial_, metric_, tempLabel, temperature_,
-                                                     temperatureUnit_, timeLabel, time_, status_, exportOverall_}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{unitsLabel, imperial_, metric_, tempLabel,
+                                                    temperature_, temperatureUnit_, timeLabel,
+                                                    time_, status_, exportOverall_}) {
     row->addWidget(w);
   }
   row->addStretch();
@@ -342,19 +392,22 @@ QGroupBox* MeasurementView::BuildOverallBox() {
 
 MeasurementView::ChartBox MeasurementView::BuildChartBox(const ChartBoxLayout& layout) {
   ChartBox built;
-  QGroupBox* box = Add(layout.spectrum ? kSpectrumCaption : kTimewaveCaption, new QGroupBox(layout.caption, this));
+  QGroupBox* box = Add(layout.spectrum ? kSpectrumCaption : kTimewaveCaption,
+                       new QGroupBox(layout.caption, this));
   box->setAccessibleName(layout.caption);
   built.box = box;
 
   built.measure = Add(layout.measureId, new QPushButton(QStringLiteral("Measure"), box));
   TellGroup(built.measure, layout.caption);
   built.range = Add(layout.rangeEditId, new QLineEdit(box));
-  auto* rangeCaption = Add(layout.rangeCaptionId, FieldCaption(layout.rangeCaption, built.range, box));
+  auto* rangeCaption =
+      Add(layout.rangeCaptionId, FieldCaption(layout.rangeCaption, built.range, box));
   auto* rangeUnit = Add(layout.rangeUnitId, FieldCaption(layout.rangeUnit, nullptr, box));
   built.exportCsv = Add(layout.exportId, new QPushButton(QStringLiteral("Export CSV"), box));
   TellGroup(built.exportCsv, layout.caption);
   auto* top = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{built.measure, rangeCaption, built.range, rangeUnit, built.exportCsv}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{built.measure, rangeCaption, built.range,
+                                                    rangeUnit, built.exportCsv}) {
     top->addWidget(w);
   }
   top->addStretch();
@@ -372,9 +425,11 @@ MeasurementView::ChartBox MeasurementView::BuildChartBox(const ChartBoxLayout& l
   built.cursorRow->addStretch();
 
   built.chart = new ChartCtrl;
-  built.chart->Create(Quarn::Chart::CRect(0, 0, 400, 300), box, static_cast<unsigned>(layout.chartId));
+  built.chart->Create(Quarn::Chart::CRect(0, 0, 400, 300), box,
+                      static_cast<unsigned>(layout.chartId));
   Add(layout.chartId, built.chart);
-  built.chart->setObjectName(layout.spectrum ? QStringLiteral("spectrumChart") : QStringLiteral("timewaveChart"));
+  built.chart->setObjectName(layout.spectrum ? QStringLiteral("spectrumChart")
+                                             : QStringLiteral("timewaveChart"));
   built.chart->setAccessibleName(layout.caption + QStringLiteral(" chart"));
   // A plot of at least 200 x 120 pixels inside the axes' labels and titles.
   built.chart->setMinimumSize(kChartMinimum);
@@ -404,7 +459,8 @@ QGridLayout* MeasurementView::BuildAxisRows(const ChartBoxLayout& layout, ChartB
     c.horizontal = r == 0;
     c.autoScale = Add(ids.autoId, new QCheckBox(ids.autoCaption, box));
     TellGroup(c.autoScale, layout.caption);
-    const QString axisName = layout.caption + (r == 0 ? QStringLiteral(" X") : QStringLiteral(" Y"));
+    const QString axisName =
+        layout.caption + (r == 0 ? QStringLiteral(" X") : QStringLiteral(" Y"));
     c.minimum = Add(ids.minId, new QLineEdit(box));
     c.maximum = Add(ids.maxId, new QLineEdit(box));
     c.minimum->setAccessibleName(axisName + QStringLiteral(" minimum"));
@@ -412,7 +468,8 @@ QGridLayout* MeasurementView::BuildAxisRows(const ChartBoxLayout& layout, ChartB
     FitToLongest(c.minimum, kLongestAxisValue);
     FitToLongest(c.maximum, kLongestAxisValue);
     c.set = Add(ids.setId, new QPushButton(QStringLiteral("Set"), box));
-    TellGroup(c.set, layout.caption + (r == 0 ? QStringLiteral(" X axis") : QStringLiteral(" Y axis")));
+    TellGroup(c.set,
+              layout.caption + (r == 0 ? QStringLiteral(" X axis") : QStringLiteral(" Y axis")));
     auto* checks = new QHBoxLayout;
     checks->addWidget(c.autoScale);
     if (ids.logId != 0) {
@@ -422,7 +479,8 @@ QGridLayout* MeasurementView::BuildAxisRows(const ChartBoxLayout& layout, ChartB
     checks->addStretch();
     rows->addLayout(checks, 2 * r, 0, 1, 5);
     rows->addWidget(c.minimum, 2 * r + 1, 0);
-    rows->addWidget(Add(ids.tildeId, FieldCaption(QStringLiteral("~"), nullptr, box)), 2 * r + 1, 1);
+    rows->addWidget(Add(ids.tildeId, FieldCaption(QStringLiteral("~"), nullptr, box)), 2 * r + 1,
+                    1);
     rows->addWidget(c.maximum, 2 * r + 1, 2);
     rows->addWidget(c.set, 2 * r + 1, 3);
   }
@@ -451,7 +509,8 @@ void MeasurementView::ConnectControls() {
   connect(spectrumYLog_, &QCheckBox::clicked, this, [this] { OnLogSwitch(true); });
   connect(spectrumXLog_, &QCheckBox::clicked, this, [this] { OnLogSwitch(false); });
   for (int check : {kTimewaveCursor, kSpectrumCursor, kPeakCursor}) {
-    connect(static_cast<QCheckBox*>(Control(check)), &QCheckBox::clicked, this, [this, check] { OnCursorCheck(check); });
+    connect(static_cast<QCheckBox*>(Control(check)), &QCheckBox::clicked, this,
+            [this, check] { OnCursorCheck(check); });
   }
   for (int check : {kTimewaveXAuto, kTimewaveYAuto, kSpectrumXAuto, kSpectrumYAuto}) {
     AxisControls& c = Controls(check);
@@ -491,7 +550,8 @@ bool MeasurementView::OnInitialUpdate() {
   if (link.IsConnected(sensorHandle_, &connected) == KMX_OK) {
     int major = 0, minor = 0, patch = 0;
     sensorIdentified_ = false;
-    if (const int rc = link.GetFirmwareVersion(sensorHandle_, &major, &minor, &patch); rc != KMX_OK) {
+    if (const int rc = link.GetFirmwareVersion(sensorHandle_, &major, &minor, &patch);
+        rc != KMX_OK) {
       return fail("Get FW Version failed! Error Code = %d", rc);
     }
     sensorIdentified_ = true;
@@ -514,10 +574,14 @@ bool MeasurementView::OnInitialUpdate() {
     context_.runtime.spectrumRange = range;
     periodValue_ = period;
     rangeValue_ = range;
-    axes_[0].minValue = 0; axes_[0].maxValue = period;
-    axes_[1].minValue = -5; axes_[1].maxValue = 5;
-    axes_[2].minValue = 0; axes_[2].maxValue = range;
-    axes_[3].minValue = 0; axes_[3].maxValue = 25;
+    axes_[0].minValue = 0;
+    axes_[0].maxValue = period;
+    axes_[1].minValue = -5;
+    axes_[1].maxValue = 5;
+    axes_[2].minValue = 0;
+    axes_[2].maxValue = range;
+    axes_[3].minValue = 0;
+    axes_[3].maxValue = 25;
     int samples = 0;
     UserMessage refused;
     if (!ComputeSampleCounts(period, range, dt_, df_, &samples, &lines_, &refused)) lines_ = 0;
@@ -529,7 +593,8 @@ bool MeasurementView::OnInitialUpdate() {
   SetUpSpectrumChart();
   opened_ = true;
   focused_ = timewaveChart_;
-  for (int check : {kTimewaveXAuto, kTimewaveYAuto, kSpectrumXAuto, kSpectrumYAuto}) PostCommand(check);
+  for (int check : {kTimewaveXAuto, kTimewaveYAuto, kSpectrumXAuto, kSpectrumYAuto})
+    PostCommand(check);
   timewaveShown_ = spectrumShown_ = overallShown_ = false;
   UpdateExports();
   {
@@ -550,7 +615,8 @@ void MeasurementView::PushValues() {
   }
 }
 
-std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> MeasurementView::AddAxisSeries(ChartCtrl& chart) {
+std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> MeasurementView::AddAxisSeries(
+    ChartCtrl& chart) {
   std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> series;
   for (std::size_t a = 0; a < series.size(); ++a) {
     series[a] = boost::shared_ptr<Quarn::Chart::Series>(new Quarn::Chart::FastLineSeries(chart));
@@ -579,7 +645,8 @@ void MeasurementView::SetUpTimewaveChart() {
   left.GetTitle().SetCaption(std::wstring(GUnitTexts[context_.runtime.UnitSystem == 1 ? 1 : 0]));
 }
 
-boost::shared_ptr<Quarn::Chart::Cursor> MeasurementView::NewLineCursor(ChartCtrl& chart, const wchar_t* name) {
+boost::shared_ptr<Quarn::Chart::Cursor> MeasurementView::NewLineCursor(ChartCtrl& chart,
+                                                                       const wchar_t* name) {
   auto cursor = boost::make_shared<Quarn::Chart::LineCursor>(chart);
   cursor->SetName(name);
   cursor->SetXPos(0.0);
@@ -665,8 +732,12 @@ void MeasurementView::PostCommand(int command) {
       case kTimewaveXAuto:
       case kTimewaveYAuto:
       case kSpectrumXAuto:
-      case kSpectrumYAuto: OnAutoScale(command); break;
-      default: OnGetData(command); break;
+      case kSpectrumYAuto:
+        OnAutoScale(command);
+        break;
+      default:
+        OnGetData(command);
+        break;
     }
   });
 }
@@ -684,10 +755,12 @@ void MeasurementView::UpdateMeasurementControls() {
   const bool idle = !running && !stopping_;
   start_->setEnabled(idle);
   stop_->setEnabled(running);
-  const bool requests = flags_.timewaveRequested || flags_.spectrumRequested || flags_.triggerRequested;
+  const bool requests =
+      flags_.timewaveRequested || flags_.spectrumRequested || flags_.triggerRequested;
   measureTimewave_->setEnabled(running && !requests);
   measureSpectrum_->setEnabled(running && !requests);
-  const bool getData = running && !flags_.timewaveRequested && !flags_.spectrumRequested && flags_.acquisitionReady;
+  const bool getData =
+      running && !flags_.timewaveRequested && !flags_.spectrumRequested && flags_.acquisitionReady;
   getTimewave_->setEnabled(getData);
   getSpectrum_->setEnabled(getData);
   getTimewave_->hide();
@@ -709,12 +782,14 @@ bool MeasurementView::ExchangeRanges(bool showMessage) {
   double period = 0, range = 0;
   const bool periodOk = ParseNumber(period_, &period) && period >= 0.01 && period <= 1.0;
   if (!periodOk) {
-    if (showMessage) Message(QStringLiteral("Please enter a number between 0.01 and 1."), MessageIcon::Warning);
+    if (showMessage)
+      Message(QStringLiteral("Please enter a number between 0.01 and 1."), MessageIcon::Warning);
     return false;
   }
   const bool rangeOk = ParseNumber(range_, &range) && range >= 1.0 && range <= 5000.0;
   if (!rangeOk) {
-    if (showMessage) Message(QStringLiteral("Please enter a number between 1 and 5000."), MessageIcon::Warning);
+    if (showMessage)
+      Message(QStringLiteral("Please enter a number between 1 and 5000."), MessageIcon::Warning);
     return false;
   }
   periodValue_ = period;
@@ -739,8 +814,8 @@ void MeasurementView::OnStart() {
   if (flags_.run || !opened_ || stopping_) return;
   thread_.JoinIfEnded();
   UserMessage refused;
-  if (!ComputeSampleCounts(context_.runtime.timewavePeriod, context_.runtime.spectrumRange, dt_, df_, &samples_,
-                           &lines_, &refused)) {
+  if (!ComputeSampleCounts(context_.runtime.timewavePeriod, context_.runtime.spectrumRange, dt_,
+                           df_, &samples_, &lines_, &refused)) {
     Message(refused.text, refused.icon);
     return;
   }
@@ -810,7 +885,8 @@ void MeasurementView::OnMeasure(bool spectrumSide) {
   UpdateMeasurementControls();
   measureTime_ = clock_();
   // Ctrl may also have gone down before the view had the keyboard.
-  const bool ctrl = ctrlHeld_ != 0 || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+  const bool ctrl =
+      ctrlHeld_ != 0 || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
   ctrlHeld_ = 0;
   PostCommand(ctrl ? (spectrumSide ? kGetSpectrum : kGetTimewave) : kGetBoth);
 }
@@ -823,10 +899,11 @@ void MeasurementView::OnGetData(int command) {
   UpdateMeasurementControls();
   if (wave) timewaveTime_ = measureTime_;
   if (spectrum) spectrumTime_ = measureTime_;
-  GetDataProgressDlg dialog(context_.link, sensorHandle_, (wave ? 1 : 0) | (spectrum ? 2 : 0),
-                            [this] { return IsRunning(); },
-                            [this] { return (flags_.timewaveRequested ? 1 : 0) | (flags_.spectrumRequested ? 2 : 0); },
-                            this);
+  GetDataProgressDlg dialog(
+      context_.link, sensorHandle_, (wave ? 1 : 0) | (spectrum ? 2 : 0),
+      [this] { return IsRunning(); },
+      [this] { return (flags_.timewaveRequested ? 1 : 0) | (flags_.spectrumRequested ? 2 : 0); },
+      this);
   dialog.exec();
 }
 
@@ -845,7 +922,8 @@ void MeasurementView::OnUnitSwitch(bool metric) {
 }
 
 void MeasurementView::OnPeriodChanged(const QString& text) {
-  if (text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("0.") || text == QLatin1String("0.0")) {
+  if (text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("0.") ||
+      text == QLatin1String("0.0")) {
     return;
   }
   if (!ExchangeRanges(true)) return;
@@ -939,7 +1017,8 @@ void MeasurementView::OnSetRange(int check) {
 }
 
 void MeasurementView::OnLogSwitch(bool spectrumLeftAxis) {
-  Quarn::Chart::Axis& axis = spectrumLeftAxis ? spectrumChart_->GetLeftAxis() : spectrumChart_->GetBottomAxis();
+  Quarn::Chart::Axis& axis =
+      spectrumLeftAxis ? spectrumChart_->GetLeftAxis() : spectrumChart_->GetBottomAxis();
   const bool log = (spectrumLeftAxis ? spectrumYLog_ : spectrumXLog_)->isChecked();
   if (axis.IsLogarithmic() == log) return;
   axis.SetLogarithmic(log);
@@ -971,7 +1050,8 @@ void MeasurementView::OnCursorCheck(int check) {
       }
       spectrumChart_->Invalidate(true);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -1013,17 +1093,20 @@ void MeasurementView::HandleKey(int key) {
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-      left.SetMinMax(left.GetMinimum(), key == Qt::Key_Up ? left.GetMaximum() * 0.95 : left.GetMaximum() / 0.95);
+      left.SetMinMax(left.GetMinimum(),
+                     key == Qt::Key_Up ? left.GetMaximum() * 0.95 : left.GetMaximum() / 0.95);
       focused_->Invalidate(true);
       MirrorAxis(focused_ == spectrumChart_ ? kSpectrumYAuto : kTimewaveYAuto);
       break;
     case Qt::Key_Left:
     case Qt::Key_Right:
       if (auto cursor = focused_->GetActiveCursor()) {
-        cursor->OnKeyDown(key == Qt::Key_Left ? Quarn::Chart::kVkLeft : Quarn::Chart::kVkRight, 1, 0);
+        cursor->OnKeyDown(key == Qt::Key_Left ? Quarn::Chart::kVkLeft : Quarn::Chart::kVkRight, 1,
+                          0);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -1055,15 +1138,16 @@ bool MeasurementView::eventFilter(QObject* watched, QEvent* event) {
       auto* widget = qobject_cast<QWidget*>(watched);
       const bool inView = widget != nullptr && (widget == this || isAncestorOf(widget));
       if (key->key() == Qt::Key_Control && (!press || inView)) ctrlHeld_ = press ? 1 : 0;
-      const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left ||
-                         key->key() == Qt::Key_Right;
+      const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                         key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
       if (arrow && (chart || watched == this)) {
         if (press) HandleKey(key->key());
         return true;  // the chart must not handle the key a second time
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -1103,12 +1187,14 @@ bool MeasurementView::event(QEvent* event) {
       return true;
     }
     case WM_SAMPLES_READY: {
-      const std::unique_ptr<SampleBlock> block = static_cast<AppEvent<SampleBlock>*>(event)->TakeRecord();
+      const std::unique_ptr<SampleBlock> block =
+          static_cast<AppEvent<SampleBlock>*>(event)->TakeRecord();
       if (block && opened_) ShowSamples(*block);
       return true;
     }
     case WM_STATUS_TEXT: {
-      const std::unique_ptr<std::wstring> text = static_cast<AppEvent<std::wstring>*>(event)->TakeRecord();
+      const std::unique_ptr<std::wstring> text =
+          static_cast<AppEvent<std::wstring>*>(event)->TakeRecord();
       if (text) status_->setText(QString::fromStdWString(*text));
       return true;
     }
@@ -1118,11 +1204,13 @@ bool MeasurementView::event(QEvent* event) {
       UpdateMeasurementControls();
       return true;
     case WM_ACQUISITION_ERROR: {
-      const std::unique_ptr<UserMessage> message = static_cast<AppEvent<UserMessage>*>(event)->TakeRecord();
+      const std::unique_ptr<UserMessage> message =
+          static_cast<AppEvent<UserMessage>*>(event)->TakeRecord();
       if (message) Message(message->text, message->icon);
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   return QWidget::event(event);
 }
@@ -1137,8 +1225,8 @@ void MeasurementView::OnExportWaveform() {
     const auto& y = timewaveSeries_[a]->GetYValues();
     for (int i = 0; i < samples_; ++i) v[a].push_back(y[static_cast<unsigned>(i)]);
   }
-  const CsvResult result = WriteSamplesCsv(file.toStdString(), CsvKind::Waveform, timewaveTime_, dt_, L"g",
-                                           v[0], v[1], v[2]);
+  const CsvResult result = WriteSamplesCsv(file.toStdString(), CsvKind::Waveform, timewaveTime_,
+                                           dt_, L"g", v[0], v[1], v[2]);
   const UserMessage m = CsvResultMessage(CsvKind::Waveform, result);
   Message(m.text, m.icon);
 }
@@ -1153,9 +1241,9 @@ void MeasurementView::OnExportFft() {
     const auto& y = spectrumSeries_[a]->GetYValues();
     for (int i = 0; i < lines_; ++i) v[a].push_back(y[static_cast<unsigned>(i)]);
   }
-  const CsvResult result = WriteSamplesCsv(file.toStdString(), CsvKind::Fft, spectrumTime_, df_,
-                                           std::wstring(FftUnitTexts[static_cast<std::size_t>(fftType_)]), v[0],
-                                           v[1], v[2]);
+  const CsvResult result = WriteSamplesCsv(
+      file.toStdString(), CsvKind::Fft, spectrumTime_, df_,
+      std::wstring(FftUnitTexts[static_cast<std::size_t>(fftType_)]), v[0], v[1], v[2]);
   const UserMessage m = CsvResultMessage(CsvKind::Fft, result);
   Message(m.text, m.icon);
 }
@@ -1166,8 +1254,8 @@ void MeasurementView::OnExportOverall() {
                                                     QStringLiteral("CSV Files (*.csv)"));
   if (file.isEmpty()) return;
   const CsvResult result = WriteOverallCsv(file.toStdString(), flags_.LastOverallTime(),
-                                           temperature_->text().toStdWString(), context_.runtime.UnitSystem,
-                                           OverallGridTexts(*grid_));
+                                           temperature_->text().toStdWString(),
+                                           context_.runtime.UnitSystem, OverallGridTexts(*grid_));
   const UserMessage m = CsvResultMessage(CsvKind::Overall, result);
   Message(m.text, m.icon);
 }

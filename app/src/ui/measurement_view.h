@@ -46,25 +46,64 @@ class MeasurementView : public QWidget {
   // of both kinds).
   enum ControlId : int {
     // Top row.
-    kSettingButton = 1096, kStartButton = 1007, kStopButton = 1008,
+    kSettingButton = 1096,
+    kStartButton = 1007,
+    kStopButton = 1008,
     // Overall box.
-    kUnitsCaption = 1091, kImperialRadio = 1094, kMetricRadio = 1095, kTemperatureCaption = 1002,
-    kTemperatureEdit = 1003, kTemperatureUnitEdit = 1041, kTimeCaption = 1004, kTimeEdit = 1005,
-    kStatusEdit = 1097, kExportOverall = 1053, kOverallGrid = 1112,
+    kUnitsCaption = 1091,
+    kImperialRadio = 1094,
+    kMetricRadio = 1095,
+    kTemperatureCaption = 1002,
+    kTemperatureEdit = 1003,
+    kTemperatureUnitEdit = 1041,
+    kTimeCaption = 1004,
+    kTimeEdit = 1005,
+    kStatusEdit = 1097,
+    kExportOverall = 1053,
+    kOverallGrid = 1112,
     // Time-wave box.
-    kTimewaveCaption = 1098, kMeasureTimewave = 1045, kPeriodCaption = 1011, kPeriodEdit = 1012,
-    kPeriodUnit = 1013, kExportTimewave = 1050,
-    kTimewaveXAuto = 1099, kTimewaveXMin = 1100, kTimewaveXTilde = 1101, kTimewaveXMax = 1102, kTimewaveXSet = 1103,
-    kTimewaveYAuto = 1104, kTimewaveYMin = 1105, kTimewaveYTilde = 1015, kTimewaveYMax = 1106, kTimewaveYSet = 1107,
-    kTimewaveCursor = 1019, kTimewaveChart = 1009, kGetTimewave = 1039,
+    kTimewaveCaption = 1098,
+    kMeasureTimewave = 1045,
+    kPeriodCaption = 1011,
+    kPeriodEdit = 1012,
+    kPeriodUnit = 1013,
+    kExportTimewave = 1050,
+    kTimewaveXAuto = 1099,
+    kTimewaveXMin = 1100,
+    kTimewaveXTilde = 1101,
+    kTimewaveXMax = 1102,
+    kTimewaveXSet = 1103,
+    kTimewaveYAuto = 1104,
+    kTimewaveYMin = 1105,
+    kTimewaveYTilde = 1015,
+    kTimewaveYMax = 1106,
+    kTimewaveYSet = 1107,
+    kTimewaveCursor = 1019,
+    kTimewaveChart = 1009,
+    kGetTimewave = 1039,
     // Spectrum box.
-    kSpectrumCaption = 1108, kMeasureSpectrum = 1048, kRangeCaption = 1109, kRangeEdit = 1110,
-    kRangeUnit = 1111, kExportSpectrum = 1052,
-    kSpectrumXAuto = 1030, kSpectrumXLog = 1031, kSpectrumXMin = 1033, kSpectrumXTilde = 1032,
-    kSpectrumXMax = 1034, kSpectrumXSet = 1035,
-    kSpectrumYAuto = 1022, kSpectrumYLog = 1023, kSpectrumYMin = 1025, kSpectrumYTilde = 1024,
-    kSpectrumYMax = 1026, kSpectrumYSet = 1027,
-    kSpectrumCursor = 1028, kPeakCursor = 1029, kSpectrumChart = 1020, kGetSpectrum = 1043,
+    kSpectrumCaption = 1108,
+    kMeasureSpectrum = 1048,
+    kRangeCaption = 1109,
+    kRangeEdit = 1110,
+    kRangeUnit = 1111,
+    kExportSpectrum = 1052,
+    kSpectrumXAuto = 1030,
+    kSpectrumXLog = 1031,
+    kSpectrumXMin = 1033,
+    kSpectrumXTilde = 1032,
+    kSpectrumXMax = 1034,
+    kSpectrumXSet = 1035,
+    kSpectrumYAuto = 1022,
+    kSpectrumYLog = 1023,
+    kSpectrumYMin = 1025,
+    kSpectrumYTilde = 1024,
+    kSpectrumYMax = 1026,
+    kSpectrumYSet = 1027,
+    kSpectrumCursor = 1028,
+    kPeakCursor = 1029,
+    kSpectrumChart = 1020,
+    kGetSpectrum = 1043,
     kFftTypeButton = 1134,
     kGetBoth = 1113,
   };
@@ -141,9 +180,11 @@ class MeasurementView : public QWidget {
   // The zoom tool (mouse wheel on) and the pan tool of both charts.
   static void AddZoomAndPanTools(Quarn::Chart::ChartCtrl& chart);
   // A line cursor at X 0 that a click in the plot moves, with its value marker shown.
-  static boost::shared_ptr<Quarn::Chart::Cursor> NewLineCursor(Quarn::Chart::ChartCtrl& chart, const wchar_t* name);
+  static boost::shared_ptr<Quarn::Chart::Cursor> NewLineCursor(Quarn::Chart::ChartCtrl& chart,
+                                                               const wchar_t* name);
   // Three empty series, named and coloured by axis, added to the chart.
-  static std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> AddAxisSeries(Quarn::Chart::ChartCtrl& chart);
+  static std::array<boost::shared_ptr<Quarn::Chart::Series>, 3> AddAxisSeries(
+      Quarn::Chart::ChartCtrl& chart);
   void PushValues();
   // Shows an axis's automatic flag and range in its check and edits.
   void MirrorAxis(int check);

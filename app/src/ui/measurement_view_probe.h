@@ -30,19 +30,31 @@ class MeasurementView::TestProbe {
   Quarn::Chart::ChartCtrl* timewaveChart() const { return v_.timewaveChart_; }
   Quarn::Chart::ChartCtrl* spectrumChart() const { return v_.spectrumChart_; }
   Quarn::Chart::ChartCtrl* focusedChart() const { return v_.focused_; }
-  const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& timewaveSeries() const { return v_.timewaveSeries_; }
-  const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& spectrumSeries() const { return v_.spectrumSeries_; }
+  const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& timewaveSeries() const {
+    return v_.timewaveSeries_;
+  }
+  const std::array<boost::shared_ptr<Quarn::Chart::Series>, 3>& spectrumSeries() const {
+    return v_.spectrumSeries_;
+  }
   // The time wave's cursor "C", the spectrum's "C" and its peak cursor "PC".
-  const boost::shared_ptr<Quarn::Chart::Cursor>& timewaveCursor() const { return v_.timewaveCursor_; }
-  const boost::shared_ptr<Quarn::Chart::Cursor>& spectrumCursor() const { return v_.spectrumCursor_; }
+  const boost::shared_ptr<Quarn::Chart::Cursor>& timewaveCursor() const {
+    return v_.timewaveCursor_;
+  }
+  const boost::shared_ptr<Quarn::Chart::Cursor>& spectrumCursor() const {
+    return v_.spectrumCursor_;
+  }
   const boost::shared_ptr<Quarn::Chart::Cursor>& peakCursor() const { return v_.peakCursor_; }
 
   QPushButton* startButton() const { return Get<QPushButton>(kStartButton); }
   QPushButton* stopButton() const { return Get<QPushButton>(kStopButton); }
-  QPushButton* measureButton(bool spectrum) const { return Get<QPushButton>(spectrum ? kMeasureSpectrum : kMeasureTimewave); }
+  QPushButton* measureButton(bool spectrum) const {
+    return Get<QPushButton>(spectrum ? kMeasureSpectrum : kMeasureTimewave);
+  }
   // 0 waveform, 1 spectrum, 2 overall.
   QPushButton* exportButton(int which) const {
-    return Get<QPushButton>(which == 0 ? kExportTimewave : which == 1 ? kExportSpectrum : kExportOverall);
+    return Get<QPushButton>(which == 0   ? kExportTimewave
+                            : which == 1 ? kExportSpectrum
+                                         : kExportOverall);
   }
   QPushButton* fftTypeButton() const { return Get<QPushButton>(kFftTypeButton); }
   QRadioButton* metricRadio() const { return Get<QRadioButton>(kMetricRadio); }
@@ -56,14 +68,20 @@ class MeasurementView::TestProbe {
   QCheckBox* cursorCheck(int check) const { return Get<QCheckBox>(check); }
   QCheckBox* autoCheck(int check) const { return Get<QCheckBox>(check); }
   // The spectrum's "Y Log" (left axis) or "X Log" check.
-  QCheckBox* logCheck(bool leftAxis) const { return Get<QCheckBox>(leftAxis ? kSpectrumYLog : kSpectrumXLog); }
+  QCheckBox* logCheck(bool leftAxis) const {
+    return Get<QCheckBox>(leftAxis ? kSpectrumYLog : kSpectrumXLog);
+  }
   // An axis's minimum or maximum edit, by the axis's Auto Scale check.
   QLineEdit* rangeEdit(int check, bool maximum) const {
     switch (check) {
-      case kTimewaveXAuto: return Get<QLineEdit>(maximum ? kTimewaveXMax : kTimewaveXMin);
-      case kTimewaveYAuto: return Get<QLineEdit>(maximum ? kTimewaveYMax : kTimewaveYMin);
-      case kSpectrumXAuto: return Get<QLineEdit>(maximum ? kSpectrumXMax : kSpectrumXMin);
-      default: return Get<QLineEdit>(maximum ? kSpectrumYMax : kSpectrumYMin);
+      case kTimewaveXAuto:
+        return Get<QLineEdit>(maximum ? kTimewaveXMax : kTimewaveXMin);
+      case kTimewaveYAuto:
+        return Get<QLineEdit>(maximum ? kTimewaveYMax : kTimewaveYMin);
+      case kSpectrumXAuto:
+        return Get<QLineEdit>(maximum ? kSpectrumXMax : kSpectrumXMin);
+      default:
+        return Get<QLineEdit>(maximum ? kSpectrumYMax : kSpectrumYMin);
     }
   }
 
@@ -76,6 +94,8 @@ class MeasurementView::TestProbe {
   MeasurementView& v_;
 };
 
-inline MeasurementView::TestProbe Probe(MeasurementView& view) { return MeasurementView::TestProbe(view); }
+inline MeasurementView::TestProbe Probe(MeasurementView& view) {
+  return MeasurementView::TestProbe(view);
+}
 
 }  // namespace kmx::app

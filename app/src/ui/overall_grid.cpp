@@ -14,9 +14,10 @@
 namespace kmx::app {
 namespace {
 
-constexpr DWORD kLeftFormat = DT_VCENTER | DT_SINGLELINE;               // 36
+constexpr DWORD kLeftFormat = DT_VCENTER | DT_SINGLELINE;                // 36
 constexpr DWORD kCentreFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
-constexpr int kColumnWidths[4] = {171, 150, 124, 100};  // caption; then filter, value, unit per axis
+constexpr int kColumnWidths[4] = {171, 150, 124,
+                                  100};  // caption; then filter, value, unit per axis
 // The longest value text: a signed register at 0.01 with two decimals.
 const std::wstring kLongestValue = L"-327.68 ";
 
@@ -44,19 +45,22 @@ void FitColumnWidths(CGridCtrl& grid) {
 
 unsigned AxisColour(int axis) {
   switch (axis) {
-    case 0: return RGB(52, 133, 199);
-    case 1: return RGB(62, 175, 118);
-    default: return RGB(214, 146, 37);
+    case 0:
+      return RGB(52, 133, 199);
+    case 1:
+      return RGB(62, 175, 118);
+    default:
+      return RGB(214, 146, 37);
   }
 }
 
 unsigned OverallRowColour(int row, int unitSystem) {
   const OverallChannel* channel = OverallChannelAtRow(row, unitSystem);
   const int group = channel != nullptr ? channel->group : 64;
-  if (group < 32) return RGB(225, 238, 249);                 // acceleration
+  if (group < 32) return RGB(225, 238, 249);                  // acceleration
   if (group < 48 || group >= 100) return RGB(235, 249, 225);  // velocity
-  if (group < 64) return RGB(249, 244, 225);                 // displacement
-  return RGB(225, 225, 249);                                 // true peak on, and empty rows
+  if (group < 64) return RGB(249, 244, 225);                  // displacement
+  return RGB(225, 225, 249);                                  // true peak on, and empty rows
 }
 
 void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
@@ -81,7 +85,8 @@ void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
     const OverallChannel* channel = OverallChannelAtRow(r, u);
     if (CGridCellBase* caption = cell(r, 0)) {
       caption->SetFormat(kLeftFormat);
-      caption->SetText(std::wstring(RowNameIndent) + std::wstring(OverallRowNames[u * kOverallRowsPerUnitSystem + j]));
+      caption->SetText(std::wstring(RowNameIndent) +
+                       std::wstring(OverallRowNames[u * kOverallRowsPerUnitSystem + j]));
       caption->SetBackClr(OverallRowColour(r, u));
     }
     for (int a = 0; a < 3; ++a) {
@@ -122,9 +127,11 @@ void BuildOverallGrid(CGridCtrl& grid, int unitSystem, const QFont& font) {
   header(1, 0, kLeftFormat, std::wstring(RowNameIndent) + std::wstring(GridHeaderTexts[10]));
   for (int a = 0; a < 3; ++a) {
     header(0, 1 + 3 * a, kCentreFormat, std::wstring(AxisNames[a]));
-    header(1, 1 + 3 * a, kLeftFormat, std::wstring(BandTextIndent) + std::wstring(GridHeaderTexts[11]));
+    header(1, 1 + 3 * a, kLeftFormat,
+           std::wstring(BandTextIndent) + std::wstring(GridHeaderTexts[11]));
     header(1, 2 + 3 * a, kCentreFormat, std::wstring(GridHeaderTexts[12]));
-    header(1, 3 + 3 * a, kLeftFormat, std::wstring(UnitTextIndent) + std::wstring(GridHeaderTexts[13]));
+    header(1, 3 + 3 * a, kLeftFormat,
+           std::wstring(UnitTextIndent) + std::wstring(GridHeaderTexts[13]));
   }
   FitColumnWidths(grid);
   grid.SetRedraw(true, false);

@@ -57,11 +57,14 @@ void SearchProgressDlg::showEvent(QShowEvent* event) {
   thread_ = std::thread([this] { RunSensorSearch(link_, progress_); });
 }
 
-void SearchProgressDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+void SearchProgressDlg::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}
 
 void SearchProgressDlg::timerEvent(QTimerEvent* event) {
   if (event->timerId() != timer_) return QDialog::timerEvent(event);
-  status_->setText(QText(SearchProgressText(progress_.currentId, progress_.lastId, progress_.foundCount)));
+  status_->setText(
+      QText(SearchProgressText(progress_.currentId, progress_.lastId, progress_.foundCount)));
   spinner_->setText(QText(SpinnerText(phase_)));
   phase_ = (phase_ + 1) % 4;
   if (progress_.done) Finish(QDialog::Accepted);
@@ -83,7 +86,8 @@ void SearchProgressDlg::reject() {
     }
     QElapsedTimer waited;
     waited.start();
-    while (!progress_.done && waited.elapsed() < 100) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!progress_.done && waited.elapsed() < 100)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (progress_.done) Finish(QDialog::Rejected);
 }
@@ -185,7 +189,8 @@ SearchDlg::SearchDlg(AppContext& context, QWidget* parent)
   connect(scan_, &QPushButton::clicked, this, &SearchDlg::OnScan);
   connect(connect_, &QPushButton::clicked, this, &SearchDlg::OnConnect);
   connect(cancel_, &QPushButton::clicked, this, &SearchDlg::reject);
-  connect(results_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnResultClicked(item); });
+  connect(results_, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { OnResultClicked(item); });
   connect(results_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     ReadSerialSettings(item->data(0, Qt::UserRole).toInt());
     OnConnect();
@@ -212,7 +217,8 @@ void SearchDlg::ReadSerialSettings(int serverId) {
   const int port = comPort_->currentIndex();
   if (port < 0 || port >= static_cast<int>(ports_.size())) return;
   uint32_t number = 0;
-  if (ComPortNumberOfName(ports_[static_cast<std::size_t>(port)], &number)) params_.comPort = static_cast<int>(number);
+  if (ComPortNumberOfName(ports_[static_cast<std::size_t>(port)], &number))
+    params_.comPort = static_cast<int>(number);
   params_.baudCode = baudRate_->currentIndex() + 6;
   params_.parity = parity_->currentIndex();
   params_.dataBits = 8;
@@ -224,7 +230,8 @@ void SearchDlg::OnScan() {
   auto first = IntegerInRange(firstId_->text(), 1, kMaxSearchServerId);
   auto last = IntegerInRange(lastId_->text(), 1, kMaxSearchServerId);
   if (!first || !last) {
-    context_.prompt.ShowMessage(this, {RangeMessageText(1, kMaxSearchServerId), MessageIcon::Warning});
+    context_.prompt.ShowMessage(this,
+                                {RangeMessageText(1, kMaxSearchServerId), MessageIcon::Warning});
     return;
   }
   if (*last < *first) {
@@ -258,7 +265,8 @@ void SearchDlg::OnScan() {
   }
   if (progress.errorCode != 0) {
     context_.prompt.ShowMessage(
-        this, {QStringLiteral("Scan failed!\n\nError Code = %1").arg(progress.errorCode.load()), MessageIcon::Warning});
+        this, {QStringLiteral("Scan failed!\n\nError Code = %1").arg(progress.errorCode.load()),
+               MessageIcon::Warning});
     return;
   }
   foundIds_ = FoundServerIds(progress);
@@ -275,10 +283,11 @@ void SearchDlg::OnConnect() {
   int handle = 0;
   const int added = context_.link.AddSensor(&handle, params_);
   if (added == KMX_ERR_CONTEXT) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("COM%1 (Server ID : %2) sensor already exist in list.")
-                                           .arg(params_.comPort)
-                                           .arg(params_.serverId),
-                                       MessageIcon::Information});
+    context_.prompt.ShowMessage(
+        this, {QStringLiteral("COM%1 (Server ID : %2) sensor already exist in list.")
+                   .arg(params_.comPort)
+                   .arg(params_.serverId),
+               MessageIcon::Information});
     return;
   }
   if (added != KMX_OK) return;
@@ -300,9 +309,10 @@ void SearchDlg::OnConnect() {
   }
   handle_ = handle;
   context_.prompt.ShowMessage(this, {QStringLiteral("Connect success!"), MessageIcon::Information});
-  const HistoryEntry entry{static_cast<uint32_t>(params_.comPort), static_cast<uint32_t>(params_.serverId),
-                           static_cast<uint32_t>(params_.baudCode), static_cast<uint32_t>(params_.parity),
-                           static_cast<uint32_t>(params_.dataBits), static_cast<uint32_t>(params_.stopBits)};
+  const HistoryEntry entry{
+      static_cast<uint32_t>(params_.comPort),  static_cast<uint32_t>(params_.serverId),
+      static_cast<uint32_t>(params_.baudCode), static_cast<uint32_t>(params_.parity),
+      static_cast<uint32_t>(params_.dataBits), static_cast<uint32_t>(params_.stopBits)};
   WriteHistory(context_.runtime.historyPath, entry, history_);
   // The sensor is registered and connected now: the ID edits are not checked again, so the pane
   // always gets its tree item.

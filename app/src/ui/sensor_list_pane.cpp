@@ -77,18 +77,21 @@ void CTreeView::RelabelSensor(int handle) {
 QMenu* CTreeView::CreateContextMenu(bool overItem) {
   auto* menu = new QMenu(this);
   if (overItem) {
-    connect(menu->addAction(QStringLiteral("Setting")), &QAction::triggered, this, &CTreeView::OnSensorSetting);
+    connect(menu->addAction(QStringLiteral("Setting")), &QAction::triggered, this,
+            &CTreeView::OnSensorSetting);
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Measurement View")), &QAction::triggered, this,
             &CTreeView::OnViewMeasurement);
-    connect(menu->addAction(QStringLiteral("Trend View")), &QAction::triggered, this, &CTreeView::OnViewTrend);
+    connect(menu->addAction(QStringLiteral("Trend View")), &QAction::triggered, this,
+            &CTreeView::OnViewTrend);
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Disconnect")), &QAction::triggered, this,
             &CTreeView::OnConnectionDisconnect);
   } else {
     connect(menu->addAction(QStringLiteral("Connect")), &QAction::triggered, this,
             &CTreeView::OnConnectionConnect);
-    connect(menu->addAction(QStringLiteral("Search")), &QAction::triggered, this, &CTreeView::OnConnectionSearch);
+    connect(menu->addAction(QStringLiteral("Search")), &QAction::triggered, this,
+            &CTreeView::OnConnectionSearch);
   }
   return menu;
 }
@@ -149,9 +152,13 @@ void CTreeView::OnSensorSetting() {
   ReopenView(closed);
 }
 
-void CTreeView::OnViewMeasurement() { frame_.OpenSensorView(SensorViewKind::Measurement); }
+void CTreeView::OnViewMeasurement() {
+  frame_.OpenSensorView(SensorViewKind::Measurement);
+}
 
-void CTreeView::OnViewTrend() { frame_.OpenSensorView(SensorViewKind::Trend); }
+void CTreeView::OnViewTrend() {
+  frame_.OpenSensorView(SensorViewKind::Trend);
+}
 
 void CTreeView::OnConnectionDisconnect() {
   int handle = 0;

@@ -77,8 +77,9 @@ SettingDlg::SettingDlg(AppContext& context, int handle, QObject* relabelTarget, 
   setObjectName(QStringLiteral("SettingDlg"));
   sleep = [this](int ms) { busy_.Pause(ms); };
 
-  static const char* const kCaptions[6] = {"Company Name:", "Model Name:",       "Serial Number:",
-                                           "Company Website:", "Firmware Version:", "Device UUID:"};
+  static const char* const kCaptions[6] = {
+      "Company Name:",    "Model Name:",       "Serial Number:",
+      "Company Website:", "Firmware Version:", "Device UUID:"};
   auto* system = new QGroupBox(QStringLiteral("System Information"), this);
   auto* systemGrid = new QGridLayout(system);
   for (int i = 0; i < 6; ++i) {
@@ -169,7 +170,8 @@ void SettingDlg::Open() {
   }
   int major = 0, minor = 0, patch = 0;
   if (context_.link.GetFirmwareVersion(handle_, &major, &minor, &patch) != KMX_OK) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("Read firmware version failed."), MessageIcon::Error});
+    context_.prompt.ShowMessage(
+        this, {QStringLiteral("Read firmware version failed."), MessageIcon::Error});
     QDialog::reject();
     return;
   }
@@ -265,7 +267,9 @@ void SettingDlg::OnEditOrWrite() {
     context_.prompt.ShowMessage(this, {RangeMessageText(1, 247), MessageIcon::Warning});
     return;
   }
-  if (!context_.prompt.AskYesNo(this, QStringLiteral("Write settings has to reset and reconnect sensor.\n\nAre you sure?"))) {
+  if (!context_.prompt.AskYesNo(
+          this,
+          QStringLiteral("Write settings has to reset and reconnect sensor.\n\nAre you sure?"))) {
     return;
   }
   KmxRs485Info info{};
@@ -278,8 +282,10 @@ void SettingDlg::OnEditOrWrite() {
   const int rc =
       busy_.Run([&] { return context_.link.WriteRS485Info(handle_, 0, 5, info); }, false);
   if (rc != KMX_OK) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("Write setting failed!\n Error code=%1").arg(static_cast<unsigned>(rc)),
-                                       MessageIcon::Error});
+    context_.prompt.ShowMessage(
+        this,
+        {QStringLiteral("Write setting failed!\n Error code=%1").arg(static_cast<unsigned>(rc)),
+         MessageIcon::Error});
     reject();
     return;
   }
@@ -290,10 +296,11 @@ void SettingDlg::OnEditOrWrite() {
   HistoryList history;
   ReadHistory(context_.runtime.historyPath, history);
   WriteHistory(context_.runtime.historyPath,
-               {static_cast<uint32_t>(port), static_cast<uint32_t>(serverId), info.baudCode, info.parity,
-                info.dataBits, info.stopBits},
+               {static_cast<uint32_t>(port), static_cast<uint32_t>(serverId), info.baudCode,
+                info.parity, info.dataBits, info.stopBits},
                history);
-  context_.prompt.ShowMessage(this, {QStringLiteral("Write setting success!"), MessageIcon::Information});
+  context_.prompt.ShowMessage(this,
+                              {QStringLiteral("Write setting success!"), MessageIcon::Information});
   editing_ = false;
   UpdateEditState();
 }
@@ -328,24 +335,27 @@ void SettingDlg::OnUpdateFirmware() {
       }
       aborted = busy_.Aborted();
     }
-    context_.prompt.ShowMessage(this, {QStringLiteral("Firmware update sucessfully!"), MessageIcon::Information});
+    context_.prompt.ShowMessage(
+        this, {QStringLiteral("Firmware update sucessfully!"), MessageIcon::Information});
     // The user stopped waiting for the sensor: the transfer's outcome is told, then it ends.
     if (aborted && EndIfAborted()) return;
     if (!identified) {
-      context_.prompt.ShowMessage(this, {QStringLiteral("Read setting failed!"), MessageIcon::Error});
+      context_.prompt.ShowMessage(this,
+                                  {QStringLiteral("Read setting failed!"), MessageIcon::Error});
       reject();
       return;
     }
     UpdateEditState();
   } else if (result == UpdateFwProgressDlg::kFailed) {
-    context_.prompt.ShowMessage(
-        this, {QStringLiteral("Firmware update failed! Error code=%1.").arg(static_cast<unsigned>(transferResult)),
-               MessageIcon::Error});
+    context_.prompt.ShowMessage(this, {QStringLiteral("Firmware update failed! Error code=%1.")
+                                           .arg(static_cast<unsigned>(transferResult)),
+                                       MessageIcon::Error});
   }
 }
 
 void SettingDlg::OnWriteSnAndUuid() {
-  SystemSettingDlg dlg(context_.link, context_.prompt, handle_, info_[2]->text(), info_[5]->text(), this);
+  SystemSettingDlg dlg(context_.link, context_.prompt, handle_, info_[2]->text(), info_[5]->text(),
+                       this);
   if (dlg.Run() != QDialog::Accepted) return;
   const bool read = ReadSensorSettings();
   if (EndIfAborted()) return;

@@ -44,7 +44,9 @@ class SettingDlg : public QDialog {
   std::function<void(int ms)> sleep;
 
   bool editing() const { return editing_; }
-  QLabel* infoText(int index) const { return info_[index]; }  // company, model, SN, website, FW, UUID
+  QLabel* infoText(int index) const {
+    return info_[index];
+  }  // company, model, SN, website, FW, UUID
   QLineEdit* serverIdEdit() const { return serverId_; }
   QComboBox* baudRateCombo() const { return baudRate_; }
   QComboBox* parityCombo() const { return parity_; }

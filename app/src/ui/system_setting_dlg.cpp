@@ -55,13 +55,16 @@ SystemSettingDlg::SystemSettingDlg(SensorLink& link, UserPrompt& prompt, int han
 int SystemSettingDlg::Run() {
   int major = 0, minor = 0, patch = 0;
   if (link_.GetFirmwareVersion(handle_, &major, &minor, &patch) != KMX_OK) {
-    prompt_.ShowMessage(this, {QStringLiteral("Read firmware version failed."), MessageIcon::Error});
+    prompt_.ShowMessage(this,
+                        {QStringLiteral("Read firmware version failed."), MessageIcon::Error});
     return QDialog::Rejected;
   }
   return exec();
 }
 
-void SystemSettingDlg::OnGenerateUuid() { uuid_->setText(GenerateUuidText()); }
+void SystemSettingDlg::OnGenerateUuid() {
+  uuid_->setText(GenerateUuidText());
+}
 
 void SystemSettingDlg::OnSave() {
   if (busy_.Busy()) return;

@@ -59,7 +59,9 @@ void FitComboToLongest(QComboBox* combo, const QStringList& texts) {
   option.initFrom(combo);
   option.editable = combo->isEditable();
   combo->setMinimumWidth(
-      combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fm.height()), combo).width());
+      combo->style()
+          ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fm.height()), combo)
+          .width());
 }
 
 SYSTEMTIME LocalStamp(const QDateTime& t) {
@@ -108,16 +110,20 @@ class ReadoutEdit : public QLineEdit {
     value.setPointSize(points);
     return LineEditSizeFor(*this, longest_, QFontMetrics(value));
   }
-  bool Fits(const QSize& size) const { return size.width() <= width() && size.height() <= height(); }
+  bool Fits(const QSize& size) const {
+    return size.width() <= width() && size.height() <= height();
+  }
 
   QString longest_;
 };
 
 // Chart i's colour as 0x00BBGGRR, and as Qt colour for its value read-out.
-constexpr Quarn::Chart::COLORREF kChartColours[TrendView::kCharts] = {0x00C78534, 0x0076AF3E, 0x002592D6, 0x00BF518D};
+constexpr Quarn::Chart::COLORREF kChartColours[TrendView::kCharts] = {0x00C78534, 0x0076AF3E,
+                                                                      0x002592D6, 0x00BF518D};
 QColor ReadoutColour(int i) {
   const Quarn::Chart::COLORREF c = kChartColours[i];
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -199,7 +205,8 @@ TrendView::TrendView(AppContext& context, int handle, QWidget* parent)
     channel_[k]->setAccessibleName(QStringLiteral("Channel %1").arg(i + 1));
     value_[k]->setAccessibleName(QStringLiteral("Value %1").arg(i + 1));
     charts_[k] = new ChartCtrl;
-    charts_[k]->Create(Quarn::Chart::CRect(0, 0, 400, 150), rowsWidget, static_cast<unsigned>(1125 + i));
+    charts_[k]->Create(Quarn::Chart::CRect(0, 0, 400, 150), rowsWidget,
+                       static_cast<unsigned>(1125 + i));
     charts_[k]->setObjectName(QStringLiteral("trendChart%1").arg(i));
     charts_[k]->setAccessibleName(QStringLiteral("Trend chart %1").arg(i + 1));
     // A plot of at least 200 x 120 pixels inside the axes' labels and titles.
@@ -249,7 +256,9 @@ bool TrendView::OnInitialUpdate() {
   int major = 0, minor = 0, patch = 0;
   const int rc = context_.link.GetFirmwareVersion(handle_, &major, &minor, &patch);
   if (rc != KMX_OK) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("Get FW Version failed! Error Code = %1").arg(rc), MessageIcon::Warning});
+    context_.prompt.ShowMessage(
+        this,
+        {QStringLiteral("Get FW Version failed! Error Code = %1").arg(rc), MessageIcon::Warning});
     emit CloseRequested();
     return false;
   }
@@ -279,14 +288,17 @@ void TrendView::FillChannelLists() {
     FillCombo(axis, AxisNames);
     channel->setCurrentIndex(0);
     axis->setCurrentIndex(0);
-    connect(channel, &QComboBox::currentIndexChanged, this, &TrendView::OnSelectionChanged, Qt::UniqueConnection);
-    connect(axis, &QComboBox::currentIndexChanged, this, &TrendView::OnSelectionChanged, Qt::UniqueConnection);
+    connect(channel, &QComboBox::currentIndexChanged, this, &TrendView::OnSelectionChanged,
+            Qt::UniqueConnection);
+    connect(axis, &QComboBox::currentIndexChanged, this, &TrendView::OnSelectionChanged,
+            Qt::UniqueConnection);
   }
 }
 
 std::array<TrendSelection, TrendView::kCharts> TrendView::selections() const {
   std::array<TrendSelection, kCharts> s{};
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = {channel_[i]->currentIndex(), axis_[i]->currentIndex()};
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = {channel_[i]->currentIndex(), axis_[i]->currentIndex()};
   return s;
 }
 
@@ -316,8 +328,9 @@ void TrendView::SetUpTrendCharts() {
     chart.GetLegend().SetVisible(false);
     const int c = chosen[i].channel;
     chart.GetLeftAxis().GetTitle().SetCaption(
-        c >= 0 && c < static_cast<int>(channels.size()) ? std::wstring(channels[static_cast<std::size_t>(c)].unit)
-                                                       : std::wstring());
+        c >= 0 && c < static_cast<int>(channels.size())
+            ? std::wstring(channels[static_cast<std::size_t>(c)].unit)
+            : std::wstring());
     series_[i] = chart.GetSeries(0);
     FitTimeAxis(chart);
     chart.Invalidate(true);
@@ -366,7 +379,8 @@ void TrendView::OnStart() {
   bool ok = false;
   const double minutes = trendSize_->text().trimmed().toDouble(&ok);
   if (!ok || minutes < 0.1 || minutes > 60.0) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("Please enter a number between 0.1 and 60."), MessageIcon::Warning});
+    context_.prompt.ShowMessage(
+        this, {QStringLiteral("Please enter a number between 0.1 and 60."), MessageIcon::Warning});
     return;
   }
   if (flags_.run) return;
@@ -375,11 +389,13 @@ void TrendView::OnStart() {
   ResetTrends();
   const int rc = context_.link.StartRecv(handle_);
   if (rc != KMX_OK) {
-    context_.prompt.ShowMessage(this, {QStringLiteral("Start Receive Error! Code = %1").arg(rc), MessageIcon::Error});
+    context_.prompt.ShowMessage(
+        this, {QStringLiteral("Start Receive Error! Code = %1").arg(rc), MessageIcon::Error});
   } else {
     receptionStarted_ = true;
     for (ChartCtrl* chart : charts_) chart->Invalidate(true);
-    PostAppEvent(QPointer<QObject>(this), WM_STATUS_TEXT, 0, std::make_unique<std::wstring>(L"Normal"));
+    PostAppEvent(QPointer<QObject>(this), WM_STATUS_TEXT, 0,
+                 std::make_unique<std::wstring>(L"Normal"));
     flags_.unitSystem = context_.runtime.UnitSystem;
     AcquisitionSetup setup;
     setup.handle = handle_;
@@ -440,7 +456,8 @@ void TrendView::SyncSeries() {
     auto& y = s->GetYValues();
     if (rebuild || x.GetSize() + pendingNew_ != n) {
       // The window moved: one copy of the whole window instead of a shift per dropped point.
-      auto copy = [this, n](const boost::circular_buffer<double>& from, Quarn::Chart::ValueList& to) {
+      auto copy = [this, n](const boost::circular_buffer<double>& from,
+                            Quarn::Chart::ValueList& to) {
         scratch_.assign(from.begin(), from.end());
         to.AssignValue(scratch_.data(), static_cast<unsigned>(n));
       };
@@ -484,11 +501,13 @@ void TrendView::FitTimeAxis(ChartCtrl& chart) const {
 void TrendView::OnExportCsv() {
   if (exportInProgress_) return;
   exportInProgress_ = true;
-  const QString chosen = context_.prompt.SaveFileName(this, QStringLiteral("Save As"), QStringLiteral("overalltrend.csv"),
+  const QString chosen = context_.prompt.SaveFileName(this, QStringLiteral("Save As"),
+                                                      QStringLiteral("overalltrend.csv"),
                                                       QStringLiteral("CSV Files (*.csv)"));
   if (!chosen.isEmpty()) {
-    const CsvResult result = WriteTrendCsv(WithCsvExtension(chosen.toStdString()), buffers_, selections(),
-                                           context_.runtime.UnitSystem, flags_.LastOverallTime());
+    const CsvResult result =
+        WriteTrendCsv(WithCsvExtension(chosen.toStdString()), buffers_, selections(),
+                      context_.runtime.UnitSystem, flags_.LastOverallTime());
     context_.prompt.ShowMessage(this, TrendCsvResultMessage(result));
   }
   exportInProgress_ = false;
@@ -497,7 +516,8 @@ void TrendView::OnExportCsv() {
 bool TrendView::event(QEvent* event) {
   switch (static_cast<int>(event->type())) {
     case WM_OVERALL_UPDATED: {
-      const std::unique_ptr<OverallTexts> texts = static_cast<AppEvent<OverallTexts>*>(event)->TakeRecord();
+      const std::unique_ptr<OverallTexts> texts =
+          static_cast<AppEvent<OverallTexts>*>(event)->TakeRecord();
       if (texts && firmwareKnown_) ShowTrendSample(*texts);
       return true;
     }
@@ -516,7 +536,8 @@ bool TrendView::event(QEvent* event) {
       if (message) context_.prompt.ShowMessage(this, *message);
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   return QWidget::event(event);
 }

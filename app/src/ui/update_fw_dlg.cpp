@@ -17,8 +17,12 @@
 
 namespace kmx::app {
 
-UpdateFwProgressDlg::UpdateFwProgressDlg(SensorLink& link, UserPrompt& prompt, int handle, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), link_(link), prompt_(prompt), handle_(handle) {
+UpdateFwProgressDlg::UpdateFwProgressDlg(SensorLink& link, UserPrompt& prompt, int handle,
+                                         QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint),
+      link_(link),
+      prompt_(prompt),
+      handle_(handle) {
   setObjectName(QStringLiteral("UpdateFwProgressDlg"));
   auto* text = new QLabel(QStringLiteral("Updating firmware. Please wait..."), this);
   bar_ = new QProgressBar(this);
@@ -91,15 +95,20 @@ bool UpdateFwProgressDlg::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-void UpdateFwProgressDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+void UpdateFwProgressDlg::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}
 
 void UpdateFwProgressDlg::keyPressEvent(QKeyEvent* event) {
   // Enter and Escape would end the dialog while the sensor is being written.
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
   }
 }
 

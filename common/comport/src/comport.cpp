@@ -175,7 +175,9 @@ Roots DefaultRoots() {
   return roots;
 }
 
-std::string DevicePath(int number) { return DevicePath(DefaultRoots(), number); }
+std::string DevicePath(int number) {
+  return DevicePath(DefaultRoots(), number);
+}
 
 std::string DevicePath(const Roots& roots, int number) {
   if (number <= 0) return {};
@@ -187,7 +189,9 @@ std::string DevicePath(const Roots& roots, int number) {
   return it == map.end() ? std::string() : it->second;
 }
 
-std::vector<PortEntry> List() { return List(DefaultRoots()); }
+std::vector<PortEntry> List() {
+  return List(DefaultRoots());
+}
 
 std::vector<PortEntry> List(const Roots& roots) {
   std::vector<PortEntry> ports;

@@ -41,7 +41,8 @@ inline std::string RunForOutput(const std::vector<std::string>& argv, int* exitC
   std::string out;
   char buffer[65536];
   ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(got));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);

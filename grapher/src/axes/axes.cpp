@@ -27,12 +27,15 @@ Axes::Axes(ChartCtrl& chart)
   all_ = {top_.get(), bottom_.get(), left_.get(), right_.get(), depth_.get(), topDepth_.get()};
 }
 
-Axes::~Axes() { all_.clear(); }
+Axes::~Axes() {
+  all_.clear();
+}
 
 void Axes::Remove(const boost::shared_ptr<Series>& series) {
   if (!series) return;
-  for (Axis* axis : {static_cast<Axis*>(top_.get()), bottom_.get(), static_cast<Axis*>(left_.get()), right_.get(),
-                     static_cast<Axis*>(depth_.get()), static_cast<Axis*>(topDepth_.get())}) {
+  for (Axis* axis :
+       {static_cast<Axis*>(top_.get()), bottom_.get(), static_cast<Axis*>(left_.get()),
+        right_.get(), static_cast<Axis*>(depth_.get()), static_cast<Axis*>(topDepth_.get())}) {
     axis->UnregisterSeries(series.get());
   }
   series->SetAxialAxis({});
@@ -42,13 +45,16 @@ void Axes::Remove(const boost::shared_ptr<Series>& series) {
 
 void Axes::UnregisterAllSeries() {
   // All six, also after Clear: no axis may keep a pointer to a series that is going away.
-  for (Axis* axis : {static_cast<Axis*>(top_.get()), bottom_.get(), static_cast<Axis*>(left_.get()), right_.get(),
-                     static_cast<Axis*>(depth_.get()), static_cast<Axis*>(topDepth_.get())}) {
+  for (Axis* axis :
+       {static_cast<Axis*>(top_.get()), bottom_.get(), static_cast<Axis*>(left_.get()),
+        right_.get(), static_cast<Axis*>(depth_.get()), static_cast<Axis*>(topDepth_.get())}) {
     axis->UnregisterAllSeries();
   }
 }
 
-void Axes::Clear() { all_.clear(); }
+void Axes::Clear() {
+  all_.clear();
+}
 
 void Axes::ResetContext() {
   ratio_ = 0.0;
@@ -156,7 +162,8 @@ PolarFrame PolarFrame::Fit(const CRect& plot, int labelRoom, double zeroAngle) {
   // shrinks to its centre instead of turning inside out.
   r = std::max(0, r - labelRoom - 3);
   frame.circle = CRect(cx - r, cy - r, cx + r, cy + r);
-  frame.center = CPoint((frame.circle.left + frame.circle.right) / 2, (frame.circle.top + frame.circle.bottom) / 2);
+  frame.center = CPoint((frame.circle.left + frame.circle.right) / 2,
+                        (frame.circle.top + frame.circle.bottom) / 2);
   return frame;
 }
 
@@ -180,7 +187,8 @@ void Axes::OnDraw(Canvas& canvas) {
 }
 
 CRect Axes::GetAxisRect() const {
-  CRect r(bottom_->GetRect().left, left_->GetRect().top, bottom_->GetRect().right, left_->GetRect().bottom);
+  CRect r(bottom_->GetRect().left, left_->GetRect().top, bottom_->GetRect().right,
+          left_->GetRect().bottom);
   if (GetChart().GetAspect().IsView3D()) {
     r.top -= topDepth_->GetRect().Height();
     r.right += topDepth_->GetRect().Width();
@@ -220,9 +228,13 @@ void CustomAxes::Remove(const boost::shared_ptr<Axis>& axis) {
   if (it != list_.end()) list_.erase(it);
 }
 
-CustomAxes::iterator CustomAxes::Remove(const_iterator position) { return list_.erase(position); }
+CustomAxes::iterator CustomAxes::Remove(const_iterator position) {
+  return list_.erase(position);
+}
 
-void CustomAxes::Clear() { list_.clear(); }
+void CustomAxes::Clear() {
+  list_.clear();
+}
 
 namespace {
 // Each axis is held for the call, so a pass survives an axis that removes itself.

@@ -31,7 +31,9 @@ Axis::~Axis() {
   labels_.clear();
 }
 
-int Axis::GetMode() const { return axes_ != nullptr ? axes_->GetMode() : Axes::Rectangular; }
+int Axis::GetMode() const {
+  return axes_ != nullptr ? axes_->GetMode() : Axes::Rectangular;
+}
 
 bool Axis::IsVisibleOnChart() const {
   if (!visible_) return false;
@@ -60,7 +62,8 @@ void Axis::UnregisterSeries(Series* series) {
 }
 
 unsigned Axis::GetVisibleSeriesCount() const {
-  return static_cast<unsigned>(std::count_if(series_.begin(), series_.end(), [](Series* s) { return s->IsVisible(); }));
+  return static_cast<unsigned>(
+      std::count_if(series_.begin(), series_.end(), [](Series* s) { return s->IsVisible(); }));
 }
 
 void Axis::SetAutomaticMinimum(bool automatic) {
@@ -202,8 +205,8 @@ void Axis::CalcResolution() {
       positiveMinimum_ = maximum_;
       for (Series* s : series_) {
         if (!s->IsVisible() || s->GetSize() == 0) continue;
-        positiveMinimum_ =
-            std::min(positiveMinimum_, horizontal_ ? s->GetMinPositiveXValue() : s->GetMinPositiveYValue());
+        positiveMinimum_ = std::min(
+            positiveMinimum_, horizontal_ ? s->GetMinPositiveXValue() : s->GetMinPositiveYValue());
       }
     }
   }
@@ -272,9 +275,13 @@ AxisScale::Mapping Axis::GetMapping() const {
   return m;
 }
 
-int Axis::ValueToScreen(double value) const { return GetMapping().ToPixel(value); }
+int Axis::ValueToScreen(double value) const {
+  return GetMapping().ToPixel(value);
+}
 
-double Axis::ScreenToValue(int pixel) const { return GetMapping().ToValue(pixel, GetMode() == Axes::Polar); }
+double Axis::ScreenToValue(int pixel) const {
+  return GetMapping().ToValue(pixel, GetMode() == Axes::Polar);
+}
 
 void Axis::ShiftFromTo(int from, int to) {
   if (logarithmic_) {
@@ -314,7 +321,8 @@ void Axis::Link(Axis& other) {
   if (links_ == other.links_) return;
   const auto theirs = other.links_;
   for (Axis* member : *theirs) {
-    if (std::find(links_->begin(), links_->end(), member) == links_->end()) links_->push_back(member);
+    if (std::find(links_->begin(), links_->end(), member) == links_->end())
+      links_->push_back(member);
     member->links_ = links_;
   }
 }
@@ -338,7 +346,9 @@ void Axis::LinkClear() {
   group->clear();
 }
 
-bool Axis::IsLinkMaster() const { return links_ && !links_->empty() && links_->front() == this; }
+bool Axis::IsLinkMaster() const {
+  return links_ && !links_->empty() && links_->front() == this;
+}
 
 bool Axis::IsLinkWith(const Axis& other) const {
   return links_ && std::find(links_->begin(), links_->end(), &other) != links_->end();
@@ -363,8 +373,9 @@ void Axis::OnSync(const Axis& source) {
   } else {
     autoMin_ = autoMax_ = false;
   }
-  const bool sourceHasPoints = std::any_of(source.series_.begin(), source.series_.end(),
-                                           [](Series* s) { return s->IsVisible() && s->GetSize() > 0; });
+  const bool sourceHasPoints =
+      std::any_of(source.series_.begin(), source.series_.end(),
+                  [](Series* s) { return s->IsVisible() && s->GetSize() > 0; });
   if (sourceHasPoints) positiveMinimum_ = source.positiveMinimum_;
   minimum_ = source.minimum_;
   maximum_ = source.maximum_;
@@ -378,7 +389,8 @@ void Axis::OnSync(const Axis& source) {
   editable_ = source.editable_;
   resolution_ = source.resolution_;
   if (series_.size() == source.series_.size()) {
-    for (std::size_t i = 0; i < series_.size(); ++i) series_[i]->SetVisible(source.series_[i]->IsVisible());
+    for (std::size_t i = 0; i < series_.size(); ++i)
+      series_[i]->SetVisible(source.series_[i]->IsVisible());
   }
 }
 

@@ -30,9 +30,10 @@ double AxisCoord::PointZ(CPoint p) const {
 }
 
 bool AxisCoord::IsValueInRange(double x, double y, double) const {
-  if (GetChart().GetAxes().GetMode() == Axes::Polar) return std::hypot(x, y) <= vertical_->GetMaximum();
-  return horizontal_->GetMinimum() <= x && x <= horizontal_->GetMaximum() && vertical_->GetMinimum() <= y &&
-         y <= vertical_->GetMaximum();
+  if (GetChart().GetAxes().GetMode() == Axes::Polar)
+    return std::hypot(x, y) <= vertical_->GetMaximum();
+  return horizontal_->GetMinimum() <= x && x <= horizontal_->GetMaximum() &&
+         vertical_->GetMinimum() <= y && y <= vertical_->GetMaximum();
 }
 
 }  // namespace Quarn::Chart

@@ -18,9 +18,12 @@ using AxisScale::LogB;
 
 namespace {
 bool IsRadius(const Axis& axis) {
-  return axis.GetMode() == Axes::Polar && axis.GetAxes() != nullptr && &axis == &axis.GetAxes()->GetLeftAxis();
+  return axis.GetMode() == Axes::Polar && axis.GetAxes() != nullptr &&
+         &axis == &axis.GetAxes()->GetLeftAxis();
 }
-int Width3D(const ChartCtrl& chart) { return chart.GetAspect().IsView3D() ? static_cast<int>(chart.Get3DWidth()) : 0; }
+int Width3D(const ChartCtrl& chart) {
+  return chart.GetAspect().IsView3D() ? static_cast<int>(chart.Get3DWidth()) : 0;
+}
 int Height3D(const ChartCtrl& chart) {
   return chart.GetAspect().IsView3D() ? static_cast<int>(chart.Get3DHeight()) : 0;
 }
@@ -80,15 +83,18 @@ void Axis::DrawTitlePolar(Canvas& canvas, int titlePos) {
   const CRect r = axes_ != nullptr ? axes_->GetAxisRect() : rect_;
   title_.CalcSize(canvas);
   if (radiusUpright_) {
-    canvas.Text((titlePos), (r.top + r.bottom) / 2 + title_.GetHeight() / 2, title_.GetCaption(), title_.GetFont());
+    canvas.Text((titlePos), (r.top + r.bottom) / 2 + title_.GetHeight() / 2, title_.GetCaption(),
+                title_.GetFont());
   } else {
-    canvas.Text((r.left + r.right) / 2 - title_.GetWidth() / 2, titlePos, title_.GetCaption(), title_.GetFont());
+    canvas.Text((r.left + r.right) / 2 - title_.GetWidth() / 2, titlePos, title_.GetCaption(),
+                title_.GetFont());
   }
 }
 
 bool Axis::DrawCategoryLabels(Canvas& canvas, int labelPos) {
   if (!horizontal_) return false;
-  const bool any = std::any_of(series_.begin(), series_.end(), [](Series* s) { return s->IsLabelVisible(); });
+  const bool any =
+      std::any_of(series_.begin(), series_.end(), [](Series* s) { return s->IsLabelVisible(); });
   if (!any) return false;
   unsigned longest = 0;
   for (Series* s : series_) {
@@ -153,17 +159,21 @@ void Axis::DrawLinearTicks(Canvas& canvas, int labelPos) {
     if (format_.GetPattern() == Formatter::Scaled && hasBaseValue_ && !dateTime_) {
       const double f = h - firstTick_;
       const double magnitude = std::max(std::fabs(h), std::fabs(f));
-      e = magnitude < AxisScale::kTolerance ? 0 : 3 * static_cast<int>(std::floor(std::log10(magnitude) / 3.0));
+      e = magnitude < AxisScale::kTolerance
+              ? 0
+              : 3 * static_cast<int>(std::floor(std::log10(magnitude) / 3.0));
       base = std::pow(10.0, e);
     }
     format_.SetBaseValue(base);
     if (showLabels_ && e != 0) {
       format_.SetPrecisionType(DecimalPlaces);
       format_.SetDigits(2);
-      const std::wstring text = L"\u00D7 " + ToScientificString(base, e > 0 ? 6 : 1 - e, SignificantDigits, true, false);
+      const std::wstring text =
+          L"\u00D7 " + ToScientificString(base, e > 0 ? 6 : 1 - e, SignificantDigits, true, false);
       const CSize size = canvas.GetTextExtent(text, labelsFont_);
       if (horizontal_) {
-        DrawLabel(canvas, labelPos + size.cy - 2, GetPosMaximum() - size.cx / 2, text, AxisLabel::Inner);
+        DrawLabel(canvas, labelPos + size.cy - 2, GetPosMaximum() - size.cx / 2, text,
+                  AxisLabel::Inner);
       } else {
         DrawLabel(canvas, labelPos, GetPosMaximum() + 2 - size.cy, text, AxisLabel::Inner);
       }
@@ -172,8 +182,8 @@ void Axis::DrawLinearTicks(Canvas& canvas, int labelPos) {
   if (!std::isfinite(firstTick_)) return;
   const Formatter::DateTimeStyle style = GetDateTimeStyle();
   const bool polar = GetMode() == Axes::Polar;
-  const auto ticks =
-      AxisScale::LinearTicks(firstTick_, tickStep_, h + 2.0 * resolution_, AxisScale::TickCap(GetSize()));
+  const auto ticks = AxisScale::LinearTicks(firstTick_, tickStep_, h + 2.0 * resolution_,
+                                            AxisScale::TickCap(GetSize()));
   for (double v : ticks) {
     const AxisLabel::Type type = v <= minimum_   ? AxisLabel::Minimum
                                  : v >= maximum_ ? AxisLabel::Maximum
@@ -182,7 +192,8 @@ void Axis::DrawLinearTicks(Canvas& canvas, int labelPos) {
     if (polar) p = radiusUpright_ ? p - startPixel_ + rect_.bottom : rect_.left - (p - startPixel_);
     if (showGrid_ && type == AxisLabel::Inner) DrawGrid(canvas, p);
     if (showTicks_) DrawTick(canvas, axisPos_, p);
-    if (showLabels_) DrawLabel(canvas, labelPos, p, format_.ToString(v, dateTime_, false, style, true), type);
+    if (showLabels_)
+      DrawLabel(canvas, labelPos, p, format_.ToString(v, dateTime_, false, style, true), type);
   }
 }
 
@@ -232,7 +243,8 @@ void Axis::DrawLogTicks(Canvas& canvas, int labelPos) {
       bool overlaps = false;
       if (!labels_.empty()) {
         CRect both;
-        overlaps = both.IntersectRect(GetLabelRect(canvas, labelPos, p, label), labels_.back()->GetRect());
+        overlaps =
+            both.IntersectRect(GetLabelRect(canvas, labelPos, p, label), labels_.back()->GetRect());
       }
       if (!overlaps) {
         DrawLabel(canvas, labelPos, p, label, type);
@@ -246,7 +258,8 @@ void Axis::DrawLogTicks(Canvas& canvas, int labelPos) {
     if (showLabels_ && !labels_.empty()) {
       const std::wstring label = text(low);
       CRect both;
-      if (!both.IntersectRect(GetLabelRect(canvas, labelPos, p, label), labels_.front()->GetRect())) {
+      if (!both.IntersectRect(GetLabelRect(canvas, labelPos, p, label),
+                              labels_.front()->GetRect())) {
         DrawLabel(canvas, labelPos, p, label, AxisLabel::Minimum);
       }
     }
@@ -280,7 +293,8 @@ void Axis::DrawAxis(Canvas& canvas, int position) {
   const CSize unit = unit_.empty() ? CSize() : canvas.GetTextExtent(unit_, labelsFont_);
   if (radiusUpright_) {
     canvas.Line(position, g.center.y, position, g.circle.top, axisPen_);
-    if (!unit_.empty()) canvas.Text(position - unit.cx / 2 - 2, g.circle.top - unit.cy - 2, unit_, labelsFont_);
+    if (!unit_.empty())
+      canvas.Text(position - unit.cx / 2 - 2, g.circle.top - unit.cy - 2, unit_, labelsFont_);
   } else {
     canvas.Line(g.center.x, position, g.circle.right, position, axisPen_);
     if (!unit_.empty()) canvas.Text(g.circle.right + 2, position - unit.cy / 2, unit_, labelsFont_);
@@ -350,7 +364,8 @@ CRect Axis::GetLabelRect(Canvas& canvas, int position, int at, const std::wstrin
   return CRect(left, top, left + w, top + h);
 }
 
-void Axis::DrawLabel(Canvas& canvas, int position, int at, const std::wstring& text, AxisLabel::Type type) {
+void Axis::DrawLabel(Canvas& canvas, int position, int at, const std::wstring& text,
+                     AxisLabel::Type type) {
   const CRect rect = GetLabelRect(canvas, position, at, text);
   canvas.Text(rect.left, rect.top, text, labelsFont_);
   // Every drawn label is recorded, so that the end labels can be edited and overlapping

@@ -59,7 +59,8 @@ void AxisTitle::OnDraw(Canvas& canvas, int x, int y) {
 }
 
 CRect AxisTitle::GetRect() const {
-  if (horizontal_) return CRect(GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight());
+  if (horizontal_)
+    return CRect(GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight());
   return CRect(GetLeft(), GetTop() - GetHeight(), GetLeft() + GetWidth(), GetTop());
 }
 
@@ -209,7 +210,8 @@ bool Axis::OnSetCursor(CPoint point) {
 // --- Editors ---
 
 namespace {
-void PrepareEditor(QLineEdit& edit, const ChartFont& font, const CRect& rect, const std::wstring& text) {
+void PrepareEditor(QLineEdit& edit, const ChartFont& font, const CRect& rect,
+                   const std::wstring& text) {
   edit.setFrame(false);
   edit.setTextMargins(0, 0, 0, 0);
   edit.setFont(font.CreateFontW());
@@ -231,7 +233,8 @@ bool IsEndKey(const QKeyEvent* event, bool& cancelled) {
 
 }  // namespace
 
-AxisLabelInPlaceEdit::AxisLabelInPlaceEdit(const boost::shared_ptr<AxisLabel>& label, AxisLabel::Type type)
+AxisLabelInPlaceEdit::AxisLabelInPlaceEdit(const boost::shared_ptr<AxisLabel>& label,
+                                           AxisLabel::Type type)
     : QLineEdit(&label->GetAxis().GetChart()), label_(label), type_(type) {}
 
 AxisLabelInPlaceEdit::~AxisLabelInPlaceEdit() = default;
@@ -241,7 +244,8 @@ bool AxisLabelInPlaceEdit::Begin(const CRect& rect, const std::wstring& text) {
   CRect r = rect;
   r.InflateRect(1, 0);
   if (!axis.IsHorizontal() && !axis.IsSecondary()) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  if (!axis.IsHorizontal() && axis.IsSecondary()) r.right += fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  if (!axis.IsHorizontal() && axis.IsSecondary())
+    r.right += fontMetrics().horizontalAdvance(QLatin1Char('0'));
   initial_ = text;
   PrepareEditor(*this, axis.GetLabelsFont(), r, text);
   return true;
@@ -272,7 +276,8 @@ void AxisLabelInPlaceEdit::Finish() {
   deleteLater();
 }
 
-AxisTitleInPlaceEdit::AxisTitleInPlaceEdit(AxisTitle& title) : QLineEdit(&title.GetChart()), title_(&title) {}
+AxisTitleInPlaceEdit::AxisTitleInPlaceEdit(AxisTitle& title)
+    : QLineEdit(&title.GetChart()), title_(&title) {}
 
 AxisTitleInPlaceEdit::~AxisTitleInPlaceEdit() = default;
 
@@ -281,13 +286,15 @@ bool AxisTitleInPlaceEdit::Begin(const CRect& rect, const std::wstring& text) {
   r.InflateRect(1, 0);
   initial_ = text;
   setFont(title_->GetFont().CreateFontW());
-  const QSize size = fontMetrics().size(0, QString::fromStdWString(title_->GetCaption()) + QLatin1Char('0'));
+  const QSize size =
+      fontMetrics().size(0, QString::fromStdWString(title_->GetCaption()) + QLatin1Char('0'));
   if (title_->GetAxis() != nullptr && title_->GetAxis()->IsHorizontal()) {
     r.right = r.left + size.width();
   } else {
     // A turned title is edited in a level box centred on the title.
     const int middle = (rect.top + rect.bottom) / 2;
-    r = CRect(rect.left - 1, middle - size.height() / 2, rect.left + 1 + size.width(), middle + size.height() / 2);
+    r = CRect(rect.left - 1, middle - size.height() / 2, rect.left + 1 + size.width(),
+              middle + size.height() / 2);
   }
   PrepareEditor(*this, title_->GetFont(), r, text);
   return true;

@@ -12,9 +12,9 @@ namespace Quarn::Chart {
 
 CSize Axis::GetMaxLabelSize(Canvas* canvas) const {
   if (canvas == nullptr && sampleMeasured_) return sampleSize_;
-  const wchar_t* sample = dateTime_                                   ? L"2010-Nov-08"
+  const wchar_t* sample = dateTime_                                  ? L"2010-Nov-08"
                           : format_.GetPattern() == Formatter::Fixed ? L"+123456"
-                                                                      : L"+1234m";
+                                                                     : L"+1234m";
   if (canvas == nullptr) return GetChart().GetCanvas().GetTextExtent(sample, labelsFont_);
   sampleSize_ = canvas->GetTextExtent(sample, labelsFont_);
   sampleMeasured_ = true;
@@ -23,7 +23,8 @@ CSize Axis::GetMaxLabelSize(Canvas* canvas) const {
 
 namespace {
 bool IsRadiusAxis(const Axis& axis) {
-  return axis.GetMode() == Axes::Polar && axis.GetAxes() != nullptr && &axis == &axis.GetAxes()->GetLeftAxis();
+  return axis.GetMode() == Axes::Polar && axis.GetAxes() != nullptr &&
+         &axis == &axis.GetAxes()->GetLeftAxis();
 }
 }  // namespace
 
@@ -77,10 +78,12 @@ void Axis::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back) 
     const int end = r.bottom - static_cast<int>(height * endPosition_) + 1;
     if (!secondary_) {
       const int right = f.left - 1;
-      SetGeometry(start, end, f.left, CRect(right - t - l.cx - tw, end, right, start), f.right - f.left);
+      SetGeometry(start, end, f.left, CRect(right - t - l.cx - tw, end, right, start),
+                  f.right - f.left);
     } else {
       const int left = b.right + 1;
-      SetGeometry(start, end, b.right, CRect(left, end, left + t + tw + l.cx, start), b.right - f.left);
+      SetGeometry(start, end, b.right, CRect(left, end, left + t + tw + l.cx, start),
+                  b.right - f.left);
     }
     return;
   }
@@ -90,10 +93,12 @@ void Axis::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& back) 
   const int end = r.left + static_cast<int>(width * endPosition_) - 1;
   if (!secondary_) {
     const int top = f.bottom + 1;
-    SetGeometry(start, end, f.bottom, CRect(start, top, end, top + t + th + l.cy), f.bottom - f.top);
+    SetGeometry(start, end, f.bottom, CRect(start, top, end, top + t + th + l.cy),
+                f.bottom - f.top);
   } else {
     const int bottom = b.top - 1;
-    SetGeometry(start, end, b.top, CRect(start, bottom - t - l.cy - th, end, bottom), f.bottom - b.top);
+    SetGeometry(start, end, b.top, CRect(start, bottom - t - l.cy - th, end, bottom),
+                f.bottom - b.top);
   }
 }
 

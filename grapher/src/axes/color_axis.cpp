@@ -142,7 +142,8 @@ void ColorAxis::DrawTitle(Canvas& canvas) {
   if (IsSecondary()) {
     title.OnDraw(canvas, r.right + e.cx + 2, (r.top + r.bottom) / 2 - title.GetHeight() / 2);
   } else {
-    title.OnDraw(canvas, r.left - e.cx - title.GetWidth() - 2, (r.top + r.bottom) / 2 + title.GetHeight() / 2);
+    title.OnDraw(canvas, r.left - e.cx - title.GetWidth() - 2,
+                 (r.top + r.bottom) / 2 + title.GetHeight() / 2);
   }
 }
 

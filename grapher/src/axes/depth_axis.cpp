@@ -17,7 +17,8 @@ namespace Quarn::Chart {
 
 using AxisScale::LogB;
 
-DepthAxis::DepthAxis(ChartCtrl& chart, Axes* axes, bool secondary) : Axis(chart, axes, false, secondary) {
+DepthAxis::DepthAxis(ChartCtrl& chart, Axes* axes, bool secondary)
+    : Axis(chart, axes, false, secondary) {
   SetDepthAxis(true);
 }
 
@@ -109,9 +110,10 @@ void DepthAxis::CalcResolution() {
 
 void DepthAxis::CalcTickIncrement() {
   double step;
-  if (GetIncrement() != 0.0 && (IsLogarithmic() || (GetRange() / GetIncrement() >= 0.0 &&
-                                                    GetRange() / GetIncrement() <=
-                                                        AxisScale::TickCap(std::abs(yEnd_ - yStart_))))) {
+  if (GetIncrement() != 0.0 &&
+      (IsLogarithmic() ||
+       (GetRange() / GetIncrement() >= 0.0 &&
+        GetRange() / GetIncrement() <= AxisScale::TickCap(std::abs(yEnd_ - yStart_))))) {
     step = GetIncrement();
   } else if (IsLogarithmic()) {
     step = GetLogarithmicBase();
@@ -121,7 +123,8 @@ void DepthAxis::CalcTickIncrement() {
   double first;
   if (IsLogarithmic()) {
     const double p = GetPositiveMinimum();
-    first = std::pow(GetLogarithmicBase(), p > 0.0 ? std::floor(LogB(p, GetLogarithmicBase())) : 0.0);
+    first =
+        std::pow(GetLogarithmicBase(), p > 0.0 ? std::floor(LogB(p, GetLogarithmicBase())) : 0.0);
   } else {
     first = step == 0.0 ? 0.0 : std::floor(GetMinimum() / step + 0.998) * step;
   }
@@ -171,9 +174,13 @@ CPoint DepthAxis::GetPosTitle(Canvas& canvas) const {
   const int start = GetStartPixel();
   const int end = GetEndPixel();
   if (IsSecondary()) {
-    const float length = std::hypot(static_cast<float>(end - start), static_cast<float>(yStart_ - yEnd_));
-    const int dx = end == start || length == 0.0f ? 0 : static_cast<int>((end - start) * tw / 2 / length);
-    const int dy = yStart_ == yEnd_ || length == 0.0f ? 0 : static_cast<int>(tw * (yStart_ - yEnd_) / 2 / length);
+    const float length =
+        std::hypot(static_cast<float>(end - start), static_cast<float>(yStart_ - yEnd_));
+    const int dx =
+        end == start || length == 0.0f ? 0 : static_cast<int>((end - start) * tw / 2 / length);
+    const int dy = yStart_ == yEnd_ || length == 0.0f
+                       ? 0
+                       : static_cast<int>(tw * (yStart_ - yEnd_) / 2 / length);
     int y = (yStart_ + yEnd_) / 2 + dy;
     if (GetChart().GetAspect().GetOrthoAngle() >= 46) y += l.cy + 2;
     return CPoint(l.cx + (start + end) / 2 + t - dx + 2, y);
@@ -212,7 +219,8 @@ void DepthAxis::OnClipMargin(Canvas& canvas, const CRect& available, CRect& plot
 
 void DepthAxis::OnDraw(Canvas& canvas) {
   ClearLabel();
-  if (!IsVisible() || !GetChart().GetAspect().IsView3D() || GetMode() != Axes::Rectangular || GetSeries().empty()) {
+  if (!IsVisible() || !GetChart().GetAspect().IsView3D() || GetMode() != Axes::Rectangular ||
+      GetSeries().empty()) {
     return;
   }
   DrawAxis(canvas);
@@ -241,8 +249,9 @@ void DepthAxis::OnDraw(Canvas& canvas) {
     } else {
       CalcTickIncrement();
       const double step = GetTickIncrement();
-      const auto ticks = IsLogarithmic() ? AxisScale::GeometricTicks(GetFirstTick(), step, max + step, cap)
-                                         : AxisScale::LinearTicks(GetFirstTick(), step, max + step, cap);
+      const auto ticks = IsLogarithmic()
+                             ? AxisScale::GeometricTicks(GetFirstTick(), step, max + step, cap)
+                             : AxisScale::LinearTicks(GetFirstTick(), step, max + step, cap);
       marks = ChoosePlaneMarks(*planes, ticks, min, max);
     }
     for (const PlaneMark& m : marks) mark(m.z, m.label);
@@ -256,8 +265,9 @@ void DepthAxis::OnDraw(Canvas& canvas) {
   }
   CalcTickIncrement();
   const double last = max + 0.005 * (max - min);
-  const auto ticks = IsLogarithmic() ? AxisScale::GeometricTicks(GetFirstTick(), GetTickIncrement(), last, cap)
-                                     : AxisScale::LinearTicks(GetFirstTick(), GetTickIncrement(), last, cap);
+  const auto ticks = IsLogarithmic()
+                         ? AxisScale::GeometricTicks(GetFirstTick(), GetTickIncrement(), last, cap)
+                         : AxisScale::LinearTicks(GetFirstTick(), GetTickIncrement(), last, cap);
   for (double v : ticks) {
     if (v >= min) mark(v, text(v));
   }
@@ -308,7 +318,8 @@ void DepthAxis::DrawLabel(Canvas& canvas, CPoint p, const std::wstring& text) {
     }
   }
   canvas.Text(at.x, at.y, text, GetLabelsFont());
-  AddLabel(boost::shared_ptr<AxisLabel>(new AxisLabel(*this, text, AxisLabel::Inner, CRect(at.x, at.y, at.x + w, at.y + h))));
+  AddLabel(boost::shared_ptr<AxisLabel>(
+      new AxisLabel(*this, text, AxisLabel::Inner, CRect(at.x, at.y, at.x + w, at.y + h))));
 }
 
 }  // namespace Quarn::Chart

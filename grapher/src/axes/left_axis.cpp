@@ -30,9 +30,10 @@ void LeftAxis::CalcResolution() {
     CalcBands();
     return;
   }
-  const Axis& bottom = GetAxes() != nullptr ? GetAxes()->GetBottomAxis() : GetChart().GetBottomAxis();
-  const bool windowed =
-      (IsAutomaticMinimum() || IsAutomaticMaximum()) && (xMin_ != 0.0 || xMax_ != 0.0 || !bottom.IsAutomatic());
+  const Axis& bottom =
+      GetAxes() != nullptr ? GetAxes()->GetBottomAxis() : GetChart().GetBottomAxis();
+  const bool windowed = (IsAutomaticMinimum() || IsAutomaticMaximum()) &&
+                        (xMin_ != 0.0 || xMax_ != 0.0 || !bottom.IsAutomatic());
   if (!windowed) {
     Axis::CalcResolution();
     CalcBands();
@@ -59,7 +60,8 @@ void LeftAxis::CalcResolution() {
     }
   } else {
     for (Series* s : GetSeries()) {
-      if (dynamic_cast<Line2dSeries*>(s) != nullptr || !s->IsVisible() || s->GetSize() == 0) continue;
+      if (dynamic_cast<Line2dSeries*>(s) != nullptr || !s->IsVisible() || s->GetSize() == 0)
+        continue;
       FindYRangeByXRange(*s->GetCurXValues(), s->GetYValues(), a, b, lo, hi);
       any = true;
     }
@@ -99,18 +101,20 @@ void Widen(double v, double& lo, double& hi) {
 
 // Largest or smallest of y[from .. from + count - 1], through the stored array where there is one.
 double Extreme(const ValueList& y, unsigned from, unsigned count, bool largest) {
-  if (const double* data = y.GetData(static_cast<int>(from)); data != nullptr && from + count <= y.GetSize() &&
-                                                                y.GetData(static_cast<int>(from + count - 1)) != nullptr) {
+  if (const double* data = y.GetData(static_cast<int>(from));
+      data != nullptr && from + count <= y.GetSize() &&
+      y.GetData(static_cast<int>(from + count - 1)) != nullptr) {
     return largest ? Math::Max(data, count) : Math::Min(data, count);
   }
   double v = y[from];
-  for (unsigned i = from + 1; i < from + count; ++i) v = largest ? std::max(v, y[i]) : std::min(v, y[i]);
+  for (unsigned i = from + 1; i < from + count; ++i)
+    v = largest ? std::max(v, y[i]) : std::min(v, y[i]);
   return v;
 }
 }  // namespace
 
-void LeftAxis::FindYRangeByXRange(const ValueList& x, const ValueList& y, double a, double b, double& lo,
-                                  double& hi) const {
+void LeftAxis::FindYRangeByXRange(const ValueList& x, const ValueList& y, double a, double b,
+                                  double& lo, double& hi) const {
   const int n = static_cast<int>(std::min(x.GetSize(), y.GetSize()));
   if (n <= 0) return;
   const double minX = x.GetMinValue();
@@ -126,14 +130,18 @@ void LeftAxis::FindYRangeByXRange(const ValueList& x, const ValueList& y, double
     const int e = lastAtB < 0 ? n - 1 : std::min(lastAtB + 1, n - 1);
     if (d + 1 < e) {
       const unsigned count = static_cast<unsigned>(e - d - 1);
-      if (IsAutomaticMaximum()) hi = std::max(hi, Extreme(y, static_cast<unsigned>(d + 1), count, true));
-      if (IsAutomaticMinimum()) lo = std::min(lo, Extreme(y, static_cast<unsigned>(d + 1), count, false));
+      if (IsAutomaticMaximum())
+        hi = std::max(hi, Extreme(y, static_cast<unsigned>(d + 1), count, true));
+      if (IsAutomaticMinimum())
+        lo = std::min(lo, Extreme(y, static_cast<unsigned>(d + 1), count, false));
     } else if (d == e) {
       if (IsAutomaticMaximum()) hi = std::max(hi, y[e]);
       if (IsAutomaticMinimum()) lo = std::min(lo, y[e]);
     }
-    if (e > 0 && e < n && minX <= b && b <= maxX) Widen(Interpolate(x[e - 1], y[e - 1], x[e], y[e], b), lo, hi);
-    if (d + 1 < n && minX <= a && a <= maxX) Widen(Interpolate(x[d], y[d], x[d + 1], y[d + 1], a), lo, hi);
+    if (e > 0 && e < n && minX <= b && b <= maxX)
+      Widen(Interpolate(x[e - 1], y[e - 1], x[e], y[e], b), lo, hi);
+    if (d + 1 < n && minX <= a && a <= maxX)
+      Widen(Interpolate(x[d], y[d], x[d + 1], y[d + 1], a), lo, hi);
     return;
   }
   if (DefinitelyBelow(b, minX) || DefinitelyBelow(maxX, a)) {
@@ -227,13 +235,15 @@ void LeftAxis::OnDraw(Canvas& canvas) {
   if (IsSingleColor()) ApplySingleColor();
   const CRect r = GetAxes() != nullptr ? GetAxes()->GetAxisRect() : GetRect();
   GetTitle().CalcSize(canvas);
-  GetTitle().OnDraw(canvas, GetPosTitle() - GetTitle().GetWidth(), (r.top + r.bottom) / 2 + GetTitle().GetHeight() / 2);
+  GetTitle().OnDraw(canvas, GetPosTitle() - GetTitle().GetWidth(),
+                    (r.top + r.bottom) / 2 + GetTitle().GetHeight() / 2);
   if (GetMode() != Axes::Rectangular) return;
-  const Axis& bottom = GetAxes() != nullptr ? GetAxes()->GetBottomAxis() : GetChart().GetBottomAxis();
+  const Axis& bottom =
+      GetAxes() != nullptr ? GetAxes()->GetBottomAxis() : GetChart().GetBottomAxis();
   for (const auto& band : bands_) {
     const int y = IsInverted() ? band->GetPosMaximum() : band->GetPosMinimum();
-    canvas.Line(bottom.GetPosMinimum() - 1 + (bottom.IsInverted() ? 2 : 0), y + 1, bottom.GetPosMaximum(), y + 1,
-                bottom.GetAxisPen());
+    canvas.Line(bottom.GetPosMinimum() - 1 + (bottom.IsInverted() ? 2 : 0), y + 1,
+                bottom.GetPosMaximum(), y + 1, bottom.GetAxisPen());
   }
 }
 

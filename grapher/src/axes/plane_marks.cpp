@@ -21,8 +21,8 @@ PlaneSeries3d* FirstPlaneSeries(const std::vector<Series*>& series) {
   return plane != nullptr && plane->GetPlaneCount() > 0 ? plane : nullptr;
 }
 
-std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series, const std::vector<double>& ticks, double min,
-                                        double max) {
+std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series,
+                                        const std::vector<double>& ticks, double min, double max) {
   std::vector<PlaneMark> marks;
   int last = -1;
   for (double v : ticks) {

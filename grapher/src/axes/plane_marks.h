@@ -19,7 +19,7 @@ bool ShowsPlaneLabels(const std::vector<Series*>& series);
 PlaneSeries3d* FirstPlaneSeries(const std::vector<Series*>& series);
 // For each tick within min..max, the plane inside the range closest to it (the first one on
 // ties), unless it is the plane marked just before.
-std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series, const std::vector<double>& ticks, double min,
-                                        double max);
+std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series,
+                                        const std::vector<double>& ticks, double min, double max);
 
 }  // namespace Quarn::Chart

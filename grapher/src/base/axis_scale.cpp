@@ -9,11 +9,17 @@
 
 namespace Quarn::Chart::AxisScale {
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) < kTolerance; }
+bool NearlyEqual(double a, double b) {
+  return std::fabs(a - b) < kTolerance;
+}
 
-bool DefinitelyBelow(double a, double b) { return a - b <= -kTolerance; }
+bool DefinitelyBelow(double a, double b) {
+  return a - b <= -kTolerance;
+}
 
-double LogB(double x, double base) { return x > 0.0 ? std::log(x) / std::log(base) : 0.0; }
+double LogB(double x, double base) {
+  return x > 0.0 ? std::log(x) / std::log(base) : 0.0;
+}
 
 double DegenerateSpan(double value, double span) {
   if (value == 0.0) return span;
@@ -56,11 +62,13 @@ double StepFrom(double raw) {
 }
 }  // namespace
 
-double NiceStep(double raw) { return StepFrom(raw); }
+double NiceStep(double raw) {
+  return StepFrom(raw);
+}
 
 double DepthStep(double range, int pixels, int labelHeight) {
-  const double n = std::clamp(std::ceil(std::abs(static_cast<double>(pixels)) / std::max(labelHeight + 10, 1)), 2.0,
-                              10.0);
+  const double n = std::clamp(
+      std::ceil(std::abs(static_cast<double>(pixels)) / std::max(labelHeight + 10, 1)), 2.0, 10.0);
   return StepFrom(range / n);
 }
 
@@ -73,12 +81,15 @@ double FirstLinearTick(double minimum, double resolution, double step, bool pass
 }
 
 double FirstLogTick(double minimum, double positiveMinimum, double base) {
-  double k = positiveMinimum > 0.0 ? std::floor(LogB(positiveMinimum, base) + kTolerance) : std::floor(kTolerance);
+  double k = positiveMinimum > 0.0 ? std::floor(LogB(positiveMinimum, base) + kTolerance)
+                                   : std::floor(kTolerance);
   if (minimum > 0.0) k = std::floor(LogB(minimum, base) + kTolerance);
   return std::pow(base, k);
 }
 
-int TickCap(int pixels) { return std::max(std::abs(pixels), 10) + 2; }
+int TickCap(int pixels) {
+  return std::max(std::abs(pixels), 10) + 2;
+}
 
 std::vector<double> LinearTicks(double first, double step, double last, int cap) {
   std::vector<double> ticks;

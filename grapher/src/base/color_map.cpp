@@ -14,12 +14,18 @@ const std::array<const wchar_t*, ColorMap::kTypeCount> kNames = {
     L"Cool",   L"Hsv",    L"Bone",   L"Copper", L"Pink", L"CubeHelix", L"Rainbow"};
 
 // A component given as a fraction 0..1, truncated toward zero.
-int Frac(double v) { return static_cast<int>(v * 255.0); }
+int Frac(double v) {
+  return static_cast<int>(v * 255.0);
+}
 
-COLORREF Make(int r, int g, int b) { return RGB(r, g, b); }
+COLORREF Make(int r, int g, int b) {
+  return RGB(r, g, b);
+}
 
 // The ramp 0..1 over n entries; a table of one entry takes t = 0 rather than 0 / 0.
-double Ramp(std::size_t n, std::size_t i) { return n > 1 ? (1.0 / static_cast<double>(n - 1)) * static_cast<double>(i) : 0.0; }
+double Ramp(std::size_t n, std::size_t i) {
+  return n > 1 ? (1.0 / static_cast<double>(n - 1)) * static_cast<double>(i) : 0.0;
+}
 
 template <typename F>
 void FillRamp(std::vector<COLORREF>& colors, F f) {
@@ -33,21 +39,49 @@ COLORREF HueColor(float h, float v) {
   const float f = h - static_cast<float>(static_cast<int>(std::floor(h)));
   float r = 0, g = 0, b = 0;
   switch (s) {
-    case 0: r = v; g = v * f; b = 0; break;
-    case 1: r = v * (1 - f); g = v; b = 0; break;
-    case 2: r = 0; g = v; b = v * f; break;
-    case 3: r = 0; g = v * (1 - f); b = v; break;
-    case 4: r = v * f; g = 0; b = v; break;
-    default: r = v; g = 0; b = v * (1 - f); break;
+    case 0:
+      r = v;
+      g = v * f;
+      b = 0;
+      break;
+    case 1:
+      r = v * (1 - f);
+      g = v;
+      b = 0;
+      break;
+    case 2:
+      r = 0;
+      g = v;
+      b = v * f;
+      break;
+    case 3:
+      r = 0;
+      g = v * (1 - f);
+      b = v;
+      break;
+    case 4:
+      r = v * f;
+      g = 0;
+      b = v;
+      break;
+    default:
+      r = v;
+      g = 0;
+      b = v * (1 - f);
+      break;
   }
   return Make(Frac(r), Frac(g), Frac(b));
 }
 
 }  // namespace
 
-ColorMap::ColorMap() : colors_(64, 0) { SetType(Type::Jet); }
+ColorMap::ColorMap() : colors_(64, 0) {
+  SetType(Type::Jet);
+}
 
-std::vector<std::wstring> ColorMap::GetColorMapNames() { return {kNames.begin(), kNames.end()}; }
+std::vector<std::wstring> ColorMap::GetColorMapNames() {
+  return {kNames.begin(), kNames.end()};
+}
 
 void ColorMap::SetType(Type type) {
   const int t = static_cast<int>(type);
@@ -55,20 +89,48 @@ void ColorMap::SetType(Type type) {
   type_ = type;
   name_ = kNames[static_cast<std::size_t>(t)];
   switch (type) {
-    case Type::Spring: Spring(); break;
-    case Type::Summer: Summer(); break;
-    case Type::Autumn: Autumn(); break;
-    case Type::Winter: Winter(); break;
-    case Type::Gray: Gray(); break;
-    case Type::Jet: Jet(); break;
-    case Type::Hot: Hot(); break;
-    case Type::Cool: Cool(); break;
-    case Type::Hsv: Hsv(); break;
-    case Type::Bone: Bone(); break;
-    case Type::Copper: Copper(); break;
-    case Type::Pink: Pink(); break;
-    case Type::CubeHelix: CubeHelix(0.5, -1.5, 1.0, 1.5); break;
-    case Type::Rainbow: Rainbow(); break;
+    case Type::Spring:
+      Spring();
+      break;
+    case Type::Summer:
+      Summer();
+      break;
+    case Type::Autumn:
+      Autumn();
+      break;
+    case Type::Winter:
+      Winter();
+      break;
+    case Type::Gray:
+      Gray();
+      break;
+    case Type::Jet:
+      Jet();
+      break;
+    case Type::Hot:
+      Hot();
+      break;
+    case Type::Cool:
+      Cool();
+      break;
+    case Type::Hsv:
+      Hsv();
+      break;
+    case Type::Bone:
+      Bone();
+      break;
+    case Type::Copper:
+      Copper();
+      break;
+    case Type::Pink:
+      Pink();
+      break;
+    case Type::CubeHelix:
+      CubeHelix(0.5, -1.5, 1.0, 1.5);
+      break;
+    case Type::Rainbow:
+      Rainbow();
+      break;
   }
 }
 
@@ -116,13 +178,16 @@ std::vector<COLORREF>& ColorMap::Jet() {
   std::vector<double> u(static_cast<std::size_t>(rampSize));
   for (long j = 0; j < rampSize; ++j) {
     const double kd = static_cast<double>(k);
-    u[static_cast<std::size_t>(j)] = j < k ? static_cast<double>(j + 1) / kd
+    u[static_cast<std::size_t>(j)] = j < k       ? static_cast<double>(j + 1) / kd
                                      : j < 2 * k ? 1.0
                                                  : static_cast<double>(3 * k - j) / kd;
   }
-  const auto at = [&](long j) { return j >= 0 && j < rampSize ? u[static_cast<std::size_t>(j)] : 0.0; };
+  const auto at = [&](long j) {
+    return j >= 0 && j < rampSize ? u[static_cast<std::size_t>(j)] : 0.0;
+  };
   for (long i = 0; i < n; ++i) {
-    colors_[static_cast<std::size_t>(i)] = Make(Frac(at(i - e - k)), Frac(at(i - e)), Frac(at(i - e + k)));
+    colors_[static_cast<std::size_t>(i)] =
+        Make(Frac(at(i - e - k)), Frac(at(i - e)), Frac(at(i - e + k)));
   }
   return colors_;
 }
@@ -144,7 +209,8 @@ std::vector<COLORREF>& ColorMap::Hot() {
 std::vector<COLORREF>& ColorMap::Hsv() {
   const std::size_t n = colors_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const float h = (1.0f / static_cast<float>(n)) * (360.0f * static_cast<float>(i)) * (1.0f / 60.0f);
+    const float h =
+        (1.0f / static_cast<float>(n)) * (360.0f * static_cast<float>(i)) * (1.0f / 60.0f);
     colors_[i] = HueColor(h, 1.0f);
   }
   return colors_;
@@ -154,7 +220,8 @@ std::vector<COLORREF>& ColorMap::Bone() {
   const std::vector<COLORREF> g = Gray();
   const std::vector<COLORREF> h = Hot();
   for (std::size_t i = 0; i < colors_.size(); ++i) {
-    colors_[i] = Make((7 * GetRValue(g[i]) + GetBValue(h[i])) >> 3, (7 * GetGValue(g[i]) + GetGValue(h[i])) >> 3,
+    colors_[i] = Make((7 * GetRValue(g[i]) + GetBValue(h[i])) >> 3,
+                      (7 * GetGValue(g[i]) + GetGValue(h[i])) >> 3,
                       (7 * GetBValue(g[i]) + GetRValue(h[i])) >> 3);
   }
   return colors_;
@@ -183,15 +250,18 @@ std::vector<COLORREF>& ColorMap::Pink() {
   return colors_;
 }
 
-std::vector<COLORREF>& ColorMap::CubeHelix(double start, double rotations, double hue, double gamma) {
+std::vector<COLORREF>& ColorMap::CubeHelix(double start, double rotations, double hue,
+                                           double gamma) {
   FillRamp(colors_, [&](double t) {
     const double l = std::pow(t, gamma);
-    const double angle = start * 2.0943951023931953 + 6.283185307179586 + t * rotations * 6.283185307179586;
+    const double angle =
+        start * 2.0943951023931953 + 6.283185307179586 + t * rotations * 6.283185307179586;
     const double amp = l * hue * (1 - l) * 0.5;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const auto clamp01 = [](double v) { return std::clamp(v, 0.0, 1.0); };
-    return Make(Frac(clamp01(l + amp * (1.78277 * s - 0.14861 * c))), Frac(clamp01(l - amp * (0.29227 * c + 0.90649 * s))),
+    return Make(Frac(clamp01(l + amp * (1.78277 * s - 0.14861 * c))),
+                Frac(clamp01(l - amp * (0.29227 * c + 0.90649 * s))),
                 Frac(clamp01(l + amp * 1.97294 * c)));
   });
   return colors_;
@@ -202,7 +272,8 @@ std::vector<COLORREF>& ColorMap::Rainbow() {
   const auto a = static_cast<long>(static_cast<double>(n) * 1.48);
   const float v = 0.9f;
   for (std::size_t i = 0; i < n; ++i) {
-    const float h = (1.0f / static_cast<float>(a)) * (360.0f * static_cast<float>(i)) * (1.0f / 60.0f);
+    const float h =
+        (1.0f / static_cast<float>(a)) * (360.0f * static_cast<float>(i)) * (1.0f / 60.0f);
     colors_[i] = HueColor(h, v);
   }
   std::reverse(colors_.begin(), colors_.end());

@@ -18,7 +18,8 @@ std::wstring Printf(const wchar_t* format, int a, int b, int c, int d = 0) {
 }
 
 void ReplaceAll(std::wstring& text, const std::wstring& token, const std::wstring& value) {
-  for (std::size_t at = text.find(token); at != std::wstring::npos; at = text.find(token, at + value.size())) {
+  for (std::size_t at = text.find(token); at != std::wstring::npos;
+       at = text.find(token, at + value.size())) {
     text.replace(at, token.size(), value);
   }
 }
@@ -41,7 +42,8 @@ std::wstring Formatter::ToValueString(double value, bool sign, bool scaled) cons
   std::wstring text;
   switch (pattern_) {
     case Scaled:
-      text = ToFloatingPointString(scaled ? value / baseValue_ : value, digits_, precisionType_, hideTrailingZeros_);
+      text = ToFloatingPointString(scaled ? value / baseValue_ : value, digits_, precisionType_,
+                                   hideTrailingZeros_);
       break;
     case Scientific:
       text = ToScientificString(value, digits_, precisionType_, hideTrailingZeros_, show6_);
@@ -65,7 +67,8 @@ std::wstring Formatter::ToDateTimeString(double value, DateTimeStyle style) cons
   SYSTEMTIME st{};
   if (!VariantTimeToSystemTimeWithMilliseconds(value, &st)) return {};
   const std::wstring date = Printf(L"%04d/%02d/%02d", st.wYear, st.wMonth, st.wDay);
-  const std::wstring time = Printf(L"%02d:%02d:%02d.%01d", st.wHour, st.wMinute, st.wSecond, st.wMilliseconds / 100);
+  const std::wstring time =
+      Printf(L"%02d:%02d:%02d.%01d", st.wHour, st.wMinute, st.wSecond, st.wMilliseconds / 100);
   switch (style) {
     case Date:
       return date;
@@ -78,7 +81,8 @@ std::wstring Formatter::ToDateTimeString(double value, DateTimeStyle style) cons
   }
 }
 
-std::wstring Formatter::ToString(double value, bool dateTime, bool sign, DateTimeStyle style, bool scaled) const {
+std::wstring Formatter::ToString(double value, bool dateTime, bool sign, DateTimeStyle style,
+                                 bool scaled) const {
   return dateTime ? ToDateTimeString(value, style) : ToValueString(value, sign, scaled);
 }
 

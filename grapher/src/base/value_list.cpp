@@ -35,7 +35,9 @@ void ValueList::SetStartValue(double start) {
   recalc_ = true;
 }
 
-void ValueList::SetStartValue(const boost::posix_time::ptime& start) { SetStartValue(PosixTimeToVariantTime(start)); }
+void ValueList::SetStartValue(const boost::posix_time::ptime& start) {
+  SetStartValue(PosixTimeToVariantTime(start));
+}
 
 void ValueList::SetDeltaValue(double delta) {
   delta_ = delta;
@@ -53,7 +55,8 @@ void ValueList::FillSequence(double start, double delta) {
   recalc_ = true;
 }
 
-void ValueList::FillSequence(const boost::posix_time::ptime& start, const boost::posix_time::time_duration& delta) {
+void ValueList::FillSequence(const boost::posix_time::ptime& start,
+                             const boost::posix_time::time_duration& delta) {
   FillSequence(PosixTimeToVariantTime(start), PosixTimeToVariantTime(delta));
 }
 
@@ -101,14 +104,18 @@ unsigned int ValueList::Add(double x) {
   return count_;
 }
 
-unsigned int ValueList::Add(const boost::posix_time::ptime& t) { return Add(PosixTimeToVariantTime(t)); }
+unsigned int ValueList::Add(const boost::posix_time::ptime& t) {
+  return Add(PosixTimeToVariantTime(t));
+}
 
 unsigned int ValueList::AddLast(double x) {
   blocksStale_ = true;
   if (sequence_) {
     start_ += delta_;
-    if (count_ > 0) UpdateSequenceAppend();
-    else recalc_ = true;
+    if (count_ > 0)
+      UpdateSequenceAppend();
+    else
+      recalc_ = true;
     return count_;
   }
   values_.push_back(x);
@@ -190,7 +197,8 @@ double ValueList::GetLastValue() const {
 }
 
 const double* ValueList::GetData(int index) const {
-  if (values_.empty() || index < 0 || static_cast<std::size_t>(index) >= values_.size()) return nullptr;
+  if (values_.empty() || index < 0 || static_cast<std::size_t>(index) >= values_.size())
+    return nullptr;
   return values_.data() + index;
 }
 
@@ -222,8 +230,8 @@ double ValueList::GetPositiveMinValue() const {
 bool ValueList::IsMonotonicallyIncrease() const {
   if (sequence_) return delta_ > 0.0;
   if (count_ == 0) return false;
-  return std::adjacent_find(values_.begin(), values_.end(), [](double a, double b) { return b < a; }) ==
-         values_.end();
+  return std::adjacent_find(values_.begin(), values_.end(),
+                            [](double a, double b) { return b < a; }) == values_.end();
 }
 
 namespace {
@@ -267,7 +275,8 @@ void ValueList::RecalcMinMax() const {
     double positive = kNoPositiveValue;
     for (unsigned offset = 0; offset < count_; offset += kChunk) {
       const unsigned len = std::min(kChunk, count_ - offset);
-      Math::Threshold_LTVal(values_.data() + offset, scratch, kPositiveThreshold, kNoPositiveValue, len);
+      Math::Threshold_LTVal(values_.data() + offset, scratch, kPositiveThreshold, kNoPositiveValue,
+                            len);
       const double chunkMin = Math::Min(scratch, len);
       if (chunkMin < positive) positive = chunkMin;  // a NaN result never wins
     }
@@ -283,8 +292,12 @@ namespace {
 constexpr unsigned int kBlock = 64;
 
 // The smaller (larger) of two extremes, NaN standing for none.
-double Lower(double a, double b) { return std::isnan(a) || b < a ? b : a; }
-double Higher(double a, double b) { return std::isnan(a) || b > a ? b : a; }
+double Lower(double a, double b) {
+  return std::isnan(a) || b < a ? b : a;
+}
+double Higher(double a, double b) {
+  return std::isnan(a) || b > a ? b : a;
+}
 
 }  // namespace
 
@@ -305,7 +318,8 @@ std::pair<double, double> ValueList::RangeMinMax(unsigned int first, unsigned in
   }
   // Head values, whole blocks, tail values; each part's extremes skip NaN as MinMax does.
   const unsigned int b0 = (first + kBlock - 1) / kBlock;
-  const unsigned int b1 = std::min<unsigned int>((last + 1) / kBlock, static_cast<unsigned int>(blockMin_.size()));
+  const unsigned int b1 =
+      std::min<unsigned int>((last + 1) / kBlock, static_cast<unsigned int>(blockMin_.size()));
   const unsigned int headEnd = b0 * kBlock;
   const unsigned int tailStart = std::max(b1 * kBlock, headEnd);
   double lo = std::numeric_limits<double>::quiet_NaN();

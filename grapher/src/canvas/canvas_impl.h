@@ -40,9 +40,12 @@ class CanvasImpl {
   virtual void Polyline(const CPoint* points, int count, const ChartPen& pen) = 0;
   virtual void Polyline(const CPoint* points, const ARGB* argb, int count) = 0;
   // A record of drawing calls keeps it as the polyline it is.
-  virtual void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) { Polyline(points, count, pen); }
+  virtual void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) {
+    Polyline(points, count, pen);
+  }
   // Fill (when brush is given), then outline (when pen is given).
-  virtual void Polygon(const CPoint* points, int count, const ChartPen* pen, const ChartBrush* brush) = 0;
+  virtual void Polygon(const CPoint* points, int count, const ChartPen* pen,
+                       const ChartBrush* brush) = 0;
   virtual void Rectangle(const CRect& rect, const ChartPen* pen, const ChartBrush* brush) = 0;
   virtual void Ellipse(const CRect& rect, const ChartPen* pen, const ChartBrush* brush) = 0;
   virtual void Arc(const CRect& rect, CPoint start, CPoint end, const ChartPen& pen) = 0;
@@ -51,8 +54,10 @@ class CanvasImpl {
                             const COLORREF* colors, int count) = 0;
   virtual void Symbol(int x, int y, int kind, const ChartPen& pen, const ChartBrush& brush) = 0;
   // font null: the canvas's current font in color.
-  virtual void Text(int x, int y, const std::wstring& text, const ChartFont* font, COLORREF color) = 0;
-  virtual void Text(const CRect& rect, int align, const std::wstring& text, const ChartFont* font, COLORREF color) = 0;
+  virtual void Text(int x, int y, const std::wstring& text, const ChartFont* font,
+                    COLORREF color) = 0;
+  virtual void Text(const CRect& rect, int align, const std::wstring& text, const ChartFont* font,
+                    COLORREF color) = 0;
   virtual void TextLines(const CRect& rect, int align, const std::vector<std::wstring>& lines,
                          const ChartFont& font) = 0;
   virtual CSize GetTextExtent(const std::wstring& text, const ChartFont& font) const = 0;

@@ -28,15 +28,17 @@ std::string DrawCall::ToString() const {
   if (pen) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(pen->width));
-    out += " pen=" + Hex(pen->argb) + "/w" + buffer + "/s" + std::to_string(pen->style) + (pen->visible ? "" : "/hidden");
+    out += " pen=" + Hex(pen->argb) + "/w" + buffer + "/s" + std::to_string(pen->style) +
+           (pen->visible ? "" : "/hidden");
   }
   if (brush) {
-    out += " brush=" + Hex(brush->argb) + "/s" + std::to_string(brush->style) + (brush->visible ? "" : "/hidden") +
-           (brush->gradient ? "/gradient" : "");
+    out += " brush=" + Hex(brush->argb) + "/s" + std::to_string(brush->style) +
+           (brush->visible ? "" : "/hidden") + (brush->gradient ? "/gradient" : "");
   }
   if (font) {
-    out += " font=" + QString::fromStdWString(font->face).toStdString() + "/" + std::to_string(font->height) + "pt/a" +
-           std::to_string(font->angle) + "/w" + std::to_string(font->weight) + "/" + Hex(font->argb);
+    out += " font=" + QString::fromStdWString(font->face).toStdString() + "/" +
+           std::to_string(font->height) + "pt/a" + std::to_string(font->angle) + "/w" +
+           std::to_string(font->weight) + "/" + Hex(font->argb);
   }
   if (!text.empty()) out += " \"" + QString::fromStdWString(text).toStdString() + "\"";
   return out;

@@ -11,10 +11,15 @@ ChartBrush::ChartBrush(ChartCtrl& chart, COLORREF color)
     : ChartBase(chart), argb_(ColorRefToARGB(color)), gradient_(chart) {}
 ChartBrush::ChartBrush(ChartCtrl& chart, COLORREF color, bool visible)
     : ChartBase(chart), visible_(visible), argb_(ColorRefToARGB(color)), gradient_(chart) {}
-ChartBrush::ChartBrush(ChartCtrl& chart, bool visible) : ChartBase(chart), visible_(visible), gradient_(chart) {}
+ChartBrush::ChartBrush(ChartCtrl& chart, bool visible)
+    : ChartBase(chart), visible_(visible), gradient_(chart) {}
 
 ChartBrush::ChartBrush(const ChartBrush& other)
-    : ChartBase(other), visible_(other.visible_), style_(other.style_), argb_(other.argb_), gradient_(other.gradient_) {}
+    : ChartBase(other),
+      visible_(other.visible_),
+      style_(other.style_),
+      argb_(other.argb_),
+      gradient_(other.gradient_) {}
 
 ChartBrush& ChartBrush::operator=(const ChartBrush& other) {
   if (this != &other) {
@@ -79,9 +84,15 @@ const QBrush& ChartBrush::CreateBrush() const {
     Qt::BrushStyle pattern = Qt::NoBrush;
     if (visible_) {
       switch (style_) {
-        case Solid: pattern = Qt::SolidPattern; break;
-        case Hatched: pattern = Qt::HorPattern; break;
-        default: pattern = Qt::NoBrush; break;
+        case Solid:
+          pattern = Qt::SolidPattern;
+          break;
+        case Hatched:
+          pattern = Qt::HorPattern;
+          break;
+        default:
+          pattern = Qt::NoBrush;
+          break;
       }
     }
     brush_ = std::make_unique<QBrush>(QColor::fromRgb(WithAlpha(argb_, 255)), pattern);
@@ -92,7 +103,8 @@ const QBrush& ChartBrush::CreateBrush() const {
 
 const QBrush& ChartBrush::CreateBrushp() const {
   if (staleGdip_ || !brushp_) {
-    brushp_ = std::make_unique<QBrush>(QColor::fromRgba(visible_ ? argb_ : WithAlpha(argb_, 0)), Qt::SolidPattern);
+    brushp_ = std::make_unique<QBrush>(QColor::fromRgba(visible_ ? argb_ : WithAlpha(argb_, 0)),
+                                       Qt::SolidPattern);
     staleGdip_ = false;
   }
   return *brushp_;

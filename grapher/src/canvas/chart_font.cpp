@@ -23,7 +23,9 @@ ChartFont::ChartFont(const ChartFont& other)
       weight_(other.weight_),
       face_(other.face_) {}
 
-ChartFont::ChartFont(const ChartFont& other, int height) : ChartFont(other) { height_ = height; }
+ChartFont::ChartFont(const ChartFont& other, int height) : ChartFont(other) {
+  height_ = height;
+}
 
 ChartFont& ChartFont::operator=(const ChartFont& other) {
   if (this != &other) {
@@ -41,7 +43,8 @@ ChartFont& ChartFont::operator=(const ChartFont& other) {
 
 ChartFont::~ChartFont() = default;
 
-void ChartFont::SetFont(int height, unsigned width, int angle, int weight, const std::wstring& face) {
+void ChartFont::SetFont(int height, unsigned width, int angle, int weight,
+                        const std::wstring& face) {
   height_ = height;
   width_ = static_cast<int>(width);
   angle_ = angle;
@@ -75,7 +78,9 @@ void ChartFont::SetAngle(int angle) {
   MarkStale();
 }
 
-void ChartFont::SetColor(COLORREF color) { argb_ = ColorRefToARGB(color); }
+void ChartFont::SetColor(COLORREF color) {
+  argb_ = ColorRefToARGB(color);
+}
 
 const QFont& ChartFont::CreateFontW() const {
   if (staleGdi_ || !font_) {
@@ -92,12 +97,15 @@ const QFont& ChartFont::CreateFontW() const {
       const QFontMetrics metrics(*font);
       const int measured = metrics.ascent() + metrics.descent();
       if (measured > 0 && measured != cell) {
-        font->setPixelSize(std::max(1, static_cast<int>(std::lround(static_cast<double>(cell) * cell / measured))));
+        font->setPixelSize(std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(cell) * cell / measured))));
       }
     }
     if (width_ > 0) {
       const int average = QFontMetrics(*font).averageCharWidth();
-      if (average > 0) font->setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width_ / average)), 1, 4000));
+      if (average > 0)
+        font->setStretch(
+            std::clamp(static_cast<int>(std::lround(100.0 * width_ / average)), 1, 4000));
     }
     font_ = std::move(font);
     staleGdi_ = false;

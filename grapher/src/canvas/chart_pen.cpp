@@ -7,13 +7,18 @@
 namespace Quarn::Chart {
 
 ChartPen::ChartPen(ChartCtrl& chart) : ChartBase(chart) {}
-ChartPen::ChartPen(ChartCtrl& chart, COLORREF color) : ChartBase(chart), argb_(ColorRefToARGB(color)) {}
+ChartPen::ChartPen(ChartCtrl& chart, COLORREF color)
+    : ChartBase(chart), argb_(ColorRefToARGB(color)) {}
 ChartPen::ChartPen(ChartCtrl& chart, COLORREF color, bool visible)
     : ChartBase(chart), visible_(visible), argb_(ColorRefToARGB(color)) {}
 ChartPen::ChartPen(ChartCtrl& chart, bool visible) : ChartBase(chart), visible_(visible) {}
 
 ChartPen::ChartPen(const ChartPen& other)
-    : ChartBase(other), visible_(other.visible_), style_(other.style_), width_(other.width_), argb_(other.argb_) {}
+    : ChartBase(other),
+      visible_(other.visible_),
+      style_(other.style_),
+      width_(other.width_),
+      argb_(other.argb_) {}
 
 ChartPen& ChartPen::operator=(const ChartPen& other) {
   if (this != &other) {
@@ -29,7 +34,9 @@ ChartPen& ChartPen::operator=(const ChartPen& other) {
 
 ChartPen::~ChartPen() = default;
 
-void ChartPen::SetColor(COLORREF color) { SetARGB(ColorRefToARGB(color)); }
+void ChartPen::SetColor(COLORREF color) {
+  SetARGB(ColorRefToARGB(color));
+}
 
 void ChartPen::SetColor(COLORREF color, int transparency) {
   argb_ = WithAlpha(ColorRefToARGB(color), TransparencyToAlpha(transparency));
@@ -43,7 +50,9 @@ void ChartPen::SetARGB(ARGB argb) {
   }
 }
 
-void ChartPen::SetTransparency(int transparency) { SetARGB(WithAlpha(argb_, TransparencyToAlpha(transparency))); }
+void ChartPen::SetTransparency(int transparency) {
+  SetARGB(WithAlpha(argb_, TransparencyToAlpha(transparency)));
+}
 
 void ChartPen::SetStyle(Style style) {
   if (style_ != style) {
@@ -102,10 +111,14 @@ void ChartPen::Reset() {
   stale_ = true;
 }
 
-AxisPen::AxisPen(ChartCtrl& chart) : ChartPen(chart) { SetWidth(2.0f); }
+AxisPen::AxisPen(ChartCtrl& chart) : ChartPen(chart) {
+  SetWidth(2.0f);
+}
 
 AxisTickPen::AxisTickPen(ChartCtrl& chart) : ChartPen(chart, COLORREF{0x000000}) {}
 
-AxisGridPen::AxisGridPen(ChartCtrl& chart) : ChartPen(chart, RGB(0x80, 0x80, 0x80)) { SetStyle(ShortDash); }
+AxisGridPen::AxisGridPen(ChartCtrl& chart) : ChartPen(chart, RGB(0x80, 0x80, 0x80)) {
+  SetStyle(ShortDash);
+}
 
 }  // namespace Quarn::Chart

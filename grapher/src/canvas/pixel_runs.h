@@ -42,7 +42,8 @@ class PixelRuns {
     if (runs_.empty()) return;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    int left = runs_.front().x, right = left, top = runs_.front().top, bottom = runs_.front().bottom;
+    int left = runs_.front().x, right = left, top = runs_.front().top,
+        bottom = runs_.front().bottom;
     long long pixels = 0;
     for (const PixelRun& r : runs_) {
       left = std::min(left, r.x);
@@ -70,20 +71,22 @@ class PixelRuns {
     }
     if (!across) {
       for (const PixelRun& r : runs_) {
-        for (int y = r.top; y <= r.bottom; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[r.x] = color;
+        for (int y = r.top; y <= r.bottom; ++y)
+          reinterpret_cast<QRgb*>(bits + y * stride)[r.x] = color;
       }
       return;
     }
     for (int y = top; y <= bottom; ++y) {
-      SelectRow(reinterpret_cast<QRgb*>(bits + y * stride) + left, spanTop_.data(), spanBottom_.data(), width, y, color);
+      SelectRow(reinterpret_cast<QRgb*>(bits + y * stride) + left, spanTop_.data(),
+                spanBottom_.data(), width, y, color);
     }
   }
 
  private:
   // One row across the columns: the colour where the row lies within a column's span (a
   // branch-free select the compiler turns into vector code).
-  static void SelectRow(QRgb* __restrict row, const int* __restrict tops, const int* __restrict bottoms, int width,
-                        int y, QRgb color) {
+  static void SelectRow(QRgb* __restrict row, const int* __restrict tops,
+                        const int* __restrict bottoms, int width, int y, QRgb color) {
     for (int i = 0; i < width; ++i) {
       const QRgb inside = static_cast<QRgb>(-static_cast<int>((tops[i] <= y) & (y <= bottoms[i])));
       row[i] = (color & inside) | (row[i] & ~inside);

@@ -37,7 +37,9 @@ const QColor kEdgeDarkShadow(105, 105, 105);
 const QColor kEdgeLight(227, 227, 227);
 const QColor kEdgeHighlight(255, 255, 255);
 
-QColor Opaque(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor Opaque(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 QPolygon ToPolygon(const CPoint* points, int count) {
   QPolygon polygon(count);
@@ -96,7 +98,9 @@ QRegion Around(const CPoint* points, int count, int margin) {
     bottom = std::max(bottom, points[i].y);
   }
   // Far-away points (a line cut by the clip) are held to a range the region's ints can take.
-  const auto hold = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24)); };
+  const auto hold = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24));
+  };
   return QRegion(QRect(QPoint(hold(1LL * left - margin), hold(1LL * top - margin)),
                        QPoint(hold(1LL * right + margin), hold(1LL * bottom + margin))));
 }
@@ -141,11 +145,14 @@ class RasterCanvas final : public CanvasImpl {
   }
   ~RasterCanvas() override { End(); }
 
-  std::unique_ptr<CanvasImpl> CreateCompatible() const override { return std::make_unique<RasterCanvas>(rect_); }
+  std::unique_ptr<CanvasImpl> CreateCompatible() const override {
+    return std::make_unique<RasterCanvas>(rect_);
+  }
   // A chart makes its layers again on every full paint; a layer of the same size keeps its pixels'
   // memory, so a frame costs no fresh allocation and no page faults.
   bool RenewLike(const CanvasImpl& source) override {
-    if (image_.isNull() || source.GetRect() != rect_ || !const_cast<CanvasImpl&>(source).Image()) return false;
+    if (image_.isNull() || source.GetRect() != rect_ || !const_cast<CanvasImpl&>(source).Image())
+      return false;
     End();
     clip_.reset();
     target_ = nullptr;
@@ -208,7 +215,8 @@ class RasterCanvas final : public CanvasImpl {
   void Line(CPoint a, CPoint b, COLORREF color) override { DrawLine(a, b, ThinPen(Opaque(color))); }
 
   void Point(int x, int y, const ChartPen& pen) override {
-    if (QPainter* p = P(QRegion(x, y, 1, 1))) p->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(WithAlpha(pen.GetARGB(), 255)));
+    if (QPainter* p = P(QRegion(x, y, 1, 1)))
+      p->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(WithAlpha(pen.GetARGB(), 255)));
   }
 
   void Polyline(const CPoint* points, int count, const ChartPen& pen) override {
@@ -227,9 +235,10 @@ class RasterCanvas final : public CanvasImpl {
   void ColumnPolyline(const CPoint* points, int count, const ChartPen& pen) override {
     if (image_.isNull() || count < 2) return;
     const QPen qpen = pen.CreatePenp();
-    const bool plain = qpen.style() == Qt::SolidLine && qpen.brush().style() == Qt::SolidPattern &&
-                       qpen.color().alpha() == 255 && (qpen.widthF() == 0.0 || qpen.widthF() == 1.0) &&
-                       image_.format() == QImage::Format_RGB32 && (!clip_ || clip_->rectCount() <= 1);
+    const bool plain =
+        qpen.style() == Qt::SolidLine && qpen.brush().style() == Qt::SolidPattern &&
+        qpen.color().alpha() == 255 && (qpen.widthF() == 0.0 || qpen.widthF() == 1.0) &&
+        image_.format() == QImage::Format_RGB32 && (!clip_ || clip_->rectCount() <= 1);
     if (!plain) {
       Polyline(points, count, pen);
       return;
@@ -258,7 +267,8 @@ class RasterCanvas final : public CanvasImpl {
         const int sx = b.x > a.x ? 1 : -1;
         const int sy = b.y >= a.y ? 1 : -1;
         // Only the columns inside the box: a far-away end costs nothing.
-        const long long k0 = std::max(0LL, sx > 0 ? box.left() - 1LL * a.x : 1LL * a.x - box.right());
+        const long long k0 =
+            std::max(0LL, sx > 0 ? box.left() - 1LL * a.x : 1LL * a.x - box.right());
         const long long k1 = std::min(m, sx > 0 ? box.right() - 1LL * a.x : 1LL * a.x - box.left());
         for (long long k = k0; k <= k1; ++k) {
           const long long first = k == 0 ? 0 : (2 * k - 1) * n / (2 * m) + 1;
@@ -302,7 +312,8 @@ class RasterCanvas final : public CanvasImpl {
     }
   }
 
-  void Polygon(const CPoint* points, int count, const ChartPen* pen, const ChartBrush* brush) override {
+  void Polygon(const CPoint* points, int count, const ChartPen* pen,
+               const ChartBrush* brush) override {
     if (image_.isNull()) return;
     const QPolygon polygon = ToPolygon(points, count);
     if (brush && brush->IsVisible()) {
@@ -311,7 +322,8 @@ class RasterCanvas final : public CanvasImpl {
         if (IsAxisAlignedRectangle(points, count)) {
           // The plot's walls: a fill of the pixels whose centres lie inside, as the polygon
           // rasteriser would do, at the speed of a rectangle.
-          FillRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1), brush->CreateBrushp());
+          FillRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1),
+                   brush->CreateBrushp());
         } else if (QPainter* p = P(Around(points, count, 1))) {
           p->setPen(Qt::NoPen);
           p->setBrush(brush->CreateBrushp());
@@ -331,8 +343,9 @@ class RasterCanvas final : public CanvasImpl {
     if (!pen) return;
     const QPen qpen = pen->CreatePenp();
     // The outline of an upright rectangle reaches only the ring along its edges.
-    const QRegion touched = IsAxisAlignedRectangle(points, count) ? Frame(polygon.boundingRect(), Reach(qpen))
-                                                                  : Around(points, count, Reach(qpen));
+    const QRegion touched = IsAxisAlignedRectangle(points, count)
+                                ? Frame(polygon.boundingRect(), Reach(qpen))
+                                : Around(points, count, Reach(qpen));
     if (QPainter* p = P(touched)) {
       p->setPen(qpen);
       p->setBrush(Qt::NoBrush);
@@ -359,7 +372,8 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Ellipse(const CRect& r, const ChartPen* pen, const ChartBrush* brush) override {
-    QPainter* p = P(QRegion(QRect(r.left, r.top, r.Width(), r.Height()).normalized().adjusted(-8, -8, 8, 8)));
+    QPainter* p =
+        P(QRegion(QRect(r.left, r.top, r.Width(), r.Height()).normalized().adjusted(-8, -8, 8, 8)));
     if (!p) return;
     const QRectF box(r.left, r.top, r.Width(), r.Height());
     if (brush) {
@@ -384,8 +398,8 @@ class RasterCanvas final : public CanvasImpl {
     p->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), Opaque(color));
   }
 
-  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending, const COLORREF* colors,
-                    int count) override {
+  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending,
+                    const COLORREF* colors, int count) override {
     QPainter* p = P(QRegion(QRect(x, y, width, height).normalized().adjusted(-1, -1, 1, 1)));
     if (!p) return;
     const int length = horizontal ? width : height;
@@ -398,7 +412,8 @@ class RasterCanvas final : public CanvasImpl {
       if (!ascending) index = count - 1 - index;
       // The last stripe stops at the rectangle's edge instead of painting past it.
       const int size = std::min(stripe, length - offset);
-      const QRect band = horizontal ? QRect(x + offset, y, size, height) : QRect(x, y + offset, width, size);
+      const QRect band =
+          horizontal ? QRect(x + offset, y, size, height) : QRect(x, y + offset, width, size);
       p->fillRect(band, Opaque(colors[index]));
     }
   }
@@ -409,17 +424,36 @@ class RasterCanvas final : public CanvasImpl {
       Polyline(pts.begin(), static_cast<int>(pts.size()), pen);
     };
     switch (kind) {
-      case 1: Ellipse(CRect(x, y, x + 4, y + 4), nullptr, &brush); break;
-      case 2: Ellipse(CRect(x - 4, y - 4, x + 4, y + 4), nullptr, &brush); break;
-      case 3: Rectangle(CRect(x - 6, y - 6, x + 6, y + 6), &pen, nullptr); break;
-      case 4: poly({{x - 8, y + 4}, {x + 8, y + 4}, {x, y - 8}, {x - 8, y + 4}}); break;
-      case 5: poly({{x - 8, y - 4}, {x + 8, y - 4}, {x, y + 8}, {x - 8, y - 4}}); break;
-      case 6: poly({{x - 12, y - 4}, {x + 12, y - 4}, {x - 8, y + 12}, {x, y - 12}, {x + 8, y + 12}, {x - 12, y - 4}}); break;
+      case 1:
+        Ellipse(CRect(x, y, x + 4, y + 4), nullptr, &brush);
+        break;
+      case 2:
+        Ellipse(CRect(x - 4, y - 4, x + 4, y + 4), nullptr, &brush);
+        break;
+      case 3:
+        Rectangle(CRect(x - 6, y - 6, x + 6, y + 6), &pen, nullptr);
+        break;
+      case 4:
+        poly({{x - 8, y + 4}, {x + 8, y + 4}, {x, y - 8}, {x - 8, y + 4}});
+        break;
+      case 5:
+        poly({{x - 8, y - 4}, {x + 8, y - 4}, {x, y + 8}, {x - 8, y - 4}});
+        break;
+      case 6:
+        poly({{x - 12, y - 4},
+              {x + 12, y - 4},
+              {x - 8, y + 12},
+              {x, y - 12},
+              {x + 8, y + 12},
+              {x - 12, y - 4}});
+        break;
       case 7:
         poly({{x - 8, y + 4}, {x + 8, y + 4}, {x, y - 8}, {x - 8, y + 4}});
         poly({{x - 8, y - 4}, {x + 8, y - 4}, {x, y + 8}, {x - 8, y - 4}});
         break;
-      case 8: poly({{x, y - 8}, {x - 8, y}, {x, y + 8}, {x + 8, y}, {x, y - 8}}); break;
+      case 8:
+        poly({{x, y - 8}, {x - 8, y}, {x, y + 8}, {x + 8, y}, {x, y - 8}});
+        break;
       case 9:
         Rectangle(CRect(x - 8, y - 8, x + 8, y + 8), &pen, nullptr);
         line(x - 8, y - 8, x + 8, y + 8);
@@ -449,7 +483,8 @@ class RasterCanvas final : public CanvasImpl {
     }
   }
 
-  void Text(int x, int y, const std::wstring& text, const ChartFont* font, COLORREF color) override {
+  void Text(int x, int y, const std::wstring& text, const ChartFont* font,
+            COLORREF color) override {
     if (image_.isNull()) return;
     const QFont qfont = font ? font->CreateFontW() : QGuiApplication::font();
     const QColor qcolor = font ? QColor::fromRgb(WithAlpha(font->GetARGB(), 255)) : Opaque(color);
@@ -457,12 +492,14 @@ class RasterCanvas final : public CanvasImpl {
     const int angle = font ? font->GetAngle() : 0;
     // The widest glyph times the length: a bound found without laying the text out.
     const QFontMetrics metrics(qfont);
-    QPainter* p = P(TextBox(x, y, metrics.maxWidth() * static_cast<int>(line.size()), metrics.height(), angle));
+    QPainter* p = P(
+        TextBox(x, y, metrics.maxWidth() * static_cast<int>(line.size()), metrics.height(), angle));
     if (!p) return;
     DrawLineOfText(*p, x, y, line, qfont, qcolor, angle);
   }
 
-  void Text(const CRect& r, int align, const std::wstring& text, const ChartFont* font, COLORREF color) override {
+  void Text(const CRect& r, int align, const std::wstring& text, const ChartFont* font,
+            COLORREF color) override {
     // The text is clipped to its rectangle.
     QPainter* p = P(QRegion(QRect(r.left, r.top, r.Width(), r.Height()).normalized()));
     if (!p) return;
@@ -484,7 +521,8 @@ class RasterCanvas final : public CanvasImpl {
     p->restore();
   }
 
-  void TextLines(const CRect& r, int align, const std::vector<std::wstring>& lines, const ChartFont& font) override {
+  void TextLines(const CRect& r, int align, const std::vector<std::wstring>& lines,
+                 const ChartFont& font) override {
     if (image_.isNull()) return;
     const QFont& qfont = font.CreateFontW();
     const QColor qcolor = QColor::fromRgb(WithAlpha(font.GetARGB(), 255));
@@ -509,7 +547,8 @@ class RasterCanvas final : public CanvasImpl {
     QPainter* p = P(touched);
     if (!p) return;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      DrawLineOfText(*p, placed[i].x, placed[i].y, QString::fromStdWString(lines[i]), qfont, qcolor, font.GetAngle());
+      DrawLineOfText(*p, placed[i].x, placed[i].y, QString::fromStdWString(lines[i]), qfont, qcolor,
+                     font.GetAngle());
     }
   }
 
@@ -542,7 +581,8 @@ class RasterCanvas final : public CanvasImpl {
       pen.setJoinStyle(Qt::MiterJoin);
       p->setPen(pen);
       p->setBrush(Qt::NoBrush);
-      const QPoint tick[] = {{cx + 3 - w / 2, cy + 3 - h / 2}, {cx, cy}, {cx + 1 + w / 2, cy - h / 2 - 1}};
+      const QPoint tick[] = {
+          {cx + 3 - w / 2, cy + 3 - h / 2}, {cx, cy}, {cx + 1 + w / 2, cy - h / 2 - 1}};
       p->drawPolyline(tick, 3);
     }
   }
@@ -650,7 +690,8 @@ class RasterCanvas final : public CanvasImpl {
     }
     if (plain && image_.format() == QImage::Format_RGB32) {
       Own();
-      tiles_.Fill(r, brush.color().rgb(), [this](const QRect& part, QRgb color) { FillPixels(part, color); });
+      tiles_.Fill(r, brush.color().rgb(),
+                  [this](const QRect& part, QRgb color) { FillPixels(part, color); });
       return;
     }
     if (QPainter* p = P(QRegion(r))) p->fillRect(r, brush);
@@ -689,8 +730,8 @@ class RasterCanvas final : public CanvasImpl {
     };
     for (const PixelRun& r : runs_.Runs()) cover(r.x, r.x, r.top, r.bottom);
     for (const QLine& j : joins) {
-      cover(std::min(j.x1(), j.x2()) - reach, std::max(j.x1(), j.x2()) + reach, std::min(j.y1(), j.y2()) - reach,
-            std::max(j.y1(), j.y2()) + reach);
+      cover(std::min(j.x1(), j.x2()) - reach, std::max(j.x1(), j.x2()) + reach,
+            std::min(j.y1(), j.y2()) - reach, std::max(j.y1(), j.y2()) + reach);
     }
     for (std::size_t i = 0; i < hull_.size(); ++i) {
       const auto [top, bottom] = hull_[i];
@@ -735,7 +776,8 @@ class RasterCanvas final : public CanvasImpl {
       return;
     }
     if (keep) {
-      std::memcpy(image_.bits(), shared.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+      std::memcpy(image_.bits(), shared.constBits(),
+                  static_cast<std::size_t>(image_.sizeInBytes()));
       tiles_ = std::move(sharedTiles);
     } else {
       // This buffer's own tiles wait for the colour the shared ones waited for.
@@ -776,8 +818,8 @@ class RasterCanvas final : public CanvasImpl {
 
   // One line of text with its cell's top-left corner at (x, y), turned counter-clockwise by angle
   // degrees about that corner.
-  static void DrawLineOfText(QPainter& p, int x, int y, const QString& text, const QFont& font, const QColor& color,
-                             int angle) {
+  static void DrawLineOfText(QPainter& p, int x, int y, const QString& text, const QFont& font,
+                             const QColor& color, int angle) {
     p.setFont(font);
     p.setPen(color);
     const int ascent = QFontMetrics(font).ascent();
@@ -800,7 +842,8 @@ class RasterCanvas final : public CanvasImpl {
     const int direction = g.GetDirection();
     if (direction != Gradient::LeftToRight && direction != Gradient::TopToBottom) return;
     std::vector<COLORREF> colors{g.GetStartColor()};
-    if (!g.IsNoMiddleColor() && g.GetMiddleColor() != Gradient::kNoColor) colors.push_back(g.GetMiddleColor());
+    if (!g.IsNoMiddleColor() && g.GetMiddleColor() != Gradient::kNoColor)
+      colors.push_back(g.GetMiddleColor());
     colors.push_back(g.GetEndColor());
     const bool vertical = direction == Gradient::TopToBottom;
     const int first = vertical ? r.top : r.left;
@@ -818,7 +861,9 @@ class RasterCanvas final : public CanvasImpl {
     }
     const auto band = [&](int from, int count, const QColor& color) {
       if (count <= 0) return;
-      p->fillRect(vertical ? QRect(r.left, from, r.Width() + 1, count) : QRect(from, r.top, count, r.Height() + 1), color);
+      p->fillRect(vertical ? QRect(r.left, from, r.Width() + 1, count)
+                           : QRect(from, r.top, count, r.Height() + 1),
+                  color);
     };
     const int n = static_cast<int>(colors.size());
     const int segment = span / (n - 1);
@@ -829,11 +874,13 @@ class RasterCanvas final : public CanvasImpl {
       for (int j = 0; j <= segment; ++j) {
         const double u = 1.0 - static_cast<double>(j) / segment;
         const double v = 1.0 - u;
-        int rgb[3] = {(static_cast<int>(v * GetRValue(c1)) + static_cast<int>(u * GetRValue(c0))) & 0xFF,
-                      (static_cast<int>(v * GetGValue(c1)) + static_cast<int>(u * GetGValue(c0))) & 0xFF,
-                      (static_cast<int>(v * GetBValue(c1)) + static_cast<int>(u * GetBValue(c0))) & 0xFF};
+        int rgb[3] = {
+            (static_cast<int>(v * GetRValue(c1)) + static_cast<int>(u * GetRValue(c0))) & 0xFF,
+            (static_cast<int>(v * GetGValue(c1)) + static_cast<int>(u * GetGValue(c0))) & 0xFF,
+            (static_cast<int>(v * GetBValue(c1)) + static_cast<int>(u * GetBValue(c0))) & 0xFF};
         if (g.IsGammaCorrection()) {
-          for (int& channel : rgb) channel = static_cast<int>(std::pow(channel / 255.0, 0.4) * 255.0);
+          for (int& channel : rgb)
+            channel = static_cast<int>(std::pow(channel / 255.0, 0.4) * 255.0);
         }
         band(std::min(start + j, last - 1), 1, QColor(rgb[0], rgb[1], rgb[2]));
       }
@@ -859,6 +906,8 @@ class RasterCanvas final : public CanvasImpl {
 
 }  // namespace
 
-std::unique_ptr<CanvasImpl> MakeRasterCanvas(const CRect& rect) { return std::make_unique<RasterCanvas>(rect); }
+std::unique_ptr<CanvasImpl> MakeRasterCanvas(const CRect& rect) {
+  return std::make_unique<RasterCanvas>(rect);
+}
 
 }  // namespace Quarn::Chart

@@ -16,7 +16,8 @@ RecordedPen Snapshot(const ChartPen& pen) {
   return {pen.GetARGB(), pen.GetWidth(), static_cast<int>(pen.GetStyle()), pen.IsVisible()};
 }
 RecordedBrush Snapshot(const ChartBrush& brush) {
-  return {brush.GetARGB(), static_cast<int>(brush.GetStyle()), brush.IsVisible(), brush.IsGradientVisible()};
+  return {brush.GetARGB(), static_cast<int>(brush.GetStyle()), brush.IsVisible(),
+          brush.IsGradientVisible()};
 }
 RecordedFont Snapshot(const ChartFont& font) {
   return {font.GetFaceName(), font.GetHeight(), font.GetAngle(), font.GetWeight(), font.GetARGB()};
@@ -26,14 +27,17 @@ RecordedFont Snapshot(const ChartFont& font) {
 void AddInts(DrawCall& call, std::initializer_list<int> values) {
   for (int v : values) call.args.push_back(v);
 }
-void AddRect(DrawCall& call, const CRect& r) { AddInts(call, {r.left, r.top, r.right, r.bottom}); }
+void AddRect(DrawCall& call, const CRect& r) {
+  AddInts(call, {r.left, r.top, r.right, r.bottom});
+}
 void AddPoints(DrawCall& call, const CPoint* points, int count) {
   for (int i = 0; i < count; ++i) AddInts(call, {points[i].x, points[i].y});
 }
 
 class RecordingCanvas final : public CanvasImpl {
  public:
-  RecordingCanvas(const CRect& rect, Canvas::TextMeasurer measurer) : rect_(rect), measurer_(std::move(measurer)) {}
+  RecordingCanvas(const CRect& rect, Canvas::TextMeasurer measurer)
+      : rect_(rect), measurer_(std::move(measurer)) {}
 
   std::unique_ptr<CanvasImpl> CreateCompatible() const override {
     return std::make_unique<RecordingCanvas>(rect_, measurer_);
@@ -92,7 +96,8 @@ class RecordingCanvas final : public CanvasImpl {
     call.colors.assign(argb, argb + count);
     Log(std::move(call));
   }
-  void Polygon(const CPoint* points, int count, const ChartPen* pen, const ChartBrush* brush) override {
+  void Polygon(const CPoint* points, int count, const ChartPen* pen,
+               const ChartBrush* brush) override {
     DrawCall call = Make("Polygon");
     AddPoints(call, points, count);
     Attach(call, pen, brush);
@@ -123,8 +128,8 @@ class RecordingCanvas final : public CanvasImpl {
     call.colors.push_back(color);
     Log(std::move(call));
   }
-  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending, const COLORREF* colors,
-                    int count) override {
+  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending,
+                    const COLORREF* colors, int count) override {
     DrawCall call = Make("GradientFill");
     AddRect(call, CRect(x, y, x + width, y + height));
     AddInts(call, {horizontal ? 1 : 0, ascending ? 1 : 0});
@@ -137,14 +142,16 @@ class RecordingCanvas final : public CanvasImpl {
     Attach(call, &pen, &brush);
     Log(std::move(call));
   }
-  void Text(int x, int y, const std::wstring& text, const ChartFont* font, COLORREF color) override {
+  void Text(int x, int y, const std::wstring& text, const ChartFont* font,
+            COLORREF color) override {
     DrawCall call = Make("Text");
     AddInts(call, {x, y});
     TextStyle(call, font, color);
     call.text = text;
     Log(std::move(call));
   }
-  void Text(const CRect& rect, int align, const std::wstring& text, const ChartFont* font, COLORREF color) override {
+  void Text(const CRect& rect, int align, const std::wstring& text, const ChartFont* font,
+            COLORREF color) override {
     DrawCall call = Make("Text");
     AddRect(call, rect);
     call.args.push_back(align);
@@ -152,7 +159,8 @@ class RecordingCanvas final : public CanvasImpl {
     call.text = text;
     Log(std::move(call));
   }
-  void TextLines(const CRect& rect, int align, const std::vector<std::wstring>& lines, const ChartFont& font) override {
+  void TextLines(const CRect& rect, int align, const std::vector<std::wstring>& lines,
+                 const ChartFont& font) override {
     DrawCall call = Make("TextLines");
     AddRect(call, rect);
     call.args.push_back(align);

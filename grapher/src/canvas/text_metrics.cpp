@@ -28,7 +28,9 @@ int LineHeight(const QFont& font) {
   return metrics.ascent() + metrics.descent();
 }
 
-int TextWidth(const QFont& font, const QString& line) { return QFontMetrics(font).horizontalAdvance(line); }
+int TextWidth(const QFont& font, const QString& line) {
+  return QFontMetrics(font).horizontalAdvance(line);
+}
 
 namespace {
 

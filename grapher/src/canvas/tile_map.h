@@ -22,7 +22,8 @@ class TileMap {
     height_ = height;
     columns_ = (width + kSize - 1) / kSize;
     rows_ = (height + kSize - 1) / kSize;
-    tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), Tile{color, true, false});
+    tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_),
+                  Tile{color, true, false});
     pending_ = 0;
   }
 
@@ -46,7 +47,9 @@ class TileMap {
 
   // True when no pixel needs keeping: every tile waits for the pending colour or has it.
   bool NothingToKeep() const {
-    return std::all_of(tiles_.begin(), tiles_.end(), [&](const Tile& t) { return t.pending || (t.uniform && t.color == color_); });
+    return std::all_of(tiles_.begin(), tiles_.end(), [&](const Tile& t) {
+      return t.pending || (t.uniform && t.color == color_);
+    });
   }
 
   // The pending tiles meeting r get the pending colour: write(rect, colour) for each row of
@@ -133,12 +136,15 @@ class TileMap {
     bool pending = false;
   };
 
-  Tile& At(int row, int column) { return tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)]; }
+  Tile& At(int row, int column) {
+    return tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
+  }
 
   // The pixels of tiles c0..c1 in a row of tiles, cut to the surface.
   QRect Span(int row, int c0, int c1) const {
-    return QRect(QPoint(c0 * kSize, row * kSize),
-                 QPoint(std::min((c1 + 1) * kSize, width_) - 1, std::min((row + 1) * kSize, height_) - 1));
+    return QRect(QPoint(c0 * kSize, row * kSize), QPoint(std::min((c1 + 1) * kSize, width_) - 1,
+                                                         std::min((row + 1) * kSize, height_) - 1));
   }
 
   // each(row, first column, last column) for the rows of tiles r meets.

@@ -147,15 +147,21 @@ void ChartCtrl::AddSeries(const boost::shared_ptr<Series>& series) {
   series_.Add(series);
 }
 
-void ChartCtrl::RemoveSeries(const boost::shared_ptr<Series>& series) { series_.Remove(series); }
+void ChartCtrl::RemoveSeries(const boost::shared_ptr<Series>& series) {
+  series_.Remove(series);
+}
 
-CustomSeriesList::iterator ChartCtrl::RemoveSeries(unsigned index) { return series_.Remove(index); }
+CustomSeriesList::iterator ChartCtrl::RemoveSeries(unsigned index) {
+  return series_.Remove(index);
+}
 
 CustomSeriesList::iterator ChartCtrl::RemoveSeries(CustomSeriesList::const_iterator position) {
   return series_.Remove(position);
 }
 
-void ChartCtrl::ClearSeries() { series_.Clear(); }
+void ChartCtrl::ClearSeries() {
+  series_.Clear();
+}
 
 unsigned ChartCtrl::GetVisibleSeriesCount() const {
   unsigned count = 0;
@@ -170,9 +176,13 @@ void ChartCtrl::AddCursor(const boost::shared_ptr<Cursor>& cursor) {
   SetActiveCursor(cursor);
 }
 
-void ChartCtrl::RemoveCursor(const boost::shared_ptr<Cursor>& cursor) { cursors_.Remove(cursor); }
+void ChartCtrl::RemoveCursor(const boost::shared_ptr<Cursor>& cursor) {
+  cursors_.Remove(cursor);
+}
 
-CursorList::iterator ChartCtrl::RemoveCursor(unsigned index) { return cursors_.Remove(index); }
+CursorList::iterator ChartCtrl::RemoveCursor(unsigned index) {
+  return cursors_.Remove(index);
+}
 
 CursorList::iterator ChartCtrl::RemoveCursor(CursorList::const_iterator position) {
   return cursors_.Remove(position);
@@ -218,7 +228,9 @@ void ChartCtrl::OnSize() {
   if (created_) windowCanvas_.Init(this);
 }
 
-void ChartCtrl::paintEvent(QPaintEvent*) { OnPaint(); }
+void ChartCtrl::paintEvent(QPaintEvent*) {
+  OnPaint();
+}
 
 void ChartCtrl::OnPaint() {
   if (!created_) return;
@@ -252,8 +264,8 @@ void ChartCtrl::OnDraw(Canvas& target, const CRect& rect, int level) {
 void ChartCtrl::ReportFailedPass(const std::string& kind, const std::string& message) {
   // A part that fails once fails at every frame: one line per kind of failure, not per frame.
   if (!reportedFailures_.insert(kind + ": " + message).second) return;
-  qWarning("Chart: a drawing pass failed (%s%s%s); the frame is left as far as it was drawn", kind.c_str(),
-           message.empty() ? "" : ": ", message.c_str());
+  qWarning("Chart: a drawing pass failed (%s%s%s); the frame is left as far as it was drawn",
+           kind.c_str(), message.empty() ? "" : ": ", message.c_str());
 }
 
 void ChartCtrl::DrawBackground(Canvas& canvas, const CRect& rect) {

@@ -101,7 +101,9 @@ void ChartCtrl::OnRButtonDown(const ChartMessage&) {
   SendMessageToParent(NM_RCLICK);
 }
 
-void ChartCtrl::OnRButtonDblClk(const ChartMessage&) { SendMessageToParent(NM_RDBLCLK); }
+void ChartCtrl::OnRButtonDblClk(const ChartMessage&) {
+  SendMessageToParent(NM_RDBLCLK);
+}
 
 bool ChartCtrl::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
   if (auto cursor = active_.lock()) {
@@ -118,8 +120,10 @@ HitFlags ChartCtrl::HitTest(CPoint point, ChartBase*& object, bool axisOption) {
     object = a;
     return flags | HitFlags(kHitAnnotation);
   }
-  const std::pair<Title*, unsigned long> titles[] = {
-      {&header_, kHitHeader}, {&subHeader_, kHitSubHeader}, {&footer_, kHitFooter}, {&subFooter_, kHitSubFooter}};
+  const std::pair<Title*, unsigned long> titles[] = {{&header_, kHitHeader},
+                                                     {&subHeader_, kHitSubHeader},
+                                                     {&footer_, kHitFooter},
+                                                     {&subFooter_, kHitSubFooter}};
   for (const auto& [title, flag] : titles) {
     if (title->HitTest(point)) return flags | HitFlags(flag);
   }
@@ -254,15 +258,25 @@ long ChartCtrl::Send(int code, void* object) {
   return result ? *result : 0;
 }
 
-long ChartCtrl::SendMessageToParent(int code) { return Send(code, nullptr); }
+long ChartCtrl::SendMessageToParent(int code) {
+  return Send(code, nullptr);
+}
 
-long ChartCtrl::SendMessageToParent(int code, Canvas& canvas) { return Send(code, &canvas); }
+long ChartCtrl::SendMessageToParent(int code, Canvas& canvas) {
+  return Send(code, &canvas);
+}
 
-long ChartCtrl::SendMessageToParent(int code, ChartBase& object) { return Send(code, &object); }
+long ChartCtrl::SendMessageToParent(int code, ChartBase& object) {
+  return Send(code, &object);
+}
 
-long ChartCtrl::SendAxisNotifyMessage(int code, Axis* axis) { return Send(code, axis); }
+long ChartCtrl::SendAxisNotifyMessage(int code, Axis* axis) {
+  return Send(code, axis);
+}
 
-long ChartCtrl::SendCursorNotifyMessage(int code, Cursor* cursor) { return Send(code, cursor); }
+long ChartCtrl::SendCursorNotifyMessage(int code, Cursor* cursor) {
+  return Send(code, cursor);
+}
 
 long ChartCtrl::SendGestureNotifyMessage(int code, CPoint point, int value) {
   if (!created_) return 0;

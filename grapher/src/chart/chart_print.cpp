@@ -35,8 +35,8 @@ QString ChartCtrl::DocumentName() const {
   return {};
 }
 
-PrintPlacement ChartCtrl::ComputePrintPlacement(CSize printSize, int dpiX, int dpiY, const tagMargin& margin,
-                                                CSize client) {
+PrintPlacement ChartCtrl::ComputePrintPlacement(CSize printSize, int dpiX, int dpiY,
+                                                const tagMargin& margin, CSize client) {
   PrintPlacement p;
   if (client.cx <= 0 || client.cy <= 0) return p;
   const int left = SaturateToPixel(margin.left * static_cast<double>(dpiX));
@@ -100,8 +100,8 @@ void ChartCtrl::OnPrint(QPainter* dc, PrintInfo* info) {
   if (dc == nullptr || info == nullptr || dc->device() == nullptr) return;
   const CRect client = GetClientRect();
   if (client.Width() == 0 || client.Height() == 0) return;
-  const PrintPlacement p = ComputePrintPlacement(printSize_, dc->device()->logicalDpiX(),
-                                                 dc->device()->logicalDpiY(), margin_, client.Size());
+  const PrintPlacement p = ComputePrintPlacement(
+      printSize_, dc->device()->logicalDpiX(), dc->device()->logicalDpiY(), margin_, client.Size());
   dc->save();
   dc->setWindow(0, 0, client.Width(), client.Height());
   dc->setViewport(p.viewport.left, p.viewport.top, p.viewport.Width(), p.viewport.Height());
@@ -171,7 +171,8 @@ int ChartCtrl::CopyEMFToClipboard() {
   data->setData(QStringLiteral("image/svg+xml"), svg);
   clipboard->setMimeData(data);
   const QMimeData* now = clipboard->mimeData();
-  return now != nullptr && now->hasFormat(QStringLiteral("image/svg+xml")) && now->hasImage() ? 1 : 0;
+  return now != nullptr && now->hasFormat(QStringLiteral("image/svg+xml")) && now->hasImage() ? 1
+                                                                                              : 0;
 }
 
 }  // namespace Quarn::Chart

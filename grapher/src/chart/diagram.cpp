@@ -39,7 +39,11 @@ int PercentOf(int extent, unsigned percent) {
 }  // namespace
 
 Diagram::Diagram(ChartCtrl& chart)
-    : ChartBase(chart), walls_(chart), axes_(chart), series_(chart, axes_), cursors_(chart, axes_) {}
+    : ChartBase(chart),
+      walls_(chart),
+      axes_(chart),
+      series_(chart, axes_),
+      cursors_(chart, axes_) {}
 
 Diagram::~Diagram() {
   active_.reset();
@@ -54,7 +58,9 @@ void Diagram::AddCursor(const boost::shared_ptr<Cursor>& cursor) {
   active_ = cursor;
 }
 
-void Diagram::RemoveCursor(const boost::shared_ptr<Cursor>& cursor) { cursors_.Remove(cursor); }
+void Diagram::RemoveCursor(const boost::shared_ptr<Cursor>& cursor) {
+  cursors_.Remove(cursor);
+}
 
 void Diagram::ClearCursor() {
   active_.reset();
@@ -144,7 +150,9 @@ bool Diagram::OnSetCursor(CPoint point) {
   return false;
 }
 
-bool Diagram::ProcessClickEvent(CPoint) { return true; }
+bool Diagram::ProcessClickEvent(CPoint) {
+  return true;
+}
 
 DiagramManager::~DiagramManager() = default;
 
@@ -156,11 +164,17 @@ void DiagramManager::Remove(const boost::shared_ptr<Diagram>& diagram) {
   list_.erase(std::remove(list_.begin(), list_.end(), diagram), list_.end());
 }
 
-DiagramManager::iterator DiagramManager::Remove(const_iterator position) { return list_.erase(position); }
+DiagramManager::iterator DiagramManager::Remove(const_iterator position) {
+  return list_.erase(position);
+}
 
-DiagramManager::iterator DiagramManager::Remove(unsigned index) { return list_.erase(list_.begin() + index); }
+DiagramManager::iterator DiagramManager::Remove(unsigned index) {
+  return list_.erase(list_.begin() + index);
+}
 
-void DiagramManager::Clear() { list_.clear(); }
+void DiagramManager::Clear() {
+  list_.clear();
+}
 
 void DiagramManager::ClearCursor() {
   for (const auto& d : list_) d->ClearCursor();
@@ -191,11 +205,13 @@ bool DiagramManager::HitTest(CPoint point, Diagram*& diagram) const {
 
 bool DiagramManager::OnClick(CPoint point) {
   const List diagrams = list_;
-  return std::any_of(diagrams.begin(), diagrams.end(), [point](const auto& d) { return d->OnClick(point); });
+  return std::any_of(diagrams.begin(), diagrams.end(),
+                     [point](const auto& d) { return d->OnClick(point); });
 }
 
 bool DiagramManager::OnSetCursor(CPoint point) {
-  return std::any_of(list_.begin(), list_.end(), [point](const auto& d) { return d->OnSetCursor(point); });
+  return std::any_of(list_.begin(), list_.end(),
+                     [point](const auto& d) { return d->OnSetCursor(point); });
 }
 
 void DiagramManager::OnClipMargin(Canvas& canvas, const CRect& area, CRect& plot) {

@@ -51,7 +51,8 @@ void LegendItem::SetVisible(bool visible) {
 }
 
 void LegendItem::Register(const boost::shared_ptr<Series>& series) {
-  if (series && std::find(series_.begin(), series_.end(), series) == series_.end()) series_.push_back(series);
+  if (series && std::find(series_.begin(), series_.end(), series) == series_.end())
+    series_.push_back(series);
 }
 
 void LegendItem::Unregister(const boost::shared_ptr<Series>& series) {
@@ -59,12 +60,16 @@ void LegendItem::Unregister(const boost::shared_ptr<Series>& series) {
   if (it != series_.end()) series_.erase(it);
 }
 
-LegendTitle::LegendTitle(ChartCtrl& chart) : TextShape(chart) { GetFont().SetWeight(700); }
+LegendTitle::LegendTitle(ChartCtrl& chart) : TextShape(chart) {
+  GetFont().SetWeight(700);
+}
 LegendTitle::~LegendTitle() = default;
 
-Legend::Legend(ChartCtrl& chart) : TextShapePosition(chart), title_(chart), seriesList_(&chart.GetSeriesList()) {}
+Legend::Legend(ChartCtrl& chart)
+    : TextShapePosition(chart), title_(chart), seriesList_(&chart.GetSeriesList()) {}
 
-Legend::Legend(SeriesList& list) : TextShapePosition(list.GetChart()), title_(list.GetChart()), seriesList_(&list) {}
+Legend::Legend(SeriesList& list)
+    : TextShapePosition(list.GetChart()), title_(list.GetChart()), seriesList_(&list) {}
 
 Legend::~Legend() = default;
 
@@ -254,7 +259,9 @@ void Legend::OnDraw(Canvas& canvas) {
   }
 }
 
-bool Legend::HitTest(CPoint point) const { return IsVisible() && legendRect_.PtInRect(point); }
+bool Legend::HitTest(CPoint point) const {
+  return IsVisible() && legendRect_.PtInRect(point);
+}
 
 Legend::Area Legend::HitTest(CPoint point, ItemPtr& hit) const {
   hit.reset();

@@ -75,12 +75,13 @@ void Theme::ApplyScheme(const Scheme& scheme) {
 }
 
 void DefaultTheme::Apply() {
-  ApplyScheme({RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 104, 32), RGB(255, 255, 128), detail::ButtonFaceColor(),
-               false});
+  ApplyScheme({RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 104, 32), RGB(255, 255, 128),
+               detail::ButtonFaceColor(), false});
 }
 
 void WhiteTheme::Apply() {
-  ApplyScheme({RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 104, 32), RGB(255, 255, 128), RGB(255, 255, 255), false});
+  ApplyScheme({RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 104, 32), RGB(255, 255, 128),
+               RGB(255, 255, 255), false});
 }
 
 COLORREF BlackTheme::GetDefaultSeriesColor(const CustomSeriesList& list) const {
@@ -89,7 +90,8 @@ COLORREF BlackTheme::GetDefaultSeriesColor(const CustomSeriesList& list) const {
 
 void BlackTheme::Apply() {
   // Only this scheme recolours the custom axes; switching back to another leaves them green.
-  ApplyScheme({RGB(0, 0, 0), RGB(0, 255, 0), RGB(192, 192, 192), RGB(0, 0, 64), RGB(0, 0, 0), true});
+  ApplyScheme(
+      {RGB(0, 0, 0), RGB(0, 255, 0), RGB(192, 192, 192), RGB(0, 0, 64), RGB(0, 0, 0), true});
 }
 
 }  // namespace Quarn::Chart

@@ -48,7 +48,9 @@ void CenterlinePointCursor::OnDraw(Canvas& canvas) {
   for (const auto& series : chart.GetSeriesList()) {
     if (!series || !series->IsVisible()) continue;
     const auto* line2d = dynamic_cast<const Line2dSeries*>(series.get());
-    if (line2d == nullptr || centerIndex_ < 0 || static_cast<unsigned>(centerIndex_) >= line2d->GetSize()) continue;
+    if (line2d == nullptr || centerIndex_ < 0 ||
+        static_cast<unsigned>(centerIndex_) >= line2d->GetSize())
+      continue;
     const unsigned i = static_cast<unsigned>(centerIndex_);
     const double sign = line2d->IsRotationDirDifferent() ? -1.0 : 1.0;
     if (pending) {
@@ -81,11 +83,14 @@ void CenterlinePointCursor::OnDraw(Canvas& canvas) {
 PointCursor::Area CenterlinePointCursor::HitTestArea(CPoint point) const {
   if (!IsVisible()) return AreaNone;
   const AxisCoord& coord = GetCoord();
-  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) return AreaNone;
+  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis())
+    return AreaNone;
   for (const auto& series : GetChart().GetSeriesList()) {
     if (!series || !series->IsVisible()) continue;
     const auto* line2d = dynamic_cast<const Line2dSeries*>(series.get());
-    if (line2d == nullptr || centerIndex_ < 0 || static_cast<unsigned>(centerIndex_) >= line2d->GetSize()) continue;
+    if (line2d == nullptr || centerIndex_ < 0 ||
+        static_cast<unsigned>(centerIndex_) >= line2d->GetSize())
+      continue;
     // Tested where OnDraw puts the symbol: at the index's own point, mirrored like the drawing.
     const unsigned i = static_cast<unsigned>(centerIndex_);
     const double y = line2d->IsRotationDirDifferent() ? -line2d->GetY(i) : line2d->GetY(i);
@@ -95,7 +100,8 @@ PointCursor::Area CenterlinePointCursor::HitTestArea(CPoint point) const {
     const CPoint s = line2d->ValueToScreen(y, y2, z);
     const int w = line2d->GetPointer().GetWidth();
     const int h = line2d->GetPointer().GetHeight();
-    if (CRect(s.x - w / 2, s.y - h / 2, s.x - w / 2 + w, s.y - h / 2 + h).PtInRect(point)) return AreaSymbol;
+    if (CRect(s.x - w / 2, s.y - h / 2, s.x - w / 2 + w, s.y - h / 2 + h).PtInRect(point))
+      return AreaSymbol;
   }
   return AreaNone;
 }
@@ -103,7 +109,8 @@ PointCursor::Area CenterlinePointCursor::HitTestArea(CPoint point) const {
 bool CenterlinePointCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   if (!IsVisible() || !IsMovable()) return false;
   const Area area = HitTestArea(point);
-  if (area == AreaNone && !(GetAction() == ActionMoveToClick && HasHit(flags, kHitPlot))) return false;
+  if (area == AreaNone && !(GetAction() == ActionMoveToClick && HasHit(flags, kHitPlot)))
+    return false;
   RunDrag(point, area);
   return true;
 }
@@ -129,7 +136,8 @@ void CenterlinePointCursor::OnKeyDown(unsigned key, unsigned, unsigned) {
   for (const auto& series : chart.GetSeriesList()) {
     if (!series || !series->IsVisible() || series->GetSize() == 0) continue;
     if (key == kVkLeft) centerIndex_ = static_cast<int>(std::max(centerIndex_ - 1LL, 0LL));
-    if (key == kVkRight) centerIndex_ = static_cast<int>(std::min<long long>(centerIndex_ + 1LL, GetMaxIndex()));
+    if (key == kVkRight)
+      centerIndex_ = static_cast<int>(std::min<long long>(centerIndex_ + 1LL, GetMaxIndex()));
     p = centerIndex_ < 0 ? 0.0 : (*series->GetCurXValues())[static_cast<unsigned>(centerIndex_)];
     break;
   }

@@ -32,7 +32,9 @@ Cursor::Cursor(ChartCtrl& chart)
   SetColor(theme ? theme->GetCursorColor() : 0u, 40);
 }
 
-Cursor::~Cursor() { Unlink(); }
+Cursor::~Cursor() {
+  Unlink();
+}
 
 void Cursor::SetColor(unsigned long color, int transparency) {
   const int t = std::clamp(transparency, 0, 100);
@@ -49,22 +51,32 @@ void Cursor::SetPenColor(unsigned long color, int transparency) {
   pen_.SetColor(static_cast<COLORREF>(color), std::clamp(transparency, 0, 100));
 }
 
-void Cursor::SetPenColor(unsigned long color) { pen_.SetColor(static_cast<COLORREF>(color)); }
+void Cursor::SetPenColor(unsigned long color) {
+  pen_.SetColor(static_cast<COLORREF>(color));
+}
 
 void Cursor::SetARGB(unsigned long argb) {
   pen_.SetARGB(static_cast<ARGB>(argb));
   brush_.SetARGB(static_cast<ARGB>(argb));
 }
 
-void Cursor::SetTransparency(int transparency) { brush_.SetTransparency(transparency); }
+void Cursor::SetTransparency(int transparency) {
+  brush_.SetTransparency(transparency);
+}
 
-bool Cursor::HitTest(CPoint) const { return false; }
+bool Cursor::HitTest(CPoint) const {
+  return false;
+}
 
-bool Cursor::OnClick(CPoint, HitFlags, ChartBase*) { return false; }
+bool Cursor::OnClick(CPoint, HitFlags, ChartBase*) {
+  return false;
+}
 
 void Cursor::OnKeyDown(unsigned, unsigned, unsigned) {}
 
-bool Cursor::OnSetCursor(CPoint, HitFlags) { return false; }
+bool Cursor::OnSetCursor(CPoint, HitFlags) {
+  return false;
+}
 
 void Cursor::Register(Axes& axes) {
   if (!coord_.GetHorizontalAxis()) coord_.SetHorizontalAxis(axes.GetBottomPtr());
@@ -83,7 +95,9 @@ int Cursor::OnDepthStep(int plane, int, int) {
   return plane;
 }
 
-bool Cursor::IsLabelVisible() const { return label_.IsVisible() && !name_.empty(); }
+bool Cursor::IsLabelVisible() const {
+  return label_.IsVisible() && !name_.empty();
+}
 
 void Cursor::Link(boost::shared_ptr<Cursor> other) {
   if (!other) return;
@@ -93,7 +107,8 @@ void Cursor::Link(boost::shared_ptr<Cursor> other) {
     if (o->group_ != nullptr) {
       CursorLinkGroup* old = o->group_;
       for (Cursor* member : old->members) {
-        if (std::find(group_->members.begin(), group_->members.end(), member) == group_->members.end()) {
+        if (std::find(group_->members.begin(), group_->members.end(), member) ==
+            group_->members.end()) {
           group_->members.push_back(member);
         }
         member->group_ = group_;
@@ -139,7 +154,9 @@ void Cursor::Unlink(boost::shared_ptr<Cursor> other) {
   RemoveFromGroup(other.get());
 }
 
-void Cursor::Unlink() { RemoveFromGroup(this); }
+void Cursor::Unlink() {
+  RemoveFromGroup(this);
+}
 
 void Cursor::Sync() {
   if (group_ == nullptr) return;
@@ -159,8 +176,8 @@ boost::signals2::connection Cursor::RegisterMarkTextEvent(const MarkTextSignal::
   // Each slot runs inside its own guard, so one failing slot costs only its own contribution; the
   // guard tracks what the caller's slot tracked.
   MarkTextSignal::slot_type guarded(
-      [function = slot.slot_function()](const Cursor& cursor, const boost::shared_ptr<Series>& series,
-                                        std::wstring& text) {
+      [function = slot.slot_function()](
+          const Cursor& cursor, const boost::shared_ptr<Series>& series, std::wstring& text) {
         std::wstring before = text;
         try {
           function(cursor, series, text);
@@ -188,9 +205,15 @@ std::wstring Cursor::GetMarkTextFromHandler(const boost::shared_ptr<Series>& ser
   return text;
 }
 
-std::wstring Cursor::GetHorizontalUnit() const { return coord_.GetHorizontalAxis()->GetUnit(); }
-std::wstring Cursor::GetVerticalUnit() const { return coord_.GetVerticalAxis()->GetUnit(); }
-std::wstring Cursor::GetAxialUnit() const { return coord_.GetAxialAxis()->GetUnit(); }
+std::wstring Cursor::GetHorizontalUnit() const {
+  return coord_.GetHorizontalAxis()->GetUnit();
+}
+std::wstring Cursor::GetVerticalUnit() const {
+  return coord_.GetVerticalAxis()->GetUnit();
+}
+std::wstring Cursor::GetAxialUnit() const {
+  return coord_.GetAxialAxis()->GetUnit();
+}
 
 bool Cursor::HitTestSegment(CPoint point, CPoint p1, CPoint p2, int tolerance) {
   CRect box(std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x), std::max(p1.y, p2.y));
@@ -201,7 +224,8 @@ bool Cursor::HitTestSegment(CPoint point, CPoint p1, CPoint p2, int tolerance) {
     return along <= 0 && std::abs(point.x - p1.x) <= tolerance;
   }
   const double m = static_cast<double>(p2.y - p1.y) / static_cast<double>(p2.x - p1.x);
-  const double distance = std::abs(m * (point.x - p2.x) - (point.y - p2.y)) / std::sqrt(m * m + 1.0);
+  const double distance =
+      std::abs(m * (point.x - p2.x) - (point.y - p2.y)) / std::sqrt(m * m + 1.0);
   return static_cast<long long>(distance) <= tolerance;
 }
 

@@ -27,8 +27,8 @@ void CursorHarmonic::Draw(Canvas& canvas, double start, double spacing, ChartFon
   const double step = std::fabs(spacing);
   const double resolution = horizontal->GetResolution();
   if (resolution * minResMultiple_ > step) return;  // the marks would crowd
-  canvas.OpenClipBox(horizontal->GetPosMinimum(), vertical->GetPosMaximum(), horizontal->GetPosMaximum(),
-                     vertical->GetPosMinimum());
+  canvas.OpenClipBox(horizontal->GetPosMinimum(), vertical->GetPosMaximum(),
+                     horizontal->GetPosMaximum(), vertical->GetPosMinimum());
   ChartFont numberFont(font);
   numberFont.SetColor(pen_.GetColor());
   const int bottom = horizontal->GetPosAxis();
@@ -41,7 +41,8 @@ void CursorHarmonic::Draw(Canvas& canvas, double start, double spacing, ChartFon
     canvas.Line(x, bottom, x, top, pen_);
     if (showNX_) {
       const std::wstring text = std::to_wstring(spacing > 0 ? n + 1 : -(n + 1));
-      if (step > resolution * (canvas.GetTextExtent(text, numberFont).cx + 4)) canvas.Text(x + 2, top, text, numberFont);
+      if (step > resolution * (canvas.GetTextExtent(text, numberFont).cx + 4))
+        canvas.Text(x + 2, top, text, numberFont);
     }
     pointer_.Draw(canvas, value);
   }

@@ -14,8 +14,8 @@ namespace Quarn::Chart {
 CursorList::~CursorList() = default;
 
 bool CursorList::Contains(const Cursor* cursor) const {
-  return cursor != nullptr &&
-         std::any_of(list_.begin(), list_.end(), [cursor](const auto& c) { return c.get() == cursor; });
+  return cursor != nullptr && std::any_of(list_.begin(), list_.end(),
+                                          [cursor](const auto& c) { return c.get() == cursor; });
 }
 
 void CursorList::Add(const boost::shared_ptr<Cursor>& cursor) {
@@ -29,7 +29,9 @@ CursorList::iterator CursorList::Remove(const_iterator position) {
   return list_.erase(position);
 }
 
-CursorList::iterator CursorList::Remove(unsigned int index) { return Remove(list_.cbegin() + index); }
+CursorList::iterator CursorList::Remove(unsigned int index) {
+  return Remove(list_.cbegin() + index);
+}
 
 void CursorList::Remove(const boost::shared_ptr<Cursor>& cursor) {
   const auto it = std::find(list_.cbegin(), list_.cend(), cursor);
@@ -139,7 +141,8 @@ void CursorList::DrawFixedValues(Canvas& canvas, Cursor& active) {
   const int p = chart.GetBottomAxis().GetPosMinimum();
   const int span = chart.GetBottomAxis().GetPosMaximum() - p;
   const int left = width > span ? std::max(p - width, client.left) : client.left;
-  canvas.Text(CRect(left, client.top, left + width, client.top + size.cy), Canvas::AlignLeft, lines, font);
+  canvas.Text(CRect(left, client.top, left + width, client.top + size.cy), Canvas::AlignLeft, lines,
+              font);
 }
 
 }  // namespace Quarn::Chart

@@ -56,14 +56,17 @@ CSize Extent(Canvas& canvas, const std::wstring& text, const ChartFont& font) {
 // A number with a fixed count of decimals, always with a point whatever the user's locale.
 std::wstring FixedText(double value, int decimals) {
   char buffer[64];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) return std::isnan(value) ? L"nan" : (value < 0 ? L"-inf" : L"inf");
   return std::wstring(buffer, r.ptr);
 }
 
 // Value i of a list, 0 beyond it.
 double At(const ValueList& list, int index) {
-  return index >= 0 && static_cast<unsigned>(index) < list.GetSize() ? list[static_cast<unsigned>(index)] : 0.0;
+  return index >= 0 && static_cast<unsigned>(index) < list.GetSize()
+             ? list[static_cast<unsigned>(index)]
+             : 0.0;
 }
 
 }  // namespace
@@ -87,8 +90,8 @@ void CursorMarker::Draw(Canvas& canvas, int x, int y, const std::wstring& text) 
   SetWidth(e.cx + 4);
   SetHeight(e.cy + 4);
   canvas.Rectangle(GetRect(), GetPen(), GetBrush());
-  canvas.Text(CRect(x + 2, top + 2, x + GetWidth(), top + GetHeight()), Canvas::AlignLeft, SplitLines(text),
-              GetFont());
+  canvas.Text(CRect(x + 2, top + 2, x + GetWidth(), top + GetHeight()), Canvas::AlignLeft,
+              SplitLines(text), GetFont());
 }
 
 CPoint CursorMarker::CalcPostion(Canvas& canvas, double x, const std::wstring& text) const {
@@ -100,16 +103,28 @@ CPoint CursorMarker::CalcPostion(Canvas& canvas, double x, const std::wstring& t
     case BelowCentred:
     case BelowCentredRight:
     case AboveCentred:
-    case AboveCentredRight: p.x = px - e.cx / 2; break;
-    default: p.x = px > (coord.PositionMaxX() + coord.PositionMinX()) / 2 ? px - (e.cx + 4) : px; break;
+    case AboveCentredRight:
+      p.x = px - e.cx / 2;
+      break;
+    default:
+      p.x = px > (coord.PositionMaxX() + coord.PositionMinX()) / 2 ? px - (e.cx + 4) : px;
+      break;
   }
   switch (position_) {
     case BelowCentred:
-    case BelowCentredRight: p.y = coord.PositionMinY() + 4; break;
-    case Middle: p.y = coord.PositionCenterY(); break;
+    case BelowCentredRight:
+      p.y = coord.PositionMinY() + 4;
+      break;
+    case Middle:
+      p.y = coord.PositionCenterY();
+      break;
     case AboveCentred:
-    case AboveCentredRight: p.y = coord.PositionMaxY() - 4; break;
-    default: p.y = std::max(GetTop(), coord.PositionMaxY()); break;  // the dragged top, inside the plot
+    case AboveCentredRight:
+      p.y = coord.PositionMaxY() - 4;
+      break;
+    default:
+      p.y = std::max(GetTop(), coord.PositionMaxY());
+      break;  // the dragged top, inside the plot
   }
   return p;
 }
@@ -131,7 +146,8 @@ void CursorMarker::DrawXMarker(Canvas& canvas, double x) {
   if (!IsVisible() || !showValue_ || horizontal == nullptr) return;
   GetLines().clear();
   yLabels_.clear();
-  const auto style = horizontal->GetMaximum() - horizontal->GetMinimum() >= 1 ? Formatter::DateTime : Formatter::Time;
+  const auto style = horizontal->GetMaximum() - horizontal->GetMinimum() >= 1 ? Formatter::DateTime
+                                                                              : Formatter::Time;
   xLabel_ = horizontal->GetFormat().ToString(x, horizontal->IsDateTime(), false, style, true);
   GetLines().push_back(xLabel_);
   extraX_.clear();
@@ -159,14 +175,16 @@ void CursorMarker::DrawXMarker(Canvas& canvas, int index) {
   if (all.size() == 1 && static_cast<unsigned>(index) < all[0]->GetCurXValues()->GetSize()) {
     x = detail::CurX(*all[0], index);
   }
-  const auto style = horizontal->GetMaximum() - horizontal->GetMinimum() >= 1 ? Formatter::DateTime : Formatter::Time;
+  const auto style = horizontal->GetMaximum() - horizontal->GetMinimum() >= 1 ? Formatter::DateTime
+                                                                              : Formatter::Time;
   xLabel_ = horizontal->GetFormat().ToString(x, horizontal->IsDateTime(), false, style, true);
   GetLines().push_back(xLabel_);
   extraX_.clear();
   if (!hideYValues_) {
     const Formatter& format = YFormatter();
     for (Series* s : VisibleSeries(horizontal)) {
-      if (s->GetSize() == 0 || IsPlaneSeries(s) || s->GetSize() <= static_cast<unsigned>(index)) continue;
+      if (s->GetSize() == 0 || IsPlaneSeries(s) || s->GetSize() <= static_cast<unsigned>(index))
+        continue;
       AddValue(format, s->GetY(static_cast<unsigned>(index)));
     }
   }
@@ -184,11 +202,19 @@ void CursorMarker::DrawYMarker(Canvas& canvas, double y) {
   int left = 0;
   switch (position_) {
     case BelowCentred:
-    case AboveCentred: left = coord.PositionMinX() - (e.cx + 6); break;
+    case AboveCentred:
+      left = coord.PositionMinX() - (e.cx + 6);
+      break;
     case BelowCentredRight:
-    case AboveCentredRight: left = coord.PositionMaxX() + 6; break;
-    case Middle: left = coord.PositionCenterX(); break;
-    default: left = coord.PositionMinX() + 6; break;
+    case AboveCentredRight:
+      left = coord.PositionMaxX() + 6;
+      break;
+    case Middle:
+      left = coord.PositionCenterX();
+      break;
+    default:
+      left = coord.PositionMinX() + 6;
+      break;
   }
   Draw(canvas, left, coord.PositionY(y) - e.cy / 2, text);
 }
@@ -196,12 +222,13 @@ void CursorMarker::DrawYMarker(Canvas& canvas, double y) {
 void CursorMarker::DrawZMarker(Canvas& canvas, double z) {
   const AxisCoord& coord = cursor_->GetCoord();
   const DepthAxis* axial = coord.GetAxialAxis().get();
-  if (!IsVisible() || axial == nullptr || !coord.GetVerticalAxis() || !coord.GetHorizontalAxis()) return;
+  if (!IsVisible() || axial == nullptr || !coord.GetVerticalAxis() || !coord.GetHorizontalAxis())
+    return;
   const std::wstring text =
-      axial->IsDateTime()
-          ? axial->GetFormat().ToDateTimeString(
-                z, axial->GetMaximum() - axial->GetMinimum() > 1 ? Formatter::Date : Formatter::Time)
-          : axial->GetFormat().ToValueString(z, false, false);
+      axial->IsDateTime() ? axial->GetFormat().ToDateTimeString(
+                                z, axial->GetMaximum() - axial->GetMinimum() > 1 ? Formatter::Date
+                                                                                 : Formatter::Time)
+                          : axial->GetFormat().ToValueString(z, false, false);
   const bool left = position_ == BelowCentred || position_ == AboveCentred;
   const CPoint base(left ? coord.PositionMinX() : coord.PositionMaxX(), coord.PositionMinY());
   const CPoint offset = axial->ValueToOffset(z);
@@ -211,7 +238,8 @@ void CursorMarker::DrawZMarker(Canvas& canvas, double z) {
 void CursorMarker::DrawCrossValue(Canvas& canvas, double x, double second, double third) {
   const AxisCoord& coord = cursor_->GetCoord();
   const Axis* horizontal = coord.GetHorizontalAxis().get();
-  if (!IsVisible() || !showValue_ || horizontal == nullptr || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) {
+  if (!IsVisible() || !showValue_ || horizontal == nullptr || !coord.GetVerticalAxis() ||
+      !coord.GetAxialAxis()) {
     return;
   }
   // The cursor's own formatter, whatever the axis-format flag says.
@@ -234,8 +262,8 @@ void CursorMarker::DrawCrossValue(Canvas& canvas, double x, double second, doubl
   std::wstring text;
   for (const auto& t : texts) text += (text.empty() ? L"" : L"\n") + t;
   const CSize e = Extent(canvas, text, GetFont());
-  const CPoint p =
-      GetChart().GetAspect().IsView3D() ? coord.Position(x, second, third) : coord.Position(x, third, second);
+  const CPoint p = GetChart().GetAspect().IsView3D() ? coord.Position(x, second, third)
+                                                     : coord.Position(x, third, second);
   Draw(canvas, p.x + 2, p.y - e.cy - 8, text);
 }
 
@@ -257,7 +285,8 @@ void CursorMarker::DrawSlantMarker(Canvas& canvas, double x, double z) {
   }
   const bool view3D = chart.GetAspect().IsView3D();
   const Axis& bottom = chart.GetBottomAxis();
-  const Axis& second = view3D ? static_cast<const Axis&>(*coord.GetAxialAxis()) : chart.GetRightAxis();
+  const Axis& second =
+      view3D ? static_cast<const Axis&>(*coord.GetAxialAxis()) : chart.GetRightAxis();
   const int f1 = UnitFactor(bottom.GetUnit());
   const int f2 = UnitFactor(second.GetUnit());
   if (f1 == 0 || f2 == 0) return;
@@ -276,7 +305,8 @@ void CursorMarker::DrawSlantMarker(Canvas& canvas, double x, double z) {
     atTop = false;
   }
   if (ratio == 0.0) xEnd = bottom.GetMinimum();
-  const CPoint p = view3D ? coord.Position(xEnd, y, zEnd) : CPoint(coord.PositionX(xEnd), coord.PositionY(zEnd));
+  const CPoint p =
+      view3D ? coord.Position(xEnd, y, zEnd) : CPoint(coord.PositionX(xEnd), coord.PositionY(zEnd));
   const CSize e = Extent(canvas, text, GetFont());
   if (atTop) {
     Draw(canvas, p.x - e.cx / 2, p.y - e.cy - 6, text);
@@ -286,8 +316,9 @@ void CursorMarker::DrawSlantMarker(Canvas& canvas, double x, double z) {
 }
 
 void CursorMarker::BeginEditing() {
-  auto* editor = new CursorMarkerInPlaceEdit(GetChart(), GetFont(), editor_,
-                                             [this](const std::vector<std::wstring>& lines) { OnEndEdit(lines); });
+  auto* editor = new CursorMarkerInPlaceEdit(
+      GetChart(), GetFont(), editor_,
+      [this](const std::vector<std::wstring>& lines) { OnEndEdit(lines); });
   editor->Begin(GetRect(), GetLines());
 }
 
@@ -305,9 +336,11 @@ void CursorMarker::DrawTrendMarker(Canvas& canvas, int index) {
   const Diagram& diagram = *chart.GetDiagram(0);
   const Axis* vertical = coord.GetVerticalAxis().get();
   const bool axisFormat = cursor_->IsUsingAxisFormat();
-  const Formatter& diagramFormat =
-      axisFormat ? static_cast<const Axis&>(diagram.GetLeftAxis()).GetFormat() : cursor_->GetFormat();
-  const Formatter& ownFormat = axisFormat && vertical != nullptr ? vertical->GetFormat() : cursor_->GetFormat();
+  const Formatter& diagramFormat = axisFormat
+                                       ? static_cast<const Axis&>(diagram.GetLeftAxis()).GetFormat()
+                                       : cursor_->GetFormat();
+  const Formatter& ownFormat =
+      axisFormat && vertical != nullptr ? vertical->GetFormat() : cursor_->GetFormat();
   GetLines().clear();
   const auto& all = horizontal->GetSeries();
   double x = 0.0;
@@ -322,13 +355,15 @@ void CursorMarker::DrawTrendMarker(Canvas& canvas, int index) {
     if (GetLines().empty()) {
       // The first series gives the time and speed texts; the box follows the last series' X.
       x = At(d.GetXValues(), index);
-      const std::wstring extra = FixedText(At(d.GetExtraXs(), index), 0) + L" " + d.GetExtraXs().GetUnit();
+      const std::wstring extra =
+          FixedText(At(d.GetExtraXs(), index), 0) + L" " + d.GetExtraXs().GetUnit();
       const std::wstring unit = horizontal->GetUnit();
       const std::wstring xUnit = d.GetXValues().GetUnit();
       if (horizontal->IsDateTime() || (unit != L"Sec" && unit != L"Min" && unit != L"Hour")) {
         double lo = 0.0, hi = 0.0;
         const bool longRange = SearchMinMaxValue(d.GetXValues(), lo, hi, 0, -1) && hi - lo >= 1.0;
-        const std::wstring date = longRange ? horizontal->GetFormat().ToString(x, L"%Y/%m/%d") : std::wstring();
+        const std::wstring date =
+            longRange ? horizontal->GetFormat().ToString(x, L"%Y/%m/%d") : std::wstring();
         const std::wstring time = horizontal->GetFormat().ToString(x, L"%H:%M:%S");
         GetLines().push_back(date);
         GetLines().push_back(time);

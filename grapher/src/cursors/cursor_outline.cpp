@@ -13,7 +13,8 @@ namespace Quarn::Chart {
 
 using detail::VisibleSeries;
 
-CursorOutline::CursorOutline(ChartCtrl& chart, Cursor& cursor) : ChartBase(chart), cursor_(&cursor), pen_(chart) {
+CursorOutline::CursorOutline(ChartCtrl& chart, Cursor& cursor)
+    : ChartBase(chart), cursor_(&cursor), pen_(chart) {
   pen_.SetPen(ChartPen::Solid, 2, 0);
 }
 
@@ -38,8 +39,8 @@ void CursorOutline::SetARGB(ARGB argb) {
 bool CursorOutline::Prepare() {
   pen_.SetARGB(useCursorColor_ ? cursor_->GetARGB() : argb_);
   const AxisCoord& coord = cursor_->GetCoord();
-  return visible_ && GetChart().GetAspect().IsView3D() && coord.GetHorizontalAxis() && coord.GetVerticalAxis() &&
-         coord.GetAxialAxis();
+  return visible_ && GetChart().GetAspect().IsView3D() && coord.GetHorizontalAxis() &&
+         coord.GetVerticalAxis() && coord.GetAxialAxis();
 }
 
 void CursorOutline::DrawXLine(Canvas& canvas, double x) {
@@ -52,7 +53,8 @@ void CursorOutline::DrawXLine(Canvas& canvas, double x) {
       for (unsigned i = 0; i < planes->GetPlaneCount(); ++i) {
         const auto plane = planes->GetPlane(i);
         const double z = plane->GetZOrder();
-        if (z < coord.PointMinZ() || z > coord.PointMaxZ() || !InterpolationY(*plane, x, y, -1, -1)) continue;
+        if (z < coord.PointMinZ() || z > coord.PointMaxZ() || !InterpolationY(*plane, x, y, -1, -1))
+          continue;
         const CPoint p = s->ValueToScreen(x, y, z);
         // Planes that meet in one screen column keep the highest point.
         if (!points.empty() && points.back().x == p.x) {
@@ -83,7 +85,9 @@ void CursorOutline::DrawZLine(Canvas& canvas, double z) {
       const int number = position - planes->GetStartPlaneIndex();
       if (number >= static_cast<int>(planes->GetPlaneCount())) return;
       // The cursor's depth is the series' own depth plus the plane's.
-      if (number < 0 || s->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder() != z) continue;
+      if (number < 0 ||
+          s->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder() != z)
+        continue;
       const std::vector<CPoint> points = planes->GetZOutlinePoints(position);
       if (!points.empty()) canvas.Polyline(points, pen_);
       continue;
@@ -113,7 +117,9 @@ void CursorOutline::DrawSlantLine(Canvas& canvas, double x, double z) {
       const double pz = plane->GetZOrder();
       const double px = x / z * pz;
       double y = 0.0;
-      if (px < coord.PointMinX() || px > coord.PointMaxX() || pz < coord.PointMinZ() || pz > coord.PointMaxZ()) continue;
+      if (px < coord.PointMinX() || px > coord.PointMaxX() || pz < coord.PointMinZ() ||
+          pz > coord.PointMaxZ())
+        continue;
       if (InterpolationY(*plane, px, y, -1, -1)) points.push_back(s->ValueToScreen(px, y, pz));
     }
     if (!points.empty()) canvas.Polyline(points, pen_);

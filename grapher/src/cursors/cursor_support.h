@@ -24,7 +24,9 @@ inline std::vector<Series*> VisibleSeries(const Axis* axis) {
   return out;
 }
 
-inline bool IsPlaneSeries(const Series* series) { return dynamic_cast<const PlaneSeries3d*>(series) != nullptr; }
+inline bool IsPlaneSeries(const Series* series) {
+  return dynamic_cast<const PlaneSeries3d*>(series) != nullptr;
+}
 
 inline double ClampToAxis(double value, const Axis& axis) {
   const double lo = std::min(axis.GetMinimum(), axis.GetMaximum());
@@ -62,20 +64,22 @@ inline PlaneSeries3d* DepthPlaneSeries(const AxisCoord& coord) {
   PlaneSeries3d* best = nullptr;
   for (Series* s : VisibleSeries(coord.GetAxialAxis().get())) {
     auto* planes = dynamic_cast<PlaneSeries3d*>(s);
-    if (planes != nullptr && (best == nullptr || planes->GetEndPlaneIndex() > best->GetEndPlaneIndex())) best = planes;
+    if (planes != nullptr &&
+        (best == nullptr || planes->GetEndPlaneIndex() > best->GetEndPlaneIndex()))
+      best = planes;
   }
   return best;
 }
 
 // The first peak of a plane from an index on in a direction, or -1: at least the threshold,
 // within the sensitivity's width (width 0 walks without a minimum height).
-inline int PlanePeak(const CustomSeries& plane, int from, bool forward, double threshold, int sensitivity,
-                     bool negativePeak) {
+inline int PlanePeak(const CustomSeries& plane, int from, bool forward, double threshold,
+                     int sensitivity, bool negativePeak) {
   const int size = static_cast<int>(plane.GetSize());
   if (sensitivity > 0) {
     for (int i = from; i >= 0 && i < size; i += forward ? 1 : -1) {
-      if (IsPeakValue(plane, static_cast<unsigned>(i), threshold, static_cast<unsigned>(sensitivity), 0.0,
-                      negativePeak)) {
+      if (IsPeakValue(plane, static_cast<unsigned>(i), threshold,
+                      static_cast<unsigned>(sensitivity), 0.0, negativePeak)) {
         return i;
       }
     }

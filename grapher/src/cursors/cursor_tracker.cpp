@@ -27,12 +27,15 @@ namespace {
 // What a step that cannot be made answers inside the tracker; a real position may be negative.
 constexpr double kNoStep = std::numeric_limits<double>::quiet_NaN();
 
-const PlaneSeries3d* AsPlanes(const Series* series) { return dynamic_cast<const PlaneSeries3d*>(series); }
+const PlaneSeries3d* AsPlanes(const Series* series) {
+  return dynamic_cast<const PlaneSeries3d*>(series);
+}
 }  // namespace
 
 CursorTracker::~CursorTracker() = default;
 
-void CursorTracker::PeakLimits(bool decibelThreshold, double& threshold, double& minimumHeight) const {
+void CursorTracker::PeakLimits(bool decibelThreshold, double& threshold,
+                               double& minimumHeight) const {
   const Axis* vertical = cursor_->GetCoord().GetVerticalAxis().get();
   if (vertical != nullptr && vertical->IsDecibels()) {
     threshold = decibelThreshold ? 20.0 * std::log10(peakThreshold_) : peakThreshold_;
@@ -60,10 +63,12 @@ double CursorTracker::CalcXPos(double x, double y) {
   const Axis* horizontal = coord.GetHorizontalAxis().get();
   const Axis* vertical = coord.GetVerticalAxis().get();
   ChartCtrl& chart = GetChart();
-  if (chart.GetAspect().IsView3D() && chart.Get3DHeight() != 0 && horizontal != nullptr && vertical != nullptr) {
+  if (chart.GetAspect().IsView3D() && chart.Get3DHeight() != 0 && horizontal != nullptr &&
+      vertical != nullptr) {
     // A point drawn up the slanted depth is shifted right; take the shift back out.
-    x += (vertical->ValueToScreen(y) - vertical->GetPosMinimum()) * (horizontal->IsInverted() ? -1.0 : 1.0) *
-         horizontal->GetResolution() * chart.Get3DWidth() / chart.Get3DHeight();
+    x += (vertical->ValueToScreen(y) - vertical->GetPosMinimum()) *
+         (horizontal->IsInverted() ? -1.0 : 1.0) * horizontal->GetResolution() *
+         chart.Get3DWidth() / chart.Get3DHeight();
   }
   double best = DBL_MAX;
   double result = x;
@@ -130,7 +135,9 @@ double CursorTracker::InternalCalcXPos(Series* series, double x, double, unsigne
   int i0 = 0;
   if (series->FindX(x, i0, 0, -1) == FindInvalid) return kNoStep;
   const Axis* horizontal = cursor_->GetCoord().GetHorizontalAxis().get();
-  auto screen = [horizontal](double v) { return horizontal != nullptr ? horizontal->ValueToScreen(v) : 0; };
+  auto screen = [horizontal](double v) {
+    return horizontal != nullptr ? horizontal->ValueToScreen(v) : 0;
+  };
   const int p = screen(x);
   PeakScan scan(*series, threshold, height, negativePeak_);
   double candidate = kNoStep;
@@ -153,7 +160,9 @@ double CursorTracker::InternalCalcXPos(Series* series, double x, double, unsigne
 
 double CursorTracker::PlaneCalcXPos(const PlaneSeries3d& series, double x, unsigned& index) const {
   const Axis* horizontal = cursor_->GetCoord().GetHorizontalAxis().get();
-  auto screen = [horizontal](double v) { return horizontal != nullptr ? horizontal->ValueToScreen(v) : 0; };
+  auto screen = [horizontal](double v) {
+    return horizontal != nullptr ? horizontal->ValueToScreen(v) : 0;
+  };
   double result = kNoStep;
   double best = std::numeric_limits<double>::infinity();
   if (style_ == DataPoints) {
@@ -269,7 +278,8 @@ double CursorTracker::CalcZPos(double z, bool second) {
     const double p = InternalCalcZPos(s, z, index);
     const double d = std::fabs(p - z);
     if (d < best) {
-      cursor_->OnTracked(second ? Cursor::Tracked::SecondZIndex : Cursor::Tracked::ZIndex, static_cast<int>(index));
+      cursor_->OnTracked(second ? Cursor::Tracked::SecondZIndex : Cursor::Tracked::ZIndex,
+                         static_cast<int>(index));
       posIndex_ = static_cast<int>(index);
       result = p;
       best = d;
@@ -353,8 +363,10 @@ double CursorTracker::InternalMoveXPos(Series* series, double x, bool forward) c
   return CurX(*series, i);
 }
 
-int CursorTracker::StepToPeak(const CustomSeries& series, int from, bool forward, bool plane) const {
-  if (plane) return detail::PlanePeak(series, from, forward, peakThreshold_, sensitivity_, negativePeak_);
+int CursorTracker::StepToPeak(const CustomSeries& series, int from, bool forward,
+                              bool plane) const {
+  if (plane)
+    return detail::PlanePeak(series, from, forward, peakThreshold_, sensitivity_, negativePeak_);
   double threshold = 0.0, height = 0.0;
   PeakLimits(false, threshold, height);
   PeakScan scan(series, threshold, height, negativePeak_);
@@ -367,7 +379,9 @@ double CursorTracker::MoveYPos(double y, int, bool forward) const {
   return y;
 }
 
-double CursorTracker::InternalMoveYPos(Series*, double y, bool) const { return y; }
+double CursorTracker::InternalMoveYPos(Series*, double y, bool) const {
+  return y;
+}
 
 double CursorTracker::MoveZPos(double z, int count, bool forward) {
   if (snap_) return InternalMoveZPos(snap_.get(), z, forward);
@@ -376,7 +390,8 @@ double CursorTracker::MoveZPos(double z, int count, bool forward) {
   double c = z;
   for (int n = 0; n < count; ++n) c = InternalMoveZPos(planes, c, forward);
   if (!std::isfinite(c)) return z;
-  posIndex_ = cursor_->OnDepthStep(posIndex_, planes->GetStartPlaneIndex(), planes->GetEndPlaneIndex());
+  posIndex_ =
+      cursor_->OnDepthStep(posIndex_, planes->GetStartPlaneIndex(), planes->GetEndPlaneIndex());
   return c;
 }
 
@@ -394,8 +409,12 @@ double CursorTracker::InternalMoveZPos(Series* series, double z, bool forward) {
   return series->GetZOrder() + planes->GetPlane(static_cast<unsigned>(number))->GetZOrder();
 }
 
-double CursorTracker::MoveXPos2Ymax(double x) const { return MoveXPos2Extreme(x, true); }
-double CursorTracker::MoveXPos2Ymin(double x) const { return MoveXPos2Extreme(x, false); }
+double CursorTracker::MoveXPos2Ymax(double x) const {
+  return MoveXPos2Extreme(x, true);
+}
+double CursorTracker::MoveXPos2Ymin(double x) const {
+  return MoveXPos2Extreme(x, false);
+}
 
 double CursorTracker::MoveXPos2Extreme(double x, bool largest) const {
   const Axis* horizontal = cursor_->GetCoord().GetHorizontalAxis().get();

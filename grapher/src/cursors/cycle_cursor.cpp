@@ -29,7 +29,8 @@ int CycleCursor::GetMaxRevCount() const {
     const auto* orbit = dynamic_cast<const OrbitSeries*>(series);
     if (orbit != nullptr && orbit->IsVisible()) best = std::max(best, orbit->GetRevCount());
   }
-  return static_cast<int>(std::min<unsigned>(best, static_cast<unsigned>(std::numeric_limits<int>::max())));
+  return static_cast<int>(
+      std::min<unsigned>(best, static_cast<unsigned>(std::numeric_limits<int>::max())));
 }
 
 namespace {
@@ -43,7 +44,8 @@ void DrawRevolution(Canvas& canvas, const Revolutions& series, int index, const 
   const unsigned long long start = static_cast<unsigned long long>(index) * n;
   // A revolution the series does not hold in full (or one whose start no int can give) is not
   // drawn: its buffer would keep the points of an earlier one.
-  if (n == 0 || start + n > series.GetSize() || start > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+  if (n == 0 || start + n > series.GetSize() ||
+      start > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
     return;
   }
   points.assign(n, CPoint());
@@ -58,10 +60,12 @@ void CycleCursor::OnDraw(Canvas& canvas) {
   const AxisCoord& coord = GetCoord();
   std::vector<CPoint> points;
   if (coord.GetHorizontalAxis() && coord.GetVerticalAxis()) {
-    canvas.OpenClipBox(CRect(coord.PositionMinX(), coord.PositionMaxY(), coord.PositionMaxX(), coord.PositionMinY()));
+    canvas.OpenClipBox(CRect(coord.PositionMinX(), coord.PositionMaxY(), coord.PositionMaxX(),
+                             coord.PositionMinY()));
     for (Series* series : coord.GetHorizontalAxis()->GetSeries()) {
       const auto* orbit = dynamic_cast<const OrbitSeries*>(series);
-      if (orbit != nullptr && orbit->IsVisible()) DrawRevolution(canvas, *orbit, revIndex_, GetPen(), points);
+      if (orbit != nullptr && orbit->IsVisible())
+        DrawRevolution(canvas, *orbit, revIndex_, GetPen(), points);
     }
     canvas.CloseClipBox();
   }

@@ -21,8 +21,12 @@ using detail::kNoMove;
 namespace {
 
 // The plane numbers a cursor may stand on.
-int StartPlane(const PlaneSeries3d& series) { return series.GetStartPlaneIndex(); }
-int EndPlane(const PlaneSeries3d& series) { return series.GetEndPlaneIndex(); }
+int StartPlane(const PlaneSeries3d& series) {
+  return series.GetStartPlaneIndex();
+}
+int EndPlane(const PlaneSeries3d& series) {
+  return series.GetEndPlaneIndex();
+}
 
 Series* FirstSeries(const Axis& axis) {
   const auto& list = axis.GetSeries();

@@ -29,7 +29,9 @@ using detail::VisibleSeries;
 LineCursor::LineCursor(ChartCtrl& chart) : Cursor(chart), pointer_(chart, *this) {}
 LineCursor::~LineCursor() = default;
 
-void LineCursor::Notify() { GetChart().SendCursorNotifyMessage(NM_CHART_CURSOR_MOVED, this); }
+void LineCursor::Notify() {
+  GetChart().SendCursorNotifyMessage(NM_CHART_CURSOR_MOVED, this);
+}
 
 // ---- positions ----
 
@@ -69,7 +71,8 @@ void LineCursor::SetZIndex(int index) {
 
 bool LineCursor::IsVisibleOnChart() const {
   const AxisCoord& coord = GetCoord();
-  return IsVisible() && coord.GetHorizontalAxis() && xPos_ >= coord.PointMinX() && xPos_ <= coord.PointMaxX();
+  return IsVisible() && coord.GetHorizontalAxis() && xPos_ >= coord.PointMinX() &&
+         xPos_ <= coord.PointMaxX();
 }
 
 void LineCursor::OptimalPosition() {
@@ -136,8 +139,9 @@ bool LineCursor::ShowsThreshold() const {
   // The chart's active cursor now, not the flag of the last paint: a click must not find a line
   // that the next paint takes away.
   ChartCtrl& chart = GetChart();
-  return !chart.GetAspect().IsView3D() && chart.GetActiveCursor().get() == this && GetTracker().GetStyle() == CursorTracker::Peaks &&
-         GetCoord().GetVerticalAxis() && GetCoord().GetHorizontalAxis();
+  return !chart.GetAspect().IsView3D() && chart.GetActiveCursor().get() == this &&
+         GetTracker().GetStyle() == CursorTracker::Peaks && GetCoord().GetVerticalAxis() &&
+         GetCoord().GetHorizontalAxis();
 }
 
 namespace {
@@ -188,7 +192,8 @@ std::optional<LineCursor::Segment> LineCursor::GetSegment(LineType type) const {
   switch (type) {
     case XLine: {
       if (horizontal == nullptr || vertical == nullptr || depth == nullptr) return std::nullopt;
-      if (FirstWithValues(*horizontal) == nullptr || xPos_ < coord.PointMinX() || xPos_ > coord.PointMaxX()) {
+      if (FirstWithValues(*horizontal) == nullptr || xPos_ < coord.PointMinX() ||
+          xPos_ > coord.PointMaxX()) {
         return std::nullopt;
       }
       if (view3D) {
@@ -196,12 +201,15 @@ std::optional<LineCursor::Segment> LineCursor::GetSegment(LineType type) const {
                        coord.Position(xPos_, coord.PointMinY(), coord.PointMaxZ())};
       }
       const int x = coord.PositionX(xPos_);
-      return Segment{CPoint(x, vertical->GetPosMinimum()), CPoint(x, vertical->GetPosMaximum() - 1)};
+      return Segment{CPoint(x, vertical->GetPosMinimum()),
+                     CPoint(x, vertical->GetPosMaximum() - 1)};
     }
     case YLine: {
-      if (vertical == nullptr || yPos_ < coord.PointMinY() || yPos_ > coord.PointMaxY()) return std::nullopt;
+      if (vertical == nullptr || yPos_ < coord.PointMinY() || yPos_ > coord.PointMaxY())
+        return std::nullopt;
       const int y = coord.PositionY(yPos_);
-      return Segment{CPoint(vertical->GetPosAxis(), y), CPoint(vertical->GetPosAxis() + vertical->GetGridLength(), y)};
+      return Segment{CPoint(vertical->GetPosAxis(), y),
+                     CPoint(vertical->GetPosAxis() + vertical->GetGridLength(), y)};
     }
     case ZLine: {
       if (view3D) {
@@ -210,15 +218,18 @@ std::optional<LineCursor::Segment> LineCursor::GetSegment(LineType type) const {
         return Segment{coord.Position(coord.PointMinX(), coord.PointMinY(), *z),
                        coord.Position(coord.PointMaxX(), coord.PointMinY(), *z)};
       }
-      if (vertical == nullptr || zPos_ < coord.PointMinY() || zPos_ > coord.PointMaxY()) return std::nullopt;
+      if (vertical == nullptr || zPos_ < coord.PointMinY() || zPos_ > coord.PointMaxY())
+        return std::nullopt;
       const int y = coord.PositionY(zPos_);
-      const int length = vertical->IsSecondary() ? -vertical->GetGridLength() : vertical->GetGridLength();
+      const int length =
+          vertical->IsSecondary() ? -vertical->GetGridLength() : vertical->GetGridLength();
       return Segment{CPoint(vertical->GetPosAxis(), y), CPoint(vertical->GetPosAxis() + length, y)};
     }
     case SlantLine: {
       // X over Z through the origin: the depth (in 2D the vertical value) of an order line is
       // positive.
-      if (zPos_ <= 0 || horizontal == nullptr || vertical == nullptr || (view3D && depth == nullptr)) {
+      if (zPos_ <= 0 || horizontal == nullptr || vertical == nullptr ||
+          (view3D && depth == nullptr)) {
         return std::nullopt;
       }
       const double lo = view3D ? coord.PointMinZ() : coord.PointMinY();
@@ -230,7 +241,8 @@ std::optional<LineCursor::Segment> LineCursor::GetSegment(LineType type) const {
         double x = r * z;
         if (x < horizontal->GetMinimum()) x = horizontal->GetMinimum(), z = x / r;
         if (x > horizontal->GetMaximum()) x = horizontal->GetMaximum(), z = x / r;
-        return view3D ? coord.Position(x, coord.PointMinY(), z) : CPoint(coord.PositionX(x), coord.PositionY(z));
+        return view3D ? coord.Position(x, coord.PointMinY(), z)
+                      : CPoint(coord.PositionX(x), coord.PositionY(z));
       };
       return Segment{end(lo), end(hi)};
     }
@@ -264,7 +276,8 @@ void LineCursor::OnDraw(Canvas& canvas) {
         canvas.CloseClipBox();
         const int size = GetMarkSize();
         const int h = 2 * size / 3;
-        const CPoint mark[3] = {CPoint(right, y), CPoint(right + size, y - h), CPoint(right + size, y + h)};
+        const CPoint mark[3] = {CPoint(right, y), CPoint(right + size, y - h),
+                                CPoint(right + size, y + h)};
         canvas.Polygon(mark, 3, GetBrush());
       }
       GetOutline().DrawXLine(canvas, x);
@@ -346,14 +359,16 @@ LineCursor::Area LineCursor::HitTestArea(CPoint point) const {
         return AreaThreshold;
       }
     }
-    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), line->to.x, GetName(), point)) return AreaLabel;
+    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), line->to.x, GetName(), point))
+      return AreaLabel;
   }
   if (hits(YLine)) return AreaYLine;
   if (hits(ZLine)) return AreaZLine;
   if (hits(SlantLine)) return AreaSlantLine;
   // A hidden box keeps the rectangle it had when last drawn: it must not be grabbed.
   const CursorMarker& marker = GetMarker();
-  if (marker.IsVisible() && !marker.IsFixedPostion() && marker.GetRect().PtInRect(point)) return AreaMarker;
+  if (marker.IsVisible() && !marker.IsFixedPostion() && marker.GetRect().PtInRect(point))
+    return AreaMarker;
   return AreaNone;
 }
 
@@ -361,13 +376,21 @@ bool LineCursor::OnSetCursor(CPoint point, HitFlags flags) {
   if (!IsVisible() || !IsMovable()) return false;
   Qt::CursorShape shape = Qt::ArrowCursor;
   switch (HitTestArea(point)) {
-    case AreaXLine: shape = Qt::SizeHorCursor; break;
-    case AreaLabel: shape = Qt::SizeAllCursor; break;
-    case AreaSlantLine: shape = Qt::SizeFDiagCursor; break;
+    case AreaXLine:
+      shape = Qt::SizeHorCursor;
+      break;
+    case AreaLabel:
+      shape = Qt::SizeAllCursor;
+      break;
+    case AreaSlantLine:
+      shape = Qt::SizeFDiagCursor;
+      break;
     case AreaThreshold:
     case AreaYLine:
     case AreaZLine:
-    case AreaMarker: shape = Qt::SizeVerCursor; break;
+    case AreaMarker:
+      shape = Qt::SizeVerCursor;
+      break;
     case AreaNone:
       if (!HasHit(flags, kHitPlot) && !HasHit(flags, kHitDiagram)) return false;
       shape = Qt::CrossCursor;
@@ -391,7 +414,9 @@ bool LineCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   }
   const double x0 = xPos_, y0 = yPos_, z0 = zPos_;
   ChartCtrl& chart = GetChart();
-  auto step = [this, area, x0, y0, z0](CPoint start, CPoint current) { OnDrag(area, x0, y0, z0, start, current); };
+  auto step = [this, area, x0, y0, z0](CPoint start, CPoint current) {
+    OnDrag(area, x0, y0, z0, start, current);
+  };
   // A chart that is not on screen gets no mouse input to end a drag with: the click alone moves.
   if (!chart.IsWindow() || !chart.isVisible()) {
     step(point, point);
@@ -413,11 +438,13 @@ void LineCursor::OnDrag(Area area, double, double, double, CPoint, CPoint curren
     if (HasLine(XLine) || HasLine(SlantLine)) {
       if (area == AreaMarker) {
         CursorMarker& marker = GetMarker();
-        const Axis& left = GetDiagram() != nullptr ? static_cast<const Axis&>(GetDiagram()->GetLeftAxis())
-                                                   : static_cast<const Axis&>(chart.GetLeftAxis());
+        const Axis& left = GetDiagram() != nullptr
+                               ? static_cast<const Axis&>(GetDiagram()->GetLeftAxis())
+                               : static_cast<const Axis&>(chart.GetLeftAxis());
         int top = current.y - marker.GetYOffset();
         // The box may not be dragged below the plot.
-        if (top + marker.GetHeight() > left.GetPosMinimum()) top = left.GetPosMinimum() - marker.GetHeight();
+        if (top + marker.GetHeight() > left.GetPosMinimum())
+          top = left.GetPosMinimum() - marker.GetHeight();
         marker.SetTop(top);
         chart.Invalidate(false);
         return;
@@ -432,15 +459,23 @@ void LineCursor::OnDrag(Area area, double, double, double, CPoint, CPoint curren
       case AreaXLine:
       case AreaSlantLine:
       case AreaLabel:
-      case AreaMarker: xPos_ = tracker.CalcXPos(coord.PointX(current), coord.PointY(current)); break;
-      case AreaYLine: yPos_ = tracker.CalcYPos(coord.PointY(current)); break;
-      case AreaZLine: zPos_ = tracker.CalcZPos(depth, false); break;
+      case AreaMarker:
+        xPos_ = tracker.CalcXPos(coord.PointX(current), coord.PointY(current));
+        break;
+      case AreaYLine:
+        yPos_ = tracker.CalcYPos(coord.PointY(current));
+        break;
+      case AreaZLine:
+        zPos_ = tracker.CalcZPos(depth, false);
+        break;
       case AreaThreshold: {
         const double y = coord.PointY(current);
-        tracker.SetPeakThreshold(coord.GetVerticalAxis()->IsDecibels() ? std::pow(10.0, y * 0.05) : y);
+        tracker.SetPeakThreshold(coord.GetVerticalAxis()->IsDecibels() ? std::pow(10.0, y * 0.05)
+                                                                       : y);
         break;
       }
-      case AreaNone: break;
+      case AreaNone:
+        break;
     }
   }
   Sync();
@@ -462,13 +497,16 @@ struct PeakLimits {
 PeakLimits KeyPeakLimits(const LineCursor& cursor, double floorDb) {
   const double t = cursor.GetTracker().GetPeakThreshold();
   const Axis* vertical = cursor.GetCoord().GetVerticalAxis().get();
-  if (vertical != nullptr && vertical->IsDecibels()) return {t > 0 ? 20.0 * std::log10(t) : floorDb, 1.0};
+  if (vertical != nullptr && vertical->IsDecibels())
+    return {t > 0 ? 20.0 * std::log10(t) : floorDb, 1.0};
   return {t, std::fabs(t) * 0.1};
 }
 
 double ExtraXAt(const Series& s, int index) {
   const ValueList& extra = s.GetExtraXs();
-  return index >= 0 && static_cast<unsigned>(index) < extra.GetSize() ? extra[static_cast<unsigned>(index)] : 0.0;
+  return index >= 0 && static_cast<unsigned>(index) < extra.GetSize()
+             ? extra[static_cast<unsigned>(index)]
+             : 0.0;
 }
 
 }  // namespace
@@ -567,8 +605,8 @@ void LineCursor::StepPeak(bool right) {
   }
 }
 
-bool LineCursor::StepPlanes(const PlaneSeries3d& series, unsigned n, bool right, bool peaks, double& x,
-                            int& index) const {
+bool LineCursor::StepPlanes(const PlaneSeries3d& series, unsigned n, bool right, bool peaks,
+                            double& x, int& index) const {
   const CursorTracker& tracker = GetTracker();
   double best = DBL_MAX;
   for (unsigned k = 0; k < series.GetPlaneCount(); ++k) {
@@ -619,7 +657,8 @@ void LineCursor::ToExtreme(bool largest) {
     if (data == nullptr) continue;
     int index = 0;
     const unsigned n = static_cast<unsigned>(end - start + 1);
-    const double m = largest ? Math::MaxIndex(data + start, n, index) : Math::MinIndex(data + start, n, index);
+    const double m =
+        largest ? Math::MaxIndex(data + start, n, index) : Math::MinIndex(data + start, n, index);
     if (largest ? m > best : m < best) {
       best = m;
       xIndex_ = start + index;
@@ -671,7 +710,8 @@ void LineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
         if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
           for (unsigned k = 0; k < planes->GetPlaneCount(); ++k) {
             const auto plane = planes->GetPlane(k);
-            toEnd(plane->GetXValues(), static_cast<int>(std::min(plane->GetSize(), plane->GetXValues().GetSize())));
+            toEnd(plane->GetXValues(),
+                  static_cast<int>(std::min(plane->GetSize(), plane->GetXValues().GetSize())));
           }
           continue;
         }
@@ -722,7 +762,8 @@ GapLineCursor::~GapLineCursor() = default;
 
 int GapLineCursor::GetMaxIndex() const {
   int result = INT_MAX;
-  for (Series* s : LineSeriesOf(GetChart())) result = std::min(result, static_cast<int>(s->GetSize()) - 1);
+  for (Series* s : LineSeriesOf(GetChart()))
+    result = std::min(result, static_cast<int>(s->GetSize()) - 1);
   return result;
 }
 
@@ -740,8 +781,8 @@ void GapLineCursor::OnDraw(Canvas& canvas) {
     reposition = true;
     SetXIndexOnly(index);
   }
-  canvas.OpenClipBox(CRect(horizontal->GetPosMinimum(), vertical->GetPosMaximum(), horizontal->GetPosMaximum() + 1,
-                           vertical->GetPosMinimum() + 1));
+  canvas.OpenClipBox(CRect(horizontal->GetPosMinimum(), vertical->GetPosMaximum(),
+                           horizontal->GetPosMaximum() + 1, vertical->GetPosMinimum() + 1));
   bool notified = false;
   for (Series* s : LineSeriesOf(GetChart())) {
     const auto i = static_cast<unsigned>(index);
@@ -774,11 +815,12 @@ LineCursor::Area GapLineCursor::HitTestArea(CPoint point) const {
     const double x = s->GetXValues().GetAt(static_cast<unsigned>(index));
     if (!HasLine(XLine) || x < coord.PointMinX() || x > coord.PointMaxX()) continue;
     const int px = coord.PositionX(x);
-    if (HitTestSegment(point, CPoint(px, vertical->GetPosMinimum()), CPoint(px, vertical->GetPosMaximum() - 1),
-                       GetHitTolerance())) {
+    if (HitTestSegment(point, CPoint(px, vertical->GetPosMinimum()),
+                       CPoint(px, vertical->GetPosMaximum() - 1), GetHitTolerance())) {
       return AreaXLine;
     }
-    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), px, GetName(), point)) return AreaLabel;
+    if (IsLabelVisible() && GetLabel().HitTest(MeasuringCanvas(), px, GetName(), point))
+      return AreaLabel;
   }
   return AreaNone;
 }
@@ -794,7 +836,8 @@ void GapLineCursor::OnKeyDown(unsigned key, unsigned repeat, unsigned) {
   }
   int index = GetXIndex();
   if (data && key == kVkLeft) index = std::max(0, index - n);
-  if (data && key == kVkRight) index = static_cast<int>(std::min<long long>(GetMaxIndex(), 1LL * index + n));
+  if (data && key == kVkRight)
+    index = static_cast<int>(std::min<long long>(GetMaxIndex(), 1LL * index + n));
   SetXIndex(index);
   Notify();
   chart.InvalidateCursor();

@@ -16,10 +16,12 @@ namespace Quarn::Chart {
 
 OrbitPointCursor::~OrbitPointCursor() = default;
 
-void OrbitPointCursor::OnDraw(Canvas& canvas) { DrawPoints(canvas, true); }
+void OrbitPointCursor::OnDraw(Canvas& canvas) {
+  DrawPoints(canvas, true);
+}
 
-std::wstring OrbitPointCursor::GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y,
-                                             double y2) const {
+std::wstring OrbitPointCursor::GetMarkerText(const boost::shared_ptr<Series>& series, double x,
+                                             double y, double y2) const {
   std::wstring text = GetMarkTextFromHandler(series);
   if (!text.empty()) return text;
   const auto* orbit = dynamic_cast<const OrbitSeries*>(series.get());

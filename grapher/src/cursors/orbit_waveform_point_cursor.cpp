@@ -14,7 +14,9 @@ OrbitWaveformPointCursor::~OrbitWaveformPointCursor() = default;
 
 namespace {
 
-bool Inside(const Axis& axis, double v) { return v >= axis.GetMinimum() && v <= axis.GetMaximum(); }
+bool Inside(const Axis& axis, double v) {
+  return v >= axis.GetMinimum() && v <= axis.GetMaximum();
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void OrbitWaveformPointCursor::OnDraw(Canvas& canvas) {
         DrawSymbol(canvas, t.x, t.y, w / 2, h / 2, GetSymbol());
         canvas.CloseClipBox();
         marker.Draw(canvas, t.x + w / 2 + 2, t.y - h / 2 + 2,
-                    GetFormat().ToValueString(pos, false, false) + L"\n" + orbit->GetFormat().ToValueString(v, false, false));
+                    GetFormat().ToValueString(pos, false, false) + L"\n" +
+                        orbit->GetFormat().ToValueString(v, false, false));
       }
     }
   }

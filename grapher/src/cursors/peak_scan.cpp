@@ -8,17 +8,20 @@
 
 namespace Quarn::Chart {
 
-PeakScan::PeakScan(const CustomSeries& series, double threshold, double minimumHeight, bool bothSigns)
+PeakScan::PeakScan(const CustomSeries& series, double threshold, double minimumHeight,
+                   bool bothSigns)
     : y_(series.GetYValues()),
       size_(series.GetSize()),
       threshold_(threshold),
       height_(minimumHeight > 0.0 ? minimumHeight : 0.0),
       bothSigns_(bothSigns) {}
 
-PeakScan::Outcome PeakScan::Walk(unsigned from, int step, double v, double s, bool strictFirst) const {
+PeakScan::Outcome PeakScan::Walk(unsigned from, int step, double v, double s,
+                                 bool strictFirst) const {
   double prev = y_[from];
   bool first = true;
-  for (long long j = static_cast<long long>(from) + step; j >= 0 && j < static_cast<long long>(size_); j += step) {
+  for (long long j = static_cast<long long>(from) + step;
+       j >= 0 && j < static_cast<long long>(size_); j += step) {
     const double w = y_[static_cast<unsigned>(j)];
     const double d = (w - prev) * s;
     const double allowed = (strictFirst && first) ? 0.0 : std::fabs(prev) * kPeakSlopeTolerance;

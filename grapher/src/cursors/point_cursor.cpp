@@ -23,7 +23,9 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // The value at i of a list, 0 for an index outside it.
-double At(const ValueList& list, int i) { return i < 0 ? 0.0 : list[static_cast<unsigned>(i)]; }
+double At(const ValueList& list, int i) {
+  return i < 0 ? 0.0 : list[static_cast<unsigned>(i)];
+}
 
 }  // namespace
 
@@ -59,9 +61,13 @@ double PointCursor::CalcNearest(double x, int& index, bool extra) const {
   return result;
 }
 
-double PointCursor::CalcPosition(double x, int& index) const { return CalcNearest(x, index, false); }
+double PointCursor::CalcPosition(double x, int& index) const {
+  return CalcNearest(x, index, false);
+}
 
-double PointCursor::CalcPosition2(double x, int& index) const { return CalcNearest(x, index, true); }
+double PointCursor::CalcPosition2(double x, int& index) const {
+  return CalcNearest(x, index, true);
+}
 
 void PointCursor::SetPos(double x) {
   pos_ = CalcPosition(x, index_);
@@ -73,7 +79,9 @@ void PointCursor::SetPos(double x) {
   if (hasPos2_) pos2_ = second[static_cast<unsigned>(index_)];
 }
 
-void PointCursor::SetPos2(double x) { pos2_ = CalcPosition2(x, index_); }
+void PointCursor::SetPos2(double x) {
+  pos2_ = CalcPosition2(x, index_);
+}
 
 void PointCursor::SetIndex(int i) {
   index_ = i;
@@ -81,7 +89,8 @@ void PointCursor::SetIndex(int i) {
     if (!series || !series->IsVisible()) continue;
     const unsigned n = series->GetSize();
     if (n > 0) {
-      const int limited = std::clamp(i, 0, static_cast<int>(std::min<unsigned>(n - 1, std::numeric_limits<int>::max())));
+      const int limited = std::clamp(
+          i, 0, static_cast<int>(std::min<unsigned>(n - 1, std::numeric_limits<int>::max())));
       last_ = static_cast<unsigned>(limited) == n - 1;
       SetPosByIndex(series, limited);
     }
@@ -128,7 +137,8 @@ void PointCursor::AppendXLines(const Series& series, std::vector<std::wstring>& 
   const bool days = x.GetSize() > 0 && x.GetMaxValue() - x.GetMinValue() >= 1.0;
   lines.push_back(days ? f.ToString(pos_, true, false, Formatter::Date, false) : std::wstring());
   lines.push_back(f.ToString(pos_, true, false, Formatter::Time, false));
-  lines.push_back(hasPos2_ ? ToFloatingPointString(pos2_, 0, DecimalPlaces, false) + series.GetCurExtraXs()->GetUnit()
+  lines.push_back(hasPos2_ ? ToFloatingPointString(pos2_, 0, DecimalPlaces, false) +
+                                 series.GetCurExtraXs()->GetUnit()
                            : std::wstring());
 }
 
@@ -166,7 +176,8 @@ void PointCursor::DrawPoints(Canvas& canvas, bool orbits) {
     if (fixed) {
       if (firstDrawn && coord.GetHorizontalAxis()) AppendXLines(*series, lines);
       firstDrawn = false;
-      if (!marker.IsHideYValues()) lines.push_back(PolarLine(y, y2, orbit != nullptr && orbits ? orbit->GetDirScale() : 1.0));
+      if (!marker.IsHideYValues())
+        lines.push_back(PolarLine(y, y2, orbit != nullptr && orbits ? orbit->GetDirScale() : 1.0));
     } else {
       marker.Draw(canvas, s.x + cx_ / 2 + 2, s.y - cy_ / 2 + 2, GetMarkerText(series, pos_, y, y2));
     }
@@ -174,9 +185,12 @@ void PointCursor::DrawPoints(Canvas& canvas, bool orbits) {
   if (fixed) marker.SetLines(lines);
 }
 
-void PointCursor::OnDraw(Canvas& canvas) { DrawPoints(canvas, false); }
+void PointCursor::OnDraw(Canvas& canvas) {
+  DrawPoints(canvas, false);
+}
 
-std::wstring PointCursor::GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y, double y2) const {
+std::wstring PointCursor::GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y,
+                                        double y2) const {
   std::wstring text = GetMarkTextFromHandler(series);
   if (!text.empty()) return text;
   const auto* line2d = dynamic_cast<const Line2dSeries*>(series.get());
@@ -190,14 +204,17 @@ std::wstring PointCursor::GetMarkerText(const boost::shared_ptr<Series>& series,
 PointCursor::Area PointCursor::HitTestArea(CPoint point) const {
   if (!IsVisible()) return AreaNone;
   const AxisCoord& coord = GetCoord();
-  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis()) return AreaNone;
+  if (!coord.GetHorizontalAxis() || !coord.GetVerticalAxis() || !coord.GetAxialAxis())
+    return AreaNone;
   for (const auto& series : GetChart().GetSeriesList()) {
     if (!series || !series->IsVisible()) continue;
     const auto* line2d = dynamic_cast<const Line2dSeries*>(series.get());
     if (line2d == nullptr) continue;
     double y = 0.0;
     double y2 = 0.0;
-    if (!InterpolationY(*line2d, pos_, y, y2, -1, -1) || !coord.IsValueInRange(y, y2, line2d->GetZOrder())) continue;
+    if (!InterpolationY(*line2d, pos_, y, y2, -1, -1) ||
+        !coord.IsValueInRange(y, y2, line2d->GetZOrder()))
+      continue;
     const CPoint s = line2d->ValueToScreen(y, y2, line2d->GetZOrder());
     const int w = line2d->GetPointer().GetWidth();
     const int h = line2d->GetPointer().GetHeight();
@@ -207,7 +224,9 @@ PointCursor::Area PointCursor::HitTestArea(CPoint point) const {
   return AreaNone;
 }
 
-bool PointCursor::HitTest(CPoint point) const { return HitTestArea(point) != AreaNone; }
+bool PointCursor::HitTest(CPoint point) const {
+  return HitTestArea(point) != AreaNone;
+}
 
 bool PointCursor::OnSetCursor(CPoint point, HitFlags) {
   if (!IsVisible() || !IsMovable()) return false;
@@ -221,19 +240,23 @@ void PointCursor::RunDrag(CPoint point, Area area) {
   // program removes it from the chart meanwhile.
   const boost::shared_ptr<Cursor> keep = weak_from_this().lock();
   const double start = pos_;
-  Dragger(GetChart()).StartDragging(
-      point, [this, area, start](CPoint from, CPoint to) { OnDrag(area, start, from, to); }, false);
+  Dragger(GetChart())
+      .StartDragging(
+          point, [this, area, start](CPoint from, CPoint to) { OnDrag(area, start, from, to); },
+          false);
 }
 
 bool PointCursor::OnClick(CPoint point, HitFlags flags, ChartBase*) {
   if (!IsVisible() || !IsMovable()) return false;
   const Area area = HitTestArea(point);
-  if (area == AreaNone && !(GetAction() == ActionMoveToClick && HasHit(flags, kHitPlot))) return false;
+  if (area == AreaNone && !(GetAction() == ActionMoveToClick && HasHit(flags, kHitPlot)))
+    return false;
   RunDrag(point, area);
   return true;
 }
 
-bool PointCursor::FindNearestPoint(CPoint point, boost::shared_ptr<Series>& nearest, int& index) const {
+bool PointCursor::FindNearestPoint(CPoint point, boost::shared_ptr<Series>& nearest,
+                                   int& index) const {
   // Squared pixel distances order the points as the distances do, without a square root each.
   double best = std::numeric_limits<double>::infinity();
   bool found = false;
@@ -245,7 +268,8 @@ bool PointCursor::FindNearestPoint(CPoint point, boost::shared_ptr<Series>& near
     const double z = line2d->GetZOrder();
     const unsigned n = std::min<unsigned>(line2d->GetSize(), std::numeric_limits<int>::max());
     for (unsigned i = 0; i < n; ++i) {
-      const CPoint p = flip ? line2d->ValueToScreen(-line2d->GetY(i), line2d->GetY2(i), z) : line2d->ValueToScreen(i);
+      const CPoint p = flip ? line2d->ValueToScreen(-line2d->GetY(i), line2d->GetY2(i), z)
+                            : line2d->ValueToScreen(i);
       const double dx = static_cast<double>(point.x) - p.x;
       const double dy = static_cast<double>(point.y) - p.y;
       const double d = dx * dx + dy * dy;
@@ -287,7 +311,8 @@ void PointCursor::OnKeyDown(unsigned key, unsigned, unsigned) {
     double next = pos_;
     for (const auto& series : list) {
       if (!series || !series->IsVisible() || series->GetSize() == 0) continue;
-      const int last = static_cast<int>(std::min<unsigned>(series->GetSize() - 1, std::numeric_limits<int>::max()));
+      const int last = static_cast<int>(
+          std::min<unsigned>(series->GetSize() - 1, std::numeric_limits<int>::max()));
       const ValueList& x = *series->GetCurXValues();
       int k = 0;
       if (key == kVkEnd) {

@@ -19,9 +19,12 @@ constexpr COLORREF kAnnotationColor = 0xE0FFFF;  // light yellow
 
 }  // namespace
 
-Annotation::Annotation(ChartCtrl& chart) : TextShapePosition(chart) { GetBrush().SetColor(kAnnotationColor); }
+Annotation::Annotation(ChartCtrl& chart) : TextShapePosition(chart) {
+  GetBrush().SetColor(kAnnotationColor);
+}
 
-Annotation::Annotation(ChartCtrl& chart, const std::wstring& text, int left, int top) : Annotation(chart) {
+Annotation::Annotation(ChartCtrl& chart, const std::wstring& text, int left, int top)
+    : Annotation(chart) {
   SetText(text);
   SetLeft(left);
   SetTop(top);
@@ -53,7 +56,9 @@ void Annotation::OnDraw(Canvas& canvas) {
   Draw(canvas, GetLeft(), GetTop());
 }
 
-bool Annotation::HitTest(CPoint point) const { return IsVisible() && GetRect().PtInRect(point); }
+bool Annotation::HitTest(CPoint point) const {
+  return IsVisible() && GetRect().PtInRect(point);
+}
 
 bool Annotation::OnClick(CPoint point) {
   if (!HitTest(point) || !movable_) return false;
@@ -98,7 +103,9 @@ bool Annotation::OnSetCursor(CPoint point) {
 // ---- editor ----
 
 AnnotationInPlaceEdit::AnnotationInPlaceEdit(Annotation& annotation, InPlaceEditLink& link)
-    : core_(*this, annotation.GetChart(), link), annotation_(&annotation), font_(annotation.GetFont().CreateFontW()) {}
+    : core_(*this, annotation.GetChart(), link),
+      annotation_(&annotation),
+      font_(annotation.GetFont().CreateFontW()) {}
 
 AnnotationInPlaceEdit::~AnnotationInPlaceEdit() = default;
 
@@ -128,8 +135,10 @@ void AnnotationInPlaceEdit::Grow() {
   QRect measured = QFontMetrics(font_).boundingRect(bounds, Qt::TextWordWrap, toPlainText());
   measured.adjust(-4, -4, 4, 4);
   const CRect client = core_.ChartClient();
-  if (rect_.Width() < measured.width()) rect_.right = std::min(rect_.left + measured.width(), client.right);
-  if (rect_.Height() < measured.height()) rect_.bottom = std::min(rect_.top + measured.height(), client.bottom);
+  if (rect_.Width() < measured.width())
+    rect_.right = std::min(rect_.left + measured.width(), client.right);
+  if (rect_.Height() < measured.height())
+    rect_.bottom = std::min(rect_.top + measured.height(), client.bottom);
   setGeometry(rect_.left, rect_.top, std::max(rect_.Width(), 1), std::max(rect_.Height(), 1));
 }
 
@@ -170,11 +179,17 @@ void AnnotationManager::Remove(const boost::shared_ptr<Annotation>& annotation) 
   list_.erase(std::remove(list_.begin(), list_.end(), annotation), list_.end());
 }
 
-AnnotationManager::iterator AnnotationManager::Remove(const_iterator position) { return list_.erase(position); }
+AnnotationManager::iterator AnnotationManager::Remove(const_iterator position) {
+  return list_.erase(position);
+}
 
-AnnotationManager::iterator AnnotationManager::Remove(unsigned index) { return list_.erase(list_.begin() + index); }
+AnnotationManager::iterator AnnotationManager::Remove(unsigned index) {
+  return list_.erase(list_.begin() + index);
+}
 
-void AnnotationManager::Clear() { list_.clear(); }
+void AnnotationManager::Clear() {
+  list_.clear();
+}
 
 void AnnotationManager::OnDraw(Canvas& canvas) {
   const List annotations = list_;

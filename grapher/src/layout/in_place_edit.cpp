@@ -26,16 +26,21 @@ struct InPlaceEditShared {
 
 namespace {
 
-QString ToQ(const std::wstring& s) { return QString::fromStdWString(s); }
+QString ToQ(const std::wstring& s) {
+  return QString::fromStdWString(s);
+}
 
 int TextWidth(const QFont& font, const QString& text) {
   int widest = 0;
   const QFontMetrics metrics(font);
-  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
   return widest;
 }
 
-void Place(QWidget& w, const CRect& r) { w.setGeometry(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
+void Place(QWidget& w, const CRect& r) {
+  w.setGeometry(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+}
 
 }  // namespace
 
@@ -43,15 +48,21 @@ void Place(QWidget& w, const CRect& r) { w.setGeometry(r.left, r.top, std::max(r
 
 InPlaceEditLink::InPlaceEditLink() : shared_(std::make_shared<detail::InPlaceEditShared>()) {}
 InPlaceEditLink::InPlaceEditLink(const InPlaceEditLink&) : InPlaceEditLink() {}
-InPlaceEditLink& InPlaceEditLink::operator=(const InPlaceEditLink&) { return *this; }
+InPlaceEditLink& InPlaceEditLink::operator=(const InPlaceEditLink&) {
+  return *this;
+}
 
 InPlaceEditLink::~InPlaceEditLink() {
   shared_->ownerAlive = false;
   Close();
 }
 
-bool InPlaceEditLink::IsOpen() const { return !shared_->editor.isNull(); }
-QWidget* InPlaceEditLink::GetEditor() const { return shared_->editor.data(); }
+bool InPlaceEditLink::IsOpen() const {
+  return !shared_->editor.isNull();
+}
+QWidget* InPlaceEditLink::GetEditor() const {
+  return shared_->editor.data();
+}
 
 void InPlaceEditLink::Close() {
   QPointer<QWidget> editor = shared_->editor;
@@ -90,7 +101,9 @@ bool InPlaceEditCore::MayCallOwner() const {
   return !cancelled_ && shared_->ownerAlive && shared_->editor == editor_;
 }
 
-void InPlaceEditCore::FocusChart() { chart_->setFocus(Qt::OtherFocusReason); }
+void InPlaceEditCore::FocusChart() {
+  chart_->setFocus(Qt::OtherFocusReason);
+}
 
 void InPlaceEditCore::Finish() {
   if (finished_) return;
@@ -100,12 +113,14 @@ void InPlaceEditCore::Finish() {
   editor_->deleteLater();
 }
 
-CRect InPlaceEditCore::ChartClient() const { return chart_->GetClientRect(); }
+CRect InPlaceEditCore::ChartClient() const {
+  return chart_->GetClientRect();
+}
 
 // ---- titles and cursor markers ----
 
-MultiLineInPlaceEdit::MultiLineInPlaceEdit(ChartCtrl& chart, const ChartFont& font, InPlaceEditLink& link,
-                                           EndEdit onEnd)
+MultiLineInPlaceEdit::MultiLineInPlaceEdit(ChartCtrl& chart, const ChartFont& font,
+                                           InPlaceEditLink& link, EndEdit onEnd)
     : core_(*this, chart, link), font_(font.CreateFontW()), onEnd_(std::move(onEnd)) {}
 
 MultiLineInPlaceEdit::~MultiLineInPlaceEdit() = default;
@@ -142,7 +157,8 @@ bool MultiLineInPlaceEdit::Begin(const CRect& rect, const std::vector<std::wstri
 
 void MultiLineInPlaceEdit::Grow() {
   const int width = TextWidth(font_, toPlainText() + QStringLiteral(" "));
-  if (rect_.Width() < width && rect_.left + width < core_.ChartClient().right) rect_.right = rect_.left + width;
+  if (rect_.Width() < width && rect_.left + width < core_.ChartClient().right)
+    rect_.right = rect_.left + width;
   Place(*this, rect_);
 }
 

@@ -43,13 +43,15 @@ void Panel::SetMarginUnits(MarginUnits units) {
 void Panel::Clip(CRect& rect) const {
   switch (units_) {
     case Pixels:
-      rect.SetRect(rect.left + GetLeft(), rect.top + GetTop(), rect.right - marginRight_, rect.bottom - marginBottom_);
+      rect.SetRect(rect.left + GetLeft(), rect.top + GetTop(), rect.right - marginRight_,
+                   rect.bottom - marginBottom_);
       break;
     case Percent: {
       // Products first, in 64 bits so that large margins cannot overflow.
       const long long w = rect.Width();
       const long long h = rect.Height();
-      rect.SetRect(rect.left + static_cast<int>(w * GetLeft() / 100), rect.top + static_cast<int>(h * GetTop() / 100),
+      rect.SetRect(rect.left + static_cast<int>(w * GetLeft() / 100),
+                   rect.top + static_cast<int>(h * GetTop() / 100),
                    rect.right - static_cast<int>(w * marginRight_ / 100),
                    rect.bottom - static_cast<int>(h * marginBottom_ / 100));
       break;

@@ -61,28 +61,49 @@ unsigned VirtualKeyFromQt(int qtKey) {
     return kVkF1 + static_cast<unsigned>(qtKey - Qt::Key_F1);
   }
   switch (qtKey) {
-    case Qt::Key_Backspace: return kVkBack;
-    case Qt::Key_Tab: return kVkTab;
+    case Qt::Key_Backspace:
+      return kVkBack;
+    case Qt::Key_Tab:
+      return kVkTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return kVkReturn;
-    case Qt::Key_Shift: return kVkShift;
-    case Qt::Key_Control: return kVkControl;
-    case Qt::Key_Alt: return kVkMenu;
-    case Qt::Key_Escape: return kVkEscape;
-    case Qt::Key_Space: return kVkSpace;
-    case Qt::Key_PageUp: return kVkPrior;
-    case Qt::Key_PageDown: return kVkNext;
-    case Qt::Key_End: return kVkEnd;
-    case Qt::Key_Home: return kVkHome;
-    case Qt::Key_Left: return kVkLeft;
-    case Qt::Key_Up: return kVkUp;
-    case Qt::Key_Right: return kVkRight;
-    case Qt::Key_Down: return kVkDown;
-    case Qt::Key_Insert: return kVkInsert;
-    case Qt::Key_Delete: return kVkDelete;
-    case Qt::Key_Plus: return kVkAdd;
-    case Qt::Key_Minus: return kVkSubtract;
-    default: return 0;
+    case Qt::Key_Enter:
+      return kVkReturn;
+    case Qt::Key_Shift:
+      return kVkShift;
+    case Qt::Key_Control:
+      return kVkControl;
+    case Qt::Key_Alt:
+      return kVkMenu;
+    case Qt::Key_Escape:
+      return kVkEscape;
+    case Qt::Key_Space:
+      return kVkSpace;
+    case Qt::Key_PageUp:
+      return kVkPrior;
+    case Qt::Key_PageDown:
+      return kVkNext;
+    case Qt::Key_End:
+      return kVkEnd;
+    case Qt::Key_Home:
+      return kVkHome;
+    case Qt::Key_Left:
+      return kVkLeft;
+    case Qt::Key_Up:
+      return kVkUp;
+    case Qt::Key_Right:
+      return kVkRight;
+    case Qt::Key_Down:
+      return kVkDown;
+    case Qt::Key_Insert:
+      return kVkInsert;
+    case Qt::Key_Delete:
+      return kVkDelete;
+    case Qt::Key_Plus:
+      return kVkAdd;
+    case Qt::Key_Minus:
+      return kVkSubtract;
+    default:
+      return 0;
   }
 }
 
@@ -100,15 +121,15 @@ std::optional<ChartMessage> TranslateInput(const QEvent& event, const QWidget& w
       m.screenPoint = ToPoint(e.globalPosition());
       m.point = ToPoint(widget.mapFromGlobal(e.globalPosition()));
       m.keys = KeysFrom(e.buttons(), e.modifiers());
-      m.penOrTouch = e.source() != Qt::MouseEventNotSynthesized ||
-                     e.device() == nullptr ||
+      m.penOrTouch = e.source() != Qt::MouseEventNotSynthesized || e.device() == nullptr ||
                      e.device()->type() != QInputDevice::DeviceType::Mouse;
       return m;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       const auto& e = static_cast<const QKeyEvent&>(event);
-      m.type = e.type() == QEvent::KeyPress ? ChartMessage::Type::KeyDown : ChartMessage::Type::KeyUp;
+      m.type =
+          e.type() == QEvent::KeyPress ? ChartMessage::Type::KeyDown : ChartMessage::Type::KeyUp;
       m.key = VirtualKeyFromQt(e.key());
       m.repeat = e.count() > 0 ? static_cast<unsigned>(e.count()) : 1u;
       m.flags = e.isAutoRepeat() ? kKeyFlagRepeat : 0;

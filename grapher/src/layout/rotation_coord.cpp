@@ -13,13 +13,17 @@ double WrapAngle(double degrees) {
   return r >= 360.0 ? 0.0 : r;
 }
 
-void RotationCoord::SetZeroAngle(double degrees) { zero_ = std::fmod(degrees + 360.0, 360.0); }
+void RotationCoord::SetZeroAngle(double degrees) {
+  zero_ = std::fmod(degrees + 360.0, 360.0);
+}
 
 double RotationCoord::NormalizeAngle(double degrees) const {
   const double r = std::fmod(degrees - zero_ + 360.0, 360.0);
   return dir_ == Clockwise ? 360.0 - r : r;
 }
 
-double RotationCoord::PositionAngle(double degrees) const { return std::fmod(zero_ + degrees + 360.0, 360.0); }
+double RotationCoord::PositionAngle(double degrees) const {
+  return std::fmod(zero_ + degrees + 360.0, 360.0);
+}
 
 }  // namespace Quarn::Chart

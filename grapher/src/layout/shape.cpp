@@ -10,7 +10,9 @@ namespace Quarn::Chart {
 
 Shape::Shape(ChartCtrl& chart) : ChartBase(chart), pen_(chart), brush_(chart, RGB(255, 255, 255)) {}
 
-Shape::~Shape() { Reset(); }
+Shape::~Shape() {
+  Reset();
+}
 
 void Shape::Draw(Canvas& canvas, const CRect& rect) const {
   if (!visible_ || transparent_) return;

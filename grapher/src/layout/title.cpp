@@ -16,8 +16,9 @@ Title::~Title() = default;
 
 void Title::BeginEditing() {
   // The editor frees itself, also when it cannot be shown.
-  auto* editor = new TitleInPlaceEdit(GetChart(), GetFont(), editLink_,
-                                      [this](const std::vector<std::wstring>& lines) { OnEndEdit(lines); });
+  auto* editor =
+      new TitleInPlaceEdit(GetChart(), GetFont(), editLink_,
+                           [this](const std::vector<std::wstring>& lines) { OnEndEdit(lines); });
   editor->Begin(GetRect(), GetLines());
 }
 
@@ -52,11 +53,13 @@ void Title::OnMeasureItem(Canvas& canvas, CRect& rect) {
   }
 }
 
-void Title::OnDraw(Canvas& canvas) { TextShape::Draw(canvas, GetLeft(), GetTop()); }
+void Title::OnDraw(Canvas& canvas) {
+  TextShape::Draw(canvas, GetLeft(), GetTop());
+}
 
 bool Title::HitTest(CPoint point) const {
-  return IsVisible() && GetLeft() < point.x && point.x < GetLeft() + GetWidth() && GetTop() < point.y &&
-         point.y < GetTop() + GetHeight();
+  return IsVisible() && GetLeft() < point.x && point.x < GetLeft() + GetWidth() &&
+         GetTop() < point.y && point.y < GetTop() + GetHeight();
 }
 
 void Title::OnClick(CPoint point) {
@@ -69,7 +72,9 @@ bool Title::OnSetCursor(CPoint point) {
   return true;
 }
 
-Header::Header(ChartCtrl& chart) : Title(chart) { SetAtTop(true); }
+Header::Header(ChartCtrl& chart) : Title(chart) {
+  SetAtTop(true);
+}
 Header::~Header() = default;
 
 Footer::Footer(ChartCtrl& chart) : Title(chart) {

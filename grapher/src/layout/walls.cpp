@@ -21,7 +21,8 @@ void Wall::OnMeasureItem(Canvas&, const CRect& f, const CRect& b) {
     SetWidth(f.right - f.left);
     SetHeight(f.bottom - b.bottom);
   } else {
-    corners_ = {CPoint(f.left, f.top), CPoint(b.left, b.top), CPoint(b.left, b.bottom), CPoint(f.left, f.bottom)};
+    corners_ = {CPoint(f.left, f.top), CPoint(b.left, b.top), CPoint(b.left, b.bottom),
+                CPoint(f.left, f.bottom)};
     SetWidth(b.left - f.left);
     SetHeight(f.bottom - f.top);
   }
@@ -39,13 +40,18 @@ void Wall::OnDraw(Canvas& canvas) {
 BackWall::~BackWall() = default;
 
 void BackWall::OnMeasureItem(Canvas&, const CRect&, const CRect& b) {
-  SetCorners({CPoint(b.left, b.top), CPoint(b.right, b.top), CPoint(b.right, b.bottom), CPoint(b.left, b.bottom)});
+  SetCorners({CPoint(b.left, b.top), CPoint(b.right, b.top), CPoint(b.right, b.bottom),
+              CPoint(b.left, b.bottom)});
   SetWidth(b.right - b.left);
   SetHeight(b.bottom - b.top);
 }
 
 Walls::Walls(ChartCtrl& chart)
-    : ChartBase(chart), left_(chart, false), bottom_(chart, true), back_(chart), list_{&left_, &bottom_, &back_} {}
+    : ChartBase(chart),
+      left_(chart, false),
+      bottom_(chart, true),
+      back_(chart),
+      list_{&left_, &bottom_, &back_} {}
 
 Walls::~Walls() = default;
 

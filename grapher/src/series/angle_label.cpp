@@ -12,7 +12,10 @@
 namespace Quarn::Chart {
 
 AngleLabel::AngleLabel(const RotationCoord& coordinate, Line2dSeries& series)
-    : brush_(series.GetChart()), font_(series.GetChart()), series_(&series), coordinate_(&coordinate) {
+    : brush_(series.GetChart()),
+      font_(series.GetChart()),
+      series_(&series),
+      coordinate_(&coordinate) {
   font_.SetColor(0xFFFFFF);
 }
 

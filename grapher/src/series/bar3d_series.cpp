@@ -24,9 +24,13 @@ bool Bar3dSeries::IsLogarithmicX() const {
   return h && h->IsLogarithmic();
 }
 
-double Bar3dSeries::CalcDeltaValue(double a, double b) const { return BarEdges::Delta(a, b, IsLogarithmicX()); }
+double Bar3dSeries::CalcDeltaValue(double a, double b) const {
+  return BarEdges::Delta(a, b, IsLogarithmicX());
+}
 
-double Bar3dSeries::CalcCenterValue(double a, double b) const { return BarEdges::Center(a, b, IsLogarithmicX()); }
+double Bar3dSeries::CalcCenterValue(double a, double b) const {
+  return BarEdges::Center(a, b, IsLogarithmicX());
+}
 
 double Bar3dSeries::GetFirstEdgeValue(const Plane& plane) const {
   return BarEdges::First(plane.GetXValues(), IsLogarithmicX());
@@ -36,7 +40,8 @@ double Bar3dSeries::GetLastEdgeValue(const Plane& plane) const {
   return BarEdges::Last(plane.GetXValues(), IsLogarithmicX());
 }
 
-std::pair<double, double> Bar3dSeries::GetBarEdgeValue(const Plane& plane, unsigned int index) const {
+std::pair<double, double> Bar3dSeries::GetBarEdgeValue(const Plane& plane,
+                                                       unsigned int index) const {
   return BarEdges::Edge(plane.GetXValues(), index, IsLogarithmicX());
 }
 
@@ -67,7 +72,8 @@ int Bar3dSeries::GetBarWidth() const {
   const auto& h = GetHorizontalAxis();
   const long long planes = GetPlaneCount();
   if (!h || planes == 0) return 0;
-  const long long span = std::llabs(static_cast<long long>(h->GetPosMaximum()) - h->GetPosMinimum());
+  const long long span =
+      std::llabs(static_cast<long long>(h->GetPosMaximum()) - h->GetPosMinimum());
   return static_cast<int>(span / planes * barWidthPercent_ / 100);
 }
 
@@ -92,7 +98,8 @@ void Bar3dSeries::DrawPlane(Canvas& canvas, const PlanePtr& planePtr) {
   const Axis& v = *GetVerticalAxis();
   const CPoint base = ValueToScreen(GetHorizontalBase(), GetVerticalBase(), z);
   const Shape& wall = GetChart().GetBackWall();
-  canvas.OpenClipBox(CRect(base.x, base.y - wall.GetHeight() + 1, base.x + wall.GetWidth(), base.y + 2));
+  canvas.OpenClipBox(
+      CRect(base.x, base.y - wall.GetHeight() + 1, base.x + wall.GetWidth(), base.y + 2));
   const CPoint o = GetAxialAxis() ? GetAxialAxis()->ValueToOffset(z) : CPoint();
 
   // The bar's foot: the Y origin, or one pixel beyond the axis' start so a bar at the minimum
@@ -134,7 +141,8 @@ void Bar3dSeries::DrawPlane(Canvas& canvas, const PlanePtr& planePtr) {
         const auto hsv = RgbToHsv(start);
         Gradient& g = brush.GetGradient();
         g.SetStartColor(start);
-        g.SetEndColor(HsvToRgb(hsv[0], std::max(hsv[1] - 0.5f, 0.0f), std::min(hsv[2] + 0.5f, 1.0f)));
+        g.SetEndColor(
+            HsvToRgb(hsv[0], std::max(hsv[1] - 0.5f, 0.0f), std::min(hsv[2] + 0.5f, 1.0f)));
         g.SetMiddleColor(0xFFFFFFFFu);
       }
       canvas.Rectangle(CRect(left, top, right, bottom), GetPen(), brush);

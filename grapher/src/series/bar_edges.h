@@ -10,7 +10,9 @@
 namespace Quarn::Chart::BarEdges {
 
 // log10 of a value that is not positive counts as -6 (a millionth), as everywhere on log axes.
-inline double Log10(double v) { return v > 0.0 ? std::log10(v) : -6.0; }
+inline double Log10(double v) {
+  return v > 0.0 ? std::log10(v) : -6.0;
+}
 
 inline double Delta(double a, double b, bool logarithmic) {
   return logarithmic ? std::fabs(Log10(a) - Log10(b)) / 2.0 : std::fabs(a - b) / 2.0;

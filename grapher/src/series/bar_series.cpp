@@ -17,7 +17,9 @@ namespace Quarn::Chart {
 namespace {
 
 // log10 with the values a logarithmic axis cannot show put six decades down.
-double Log10(double v) { return v > 0.0 ? std::log10(v) : -6.0; }
+double Log10(double v) {
+  return v > 0.0 ? std::log10(v) : -6.0;
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ int BarSeries::GetBarWidth() const {
   const auto& h = GetHorizontalAxis();
   const unsigned int n = GetSize();
   if (!h || n == 0) return 0;
-  const long long span = std::llabs(static_cast<long long>(h->GetPosMaximum()) - h->GetPosMinimum());
+  const long long span =
+      std::llabs(static_cast<long long>(h->GetPosMaximum()) - h->GetPosMinimum());
   return static_cast<int>(span / n * barWidthPercent_ / 100);
 }
 
@@ -79,13 +82,18 @@ std::pair<double, double> BarSeries::GetBarEdgeValue(unsigned int index) const {
   const ValueList& xs = GetXValues();
   const unsigned int n = GetSize();
   const double left = index == 0 ? GetFirstEdgeValue() : CalcCenterValue(xs[index], xs[index - 1]);
-  const double right = index + 1 >= n ? GetLastEdgeValue() : CalcCenterValue(xs[index], xs[index + 1]);
+  const double right =
+      index + 1 >= n ? GetLastEdgeValue() : CalcCenterValue(xs[index], xs[index + 1]);
   return {left, right};
 }
 
-double BarSeries::GetMinXValue() { return cache_[MinX] = GetFirstEdgeValue(); }
+double BarSeries::GetMinXValue() {
+  return cache_[MinX] = GetFirstEdgeValue();
+}
 
-double BarSeries::GetMaxXValue() { return cache_[MaxX] = GetLastEdgeValue(); }
+double BarSeries::GetMaxXValue() {
+  return cache_[MaxX] = GetLastEdgeValue();
+}
 
 double BarSeries::GetMinYValue() {
   if (IsUpdating()) return cache_[MinY];
@@ -146,7 +154,8 @@ void BarSeries::OnDraw(Canvas& canvas) {
           const auto hsv = RgbToHsv(start);
           Gradient& gradient = GetGradient();
           gradient.SetStartColor(start);
-          gradient.SetEndColor(HsvToRgb(hsv[0], std::max(hsv[1] - 0.5f, 0.0f), std::min(hsv[2] + 0.5f, 1.0f)));
+          gradient.SetEndColor(
+              HsvToRgb(hsv[0], std::max(hsv[1] - 0.5f, 0.0f), std::min(hsv[2] + 0.5f, 1.0f)));
           gradient.SetMiddleColor(0xFFFFFFFFu);
         }
         canvas.Rectangle(rect, GetPen(), GetBrush());

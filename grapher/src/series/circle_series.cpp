@@ -34,11 +34,17 @@ CircleSeries::CircleSeries(ChartCtrl& chart)
 
 CircleSeries::~CircleSeries() = default;
 
-void CircleSeries::SetCircleAngle(double degrees) { circleAngle_ = WrapAngle(degrees); }
+void CircleSeries::SetCircleAngle(double degrees) {
+  circleAngle_ = WrapAngle(degrees);
+}
 
-void CircleSeries::SetTachoAngle(double degrees) { tachoAngle_ = WrapAngle(degrees); }
+void CircleSeries::SetTachoAngle(double degrees) {
+  tachoAngle_ = WrapAngle(degrees);
+}
 
-bool CircleSeries::SameDirection() const { return axesCoord_.GetDir() == GetCoord().GetDir(); }
+bool CircleSeries::SameDirection() const {
+  return axesCoord_.GetDir() == GetCoord().GetDir();
+}
 
 double CircleSeries::CalcDisplayAngle(double degrees) const {
   const double a = WrapAngle(degrees);
@@ -53,10 +59,13 @@ struct DisplayTurn {
 };
 
 // (m cos t, m sin t); std::polar leaves a negative or NaN magnitude undefined.
-std::complex<double> FromPolar(double m, double t) { return {m * std::cos(t), m * std::sin(t)}; }
+std::complex<double> FromPolar(double m, double t) {
+  return {m * std::cos(t), m * std::sin(t)};
+}
 
 DisplayTurn Turn(const RotationCoord& axes, bool same, double zero, double circle) {
-  return {(zero + (same ? circle : 360.0 - circle)) * kDegree, axes.GetDir() == kScreenClockwise ? -1.0 : 1.0};
+  return {(zero + (same ? circle : 360.0 - circle)) * kDegree,
+          axes.GetDir() == kScreenClockwise ? -1.0 : 1.0};
 }
 }  // namespace
 
@@ -72,7 +81,8 @@ std::complex<double> CircleSeries::CalcDataValue(double x, double y) const {
   return FromPolar(std::hypot(x, y), t);
 }
 
-CPoint CircleSeries::CalcEdgePos(double angle, double baseAngle, int extraRadius, double* outAngle) const {
+CPoint CircleSeries::CalcEdgePos(double angle, double baseAngle, int extraRadius,
+                                 double* outAngle) const {
   const double t = GetZeroAngle() + (SameDirection() ? baseAngle : 360.0 - baseAngle) +
                    (axesCoord_.GetDir() == kScreenClockwise ? 360.0 - angle : angle);
   if (outAngle != nullptr) *outAngle = t;
@@ -84,16 +94,19 @@ CPoint CircleSeries::CalcEdgePos(double angle, double baseAngle, int extraRadius
 
 CPoint CircleSeries::CalcEdgeLabelPos(double angle, CSize size, unsigned int ring) const {
   double t = 0.0;
-  const int extra = SaturateToPixel(static_cast<double>(size.cy) * (static_cast<double>(ring) + 1.0));
+  const int extra =
+      SaturateToPixel(static_cast<double>(size.cy) * (static_cast<double>(ring) + 1.0));
   CPoint p = CalcEdgePos(angle, circleAngle_, extra, &t);
   const double r = t * kDegree;
-  p.Offset(SaturateToPixel(std::sin(r) * size.cx * -0.5), SaturateToPixel(std::cos(r) * size.cx * -0.5));
+  p.Offset(SaturateToPixel(std::sin(r) * size.cx * -0.5),
+           SaturateToPixel(std::cos(r) * size.cx * -0.5));
   return p;
 }
 
 void CircleSeries::OnMeasureItem(Canvas& canvas, const CRect& rect, const CRect&) {
   ChartCtrl& chart = GetChart();
-  chart.GetAxes().FitPolarFrame(canvas, rect, angleLabelVisible_ ? chart.GetVisibleSeriesCount() : 0);
+  chart.GetAxes().FitPolarFrame(canvas, rect,
+                                angleLabelVisible_ ? chart.GetVisibleSeriesCount() : 0);
 }
 
 void CircleSeries::DrawZone(Canvas& canvas) {
@@ -123,7 +136,8 @@ void CircleSeries::DrawZone(Canvas& canvas) {
   if (xRadius > 0) {
     const double q = static_cast<double>(yRadius) / xRadius;
     if (step <= 1e-9) {
-      const int count = static_cast<int>(std::ceil(xRadius / static_cast<double>(kFallbackRingSpacing))) - 1;
+      const int count =
+          static_cast<int>(std::ceil(xRadius / static_cast<double>(kFallbackRingSpacing))) - 1;
       for (int k = 1; k <= count; ++k) {
         const int rx = kFallbackRingSpacing * k;
         rings.emplace_back(rx, SaturateToPixel(rx * q));
@@ -155,8 +169,8 @@ void CircleSeries::DrawZone(Canvas& canvas) {
   for (int a = 0; a < 360; a += 15) {
     const double ca = std::cos(a * kDegree);
     const double sa = std::sin(a * kDegree);
-    canvas.Line(cx + SaturateToPixel((r - 3) * ca), cy - SaturateToPixel((r - 3) * sa), cx + SaturateToPixel((r + 5) * ca),
-                cy - SaturateToPixel((r + 5) * sa), tick);
+    canvas.Line(cx + SaturateToPixel((r - 3) * ca), cy - SaturateToPixel((r - 3) * sa),
+                cx + SaturateToPixel((r + 5) * ca), cy - SaturateToPixel((r + 5) * sa), tick);
   }
   DrawArrow(canvas, axesCoord_.GetDir());
 }
@@ -182,8 +196,10 @@ void CircleSeries::DrawHead(Canvas& canvas, CPoint from, CPoint to) {
   const double s = std::sin(t);
   const CPoint corners[3] = {
       to,
-      CPoint(to.x + SaturateToPixel(-12.0 * c - 6.0 * s), to.y + SaturateToPixel(6.0 * c - 12.0 * s)),
-      CPoint(to.x + SaturateToPixel(6.0 * s - 12.0 * c), to.y - SaturateToPixel(12.0 * s + 6.0 * c)),
+      CPoint(to.x + SaturateToPixel(-12.0 * c - 6.0 * s),
+             to.y + SaturateToPixel(6.0 * c - 12.0 * s)),
+      CPoint(to.x + SaturateToPixel(6.0 * s - 12.0 * c),
+             to.y - SaturateToPixel(12.0 * s + 6.0 * c)),
   };
   ChartBrush brush = GetBrush();
   brush.SetColor(0);

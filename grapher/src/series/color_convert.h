@@ -45,14 +45,40 @@ inline COLORREF HsvToRgb(float hue, float saturation, float value) {
   float g = t;
   float b = p;
   switch (i) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
+    case 0:
+      r = v;
+      g = t;
+      b = p;
+      break;
+    case 1:
+      r = q;
+      g = v;
+      b = p;
+      break;
+    case 2:
+      r = p;
+      g = v;
+      b = t;
+      break;
+    case 3:
+      r = p;
+      g = q;
+      b = v;
+      break;
+    case 4:
+      r = t;
+      g = p;
+      b = v;
+      break;
+    default:
+      r = v;
+      g = p;
+      b = q;
+      break;
   }
-  const auto channel = [](float x) { return static_cast<COLORREF>(std::clamp(static_cast<int>(x * 255.0f), 0, 255)); };
+  const auto channel = [](float x) {
+    return static_cast<COLORREF>(std::clamp(static_cast<int>(x * 255.0f), 0, 255));
+  };
   return channel(r) | (channel(g) << 8) | (channel(b) << 16);
 }
 

@@ -13,7 +13,8 @@ namespace Quarn::Chart {
 // the data did and a one-value spike keeps its full height.
 class ColumnThinning {
  public:
-  ColumnThinning(std::vector<CPoint>& points, std::vector<ARGB>& colors) : points_(points), colors_(colors) {}
+  ColumnThinning(std::vector<CPoint>& points, std::vector<ARGB>& colors)
+      : points_(points), colors_(colors) {}
 
   void Add(CPoint p, ARGB color) {
     if (open_ && p.x == column_) {
@@ -85,7 +86,6 @@ class ColumnThinning {
   bool hiPending_ = false;
   bool hiLast_ = false;
 };
-
 
 // A two-point line cut to the horizontal range [minimum, maximum]: an end beyond it moves onto the
 // range's edge along the segment, so that far-away ends keep their precision once mapped.

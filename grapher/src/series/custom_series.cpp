@@ -18,14 +18,30 @@ void CustomSeries::SetSize(unsigned int n) {
   y_.SetSize(n);
 }
 
-double CustomSeries::GetMinXValue() { return cache_[MinX] = x_.GetMinValue(); }
-double CustomSeries::GetMaxXValue() { return cache_[MaxX] = x_.GetMaxValue(); }
-double CustomSeries::GetMinPositiveXValue() { return cache_[MinPositiveX] = x_.GetPositiveMinValue(); }
-double CustomSeries::GetMinYValue() { return cache_[MinY] = y_.GetMinValue(); }
-double CustomSeries::GetMaxYValue() { return cache_[MaxY] = y_.GetMaxValue(); }
-double CustomSeries::GetMinPositiveYValue() { return cache_[MinPositiveY] = y_.GetPositiveMinValue(); }
-double CustomSeries::GetMinZValue() { return cache_[MinZ] = zOrder_; }
-double CustomSeries::GetMaxZValue() { return cache_[MaxZ] = zOrder_; }
+double CustomSeries::GetMinXValue() {
+  return cache_[MinX] = x_.GetMinValue();
+}
+double CustomSeries::GetMaxXValue() {
+  return cache_[MaxX] = x_.GetMaxValue();
+}
+double CustomSeries::GetMinPositiveXValue() {
+  return cache_[MinPositiveX] = x_.GetPositiveMinValue();
+}
+double CustomSeries::GetMinYValue() {
+  return cache_[MinY] = y_.GetMinValue();
+}
+double CustomSeries::GetMaxYValue() {
+  return cache_[MaxY] = y_.GetMaxValue();
+}
+double CustomSeries::GetMinPositiveYValue() {
+  return cache_[MinPositiveY] = y_.GetPositiveMinValue();
+}
+double CustomSeries::GetMinZValue() {
+  return cache_[MinZ] = zOrder_;
+}
+double CustomSeries::GetMaxZValue() {
+  return cache_[MaxZ] = zOrder_;
+}
 double CustomSeries::GetMinPositiveZValue() {
   return cache_[MinPositiveZ] = std::numeric_limits<double>::min();
 }

@@ -33,7 +33,9 @@ void FastLineSeries::SetCycleInfo(unsigned int index, double time, double rpm) {
   cycleSpeed_ = rpm;
 }
 
-void FastLineSeries::SetSize(unsigned int n) { CustomSeries::SetSize(n); }
+void FastLineSeries::SetSize(unsigned int n) {
+  CustomSeries::SetSize(n);
+}
 
 void FastLineSeries::OnDraw(Canvas& canvas) {
   if (SkipDraw()) return;
@@ -50,7 +52,8 @@ void FastLineSeries::OnDraw(Canvas& canvas) {
   const Axis& h = *GetHorizontalAxis();
   const ValueList& xs = GetXValues();
   // Fewer than three values per pixel: every value is its own point.
-  const bool sparse = xs.IsSequence() && 3.0 * std::fabs(xs.GetDeltaValue()) > std::fabs(h.GetResolution());
+  const bool sparse =
+      xs.IsSequence() && 3.0 * std::fabs(xs.GetDeltaValue()) > std::fabs(h.GetResolution());
   if (h.IsLogarithmic() || sparse) {
     DrawEveryPoint(canvas, first, last);
   } else if (xs.IsSequence()) {
@@ -91,7 +94,9 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
     const double bx = x1;
     const double ay = y0;
     const double by = y1;
-    const auto at = [&](double m) { return bx == ax ? ay : ay + (by - ay) * ((m - ax) / (bx - ax)); };
+    const auto at = [&](double m) {
+      return bx == ax ? ay : ay + (by - ay) * ((m - ax) / (bx - ax));
+    };
     const double m = h.GetMinimum();
     const double mx = h.GetMaximum();
     if (ax <= m && m <= bx) {
@@ -155,7 +160,8 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
     int i = last + 1;
     if (perIndex > 0.0 && std::isfinite(perIndex)) {
       const double est = first + std::ceil((qc - q0) / perIndex);
-      i = static_cast<int>(std::clamp(est, static_cast<double>(first), static_cast<double>(last + 1)));
+      i = static_cast<int>(
+          std::clamp(est, static_cast<double>(first), static_cast<double>(last + 1)));
     } else if (qc <= qa) {
       i = first;
     }
@@ -165,7 +171,8 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
   };
 
   const std::vector<ARGB>& valueColors = GetValueARGBs();
-  const bool colored = IsColorEachPoint() && valueColors.size() >= static_cast<std::size_t>(last) + 1;
+  const bool colored =
+      IsColorEachPoint() && valueColors.size() >= static_cast<std::size_t>(last) + 1;
   std::vector<CPoint> points;
   std::vector<ARGB> colors;
   points.reserve(2 * static_cast<std::size_t>(columns));
@@ -181,7 +188,8 @@ void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
       int y1 = vm.ToPixel(mx) + offset.y;
       // Enter the column at the extreme nearer to where the line is, so the step to the next
       // column is short: the same extents with half the pixels of a min-to-max zigzag.
-      if (!points.empty() && std::abs(points.back().y - y1) < std::abs(points.back().y - y0)) std::swap(y0, y1);
+      if (!points.empty() && std::abs(points.back().y - y1) < std::abs(points.back().y - y0))
+        std::swap(y0, y1);
       points.emplace_back(x, y0);
       points.emplace_back(x, y1);
       if (colored) colors.insert(colors.end(), 2, valueColors[static_cast<std::size_t>(from)]);

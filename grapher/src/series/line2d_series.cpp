@@ -91,7 +91,8 @@ unsigned int Line2dSeries::AddY(double y, const std::wstring& label, COLORREF co
   return y2_.GetSize();
 }
 
-unsigned int Line2dSeries::AddXY(double x, double y, double y2, const std::wstring& label, COLORREF color) {
+unsigned int Line2dSeries::AddXY(double x, double y, double y2, const std::wstring& label,
+                                 COLORREF color) {
   LineSeries::AddXY(x, y, label, color);
   const unsigned int count = y2_.GetSize();
   if (count > 0 && !y2_.IsSequence()) y2_.SetAt(count - 1, y2);
@@ -128,7 +129,8 @@ CPoint Line2dSeries::ValueToScreen(unsigned int index) const {
 }
 
 std::wstring Line2dSeries::ValueToCursorText(double x, double y, double) const {
-  return GetFormat().ToValueString(x, false, false) + L", " + GetFormat().ToValueString(y, false, false);
+  return GetFormat().ToValueString(x, false, false) + L", " +
+         GetFormat().ToValueString(y, false, false);
 }
 
 std::wstring Line2dSeries::ValueToCursorText(unsigned int index) const {

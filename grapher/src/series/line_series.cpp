@@ -16,7 +16,9 @@
 
 namespace Quarn::Chart {
 
-LineSeries::LineSeries(ChartCtrl& chart) : Series(chart), pointer_(chart, *this) { pointer_.SetVisible(false); }
+LineSeries::LineSeries(ChartCtrl& chart) : Series(chart), pointer_(chart, *this) {
+  pointer_.SetVisible(false);
+}
 
 LineSeries::~LineSeries() = default;
 
@@ -80,12 +82,14 @@ class VerticalPixel {
 // finite (it maps as 0) or an extreme is saturated. near: a value distance beyond which no value
 // shares an extreme's pixel.
 template <class Pixel>
-bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const Pixel& pixel, double near, int y0,
-                     int& lo, int& hi, bool& hiLast) {
+bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const Pixel& pixel,
+                     double near, int y0, int& lo, int& hi, bool& hiLast) {
   // The library's vectorised passes over a run that is in the cache: MinMax skips NaN, so the sum
   // (NaN with any NaN or infinity in it) tells whether every value is finite.
   const auto [vmin, vmax] = Math::MinMax(y + from, to - from);
-  if (!std::isfinite(vmin) || !std::isfinite(vmax) || !std::isfinite(Math::Sum(y + from, to - from))) return false;
+  if (!std::isfinite(vmin) || !std::isfinite(vmax) ||
+      !std::isfinite(Math::Sum(y + from, to - from)))
+    return false;
   const int pmin = pixel(vmin);
   const int pmax = pixel(vmax);
   hi = std::max(pmin, pmax);
@@ -119,8 +123,9 @@ bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const 
 // column's values are one run of indices, found by search, and only the runs that can reach the
 // clip box [left, right] are read (the run just outside either edge too, since the segment into
 // it crosses the edge). The points drawn inside the box are those of the whole line.
-void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, const AxisScale::Mapping& hm,
-                   const AxisScale::Mapping& vm, CPoint offset, int left, int right, std::vector<CPoint>& points) {
+void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n,
+                   const AxisScale::Mapping& hm, const AxisScale::Mapping& vm, CPoint offset,
+                   int left, int right, std::vector<CPoint>& points) {
   const auto column = [&](unsigned int i) {
     return SaturateToPixel(static_cast<double>(hm.ToPixel(xs.GetAt(i))) + offset.x);
   };
@@ -148,11 +153,14 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, con
   if (end < n) end = after(end, n, q(end));
 
   const int qBegin = begin < end ? q(begin) : 0;
-  const double perIndex = end > begin + 1 ? static_cast<double>(q(end - 1) - qBegin) / (end - 1 - begin) : 0.0;
+  const double perIndex =
+      end > begin + 1 ? static_cast<double>(q(end - 1) - qBegin) / (end - 1 - begin) : 0.0;
   const VerticalPixel pixel(vm);
   // Values further apart than this never share a pixel row: under 2 pixels of rounding either way.
   const double near = 3.0 * std::fabs(vm.resolution);
-  const auto yPixel = [&](double v) { return SaturateToPixel(static_cast<double>(pixel(v)) + offset.y); };
+  const auto yPixel = [&](double v) {
+    return SaturateToPixel(static_cast<double>(pixel(v)) + offset.y);
+  };
   const double* y = ys.IsSequence() ? nullptr : ys.GetData();
   const auto value = [&](unsigned int i) { return y ? y[i] : ys.GetAt(i); };
   unsigned int from = begin;
@@ -162,9 +170,10 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n, con
     // few cache misses, since the run is read next anyway).
     const int c = q(from);
     const double guess = std::ceil(static_cast<double>(c + 1 - qBegin) / perIndex) + begin;
-    unsigned int at = perIndex > 0.0 && std::isfinite(guess)
-                          ? static_cast<unsigned int>(std::clamp(guess, from + 1.0, static_cast<double>(end)))
-                          : from + 1;
+    unsigned int at =
+        perIndex > 0.0 && std::isfinite(guess)
+            ? static_cast<unsigned int>(std::clamp(guess, from + 1.0, static_cast<double>(end)))
+            : from + 1;
     unsigned int to;
     if (at < end && q(at) <= c) {
       unsigned int step = 1;
@@ -243,7 +252,8 @@ void LineSeries::OnDraw(Canvas& canvas) {
     points.resize(n);
     for (unsigned int i = 0; i < n; ++i) points[i] = ValueToScreen(xs[i], ys[i], z);
     if (haveColors) colors.assign(valueColors.begin(), valueColors.begin() + n);
-  } else if (n > 2 && !haveColors && Covers(xs, n) && Covers(ys, n) && IsMonotonic(xs, n, h.IsLogarithmic())) {
+  } else if (n > 2 && !haveColors && Covers(xs, n) && Covers(ys, n) &&
+             IsMonotonic(xs, n, h.IsLogarithmic())) {
     const Axis& v = *GetVerticalAxis();
     const auto& axial = GetAxialAxis();
     const CPoint offset = axial ? axial->ValueToOffset(z) : CPoint();

@@ -19,7 +19,8 @@ namespace {
 // One decimal, always with a point whatever the user's locale.
 std::wstring OneDecimal(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
   return std::wstring(buffer, result.ptr);
 }
 
@@ -49,7 +50,9 @@ double OrbitSeries::GetMaxXValue() {
   return cache_[MaxX];
 }
 
-double OrbitSeries::GetMinXValue() { return cache_[MinX] = -GetMaxXValue(); }
+double OrbitSeries::GetMinXValue() {
+  return cache_[MinX] = -GetMaxXValue();
+}
 
 double OrbitSeries::GetMaxYValue() {
   if (!IsUpdating()) {
@@ -59,7 +62,9 @@ double OrbitSeries::GetMaxYValue() {
   return cache_[MaxY];
 }
 
-double OrbitSeries::GetMinYValue() { return cache_[MinY] = -GetMaxYValue(); }
+double OrbitSeries::GetMinYValue() {
+  return cache_[MinY] = -GetMaxYValue();
+}
 
 std::wstring OrbitSeries::ValueToCursorText(double x, double y, double) const {
   const Formatter& format = GetFormat();
@@ -68,10 +73,12 @@ std::wstring OrbitSeries::ValueToCursorText(double x, double y, double) const {
   }
   const double sx = dirScale_ * x;
   const double angle = std::fmod(std::atan2(y, sx) * 57.29577951308232 + 360.0, 360.0);
-  return format.ToValueString(std::hypot(sx, y), false, false) + L"\u2220" + OneDecimal(angle) + L"\u00B0";
+  return format.ToValueString(std::hypot(sx, y), false, false) + L"\u2220" + OneDecimal(angle) +
+         L"\u00B0";
 }
 
-void OrbitSeries::FillCyclePoints(std::vector<CPoint>& points, unsigned int count, int start) const {
+void OrbitSeries::FillCyclePoints(std::vector<CPoint>& points, unsigned int count,
+                                  int start) const {
   if (start < 0 || static_cast<std::uint64_t>(start) + count > GetSize()) return;
   if (points.size() < count) points.resize(count);
   const ValueList& ys = GetYValues();
@@ -96,7 +103,8 @@ void OrbitSeries::OnDraw(Canvas& canvas) {
   std::vector<CPoint> points(cycleSize_);
   const std::uint64_t size = GetSize();
   // Later revolutions need still more values: the first one short of a full cycle ends the loop.
-  for (unsigned int i = 0; i < revCount_ && static_cast<std::uint64_t>(i + 1ull) * cycleSize_ <= size; ++i) {
+  for (unsigned int i = 0;
+       i < revCount_ && static_cast<std::uint64_t>(i + 1ull) * cycleSize_ <= size; ++i) {
     FillCyclePoints(points, cycleSize_, static_cast<int>(i * cycleSize_));
     canvas.Polyline(points.data(), static_cast<int>(cycleSize_), GetPen());
     DrawStartPointer(canvas, points[0]);

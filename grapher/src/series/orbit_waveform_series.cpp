@@ -7,14 +7,17 @@
 
 namespace Quarn::Chart {
 
-OrbitWaveformSeries::OrbitWaveformSeries(const RotationCoord&, ChartCtrl& chart) : FastLineSeries(chart) {}
+OrbitWaveformSeries::OrbitWaveformSeries(const RotationCoord&, ChartCtrl& chart)
+    : FastLineSeries(chart) {}
 
 OrbitWaveformSeries::~OrbitWaveformSeries() = default;
 
-void OrbitWaveformSeries::FillCyclePoints(std::vector<CPoint>& points, unsigned int count, int start) const {
+void OrbitWaveformSeries::FillCyclePoints(std::vector<CPoint>& points, unsigned int count,
+                                          int start) const {
   if (start < 0 || static_cast<std::uint64_t>(start) + count > GetSize()) return;
   if (points.size() < count) points.resize(count);
-  for (unsigned int k = 0; k < count; ++k) points[k] = ValueToScreen(static_cast<unsigned int>(start) + k);
+  for (unsigned int k = 0; k < count; ++k)
+    points[k] = ValueToScreen(static_cast<unsigned int>(start) + k);
 }
 
 void OrbitWaveformSeries::OnDraw(Canvas& canvas) {
@@ -27,7 +30,8 @@ void OrbitWaveformSeries::OnDraw(Canvas& canvas) {
   std::vector<CPoint> points(cycleSize_);
   const std::uint64_t size = GetSize();
   // Later revolutions need still more values: the first one short of a full cycle ends the loop.
-  for (unsigned int i = 0; i < revCount_ && static_cast<std::uint64_t>(i + 1ull) * cycleSize_ <= size; ++i) {
+  for (unsigned int i = 0;
+       i < revCount_ && static_cast<std::uint64_t>(i + 1ull) * cycleSize_ <= size; ++i) {
     FillCyclePoints(points, cycleSize_, static_cast<int>(i * cycleSize_));
     canvas.Polyline(points.data(), static_cast<int>(cycleSize_), GetPen());
     DrawStartPointer(canvas, points[0]);

@@ -20,7 +20,8 @@ constexpr double kDefaultPositiveZ = 0.1;
 
 // ---- Plane -----------------------------------------------------------------------------------
 
-PlaneSeries3d::Plane::Plane(PlaneSeries3d& parent) : CustomSeries(parent.GetChart()), parent_(&parent) {
+PlaneSeries3d::Plane::Plane(PlaneSeries3d& parent)
+    : CustomSeries(parent.GetChart()), parent_(&parent) {
   SetZOrder(static_cast<double>(parent.GetPlaneCount()));
 }
 
@@ -67,7 +68,9 @@ void PlaneSeries3d::SetUpAxes(Axes& axes) const {
   axes.GetRightAxis().SetVisible(false);
 }
 
-PlaneSeries3d::PlanePtr PlaneSeries3d::CreatePlane() { return PlanePtr(new Plane(*this)); }
+PlaneSeries3d::PlanePtr PlaneSeries3d::CreatePlane() {
+  return PlanePtr(new Plane(*this));
+}
 
 void PlaneSeries3d::AddPlane(const PlanePtr& plane) {
   if (plane) planes_.push_back(plane);
@@ -77,7 +80,8 @@ void PlaneSeries3d::RemovePlane(unsigned index) {
   if (index < planes_.size()) planes_.erase(planes_.begin() + index);
 }
 
-double PlaneSeries3d::PlaneRange(double (CustomSeries::*query)(), bool smallest, CacheSlot slot, double none) {
+double PlaneSeries3d::PlaneRange(double (CustomSeries::*query)(), bool smallest, CacheSlot slot,
+                                 double none) {
   if (IsUpdating()) return cache_[slot];
   if (planes_.empty()) return none;
   double result = ((*planes_.front()).*query)();
@@ -88,25 +92,38 @@ double PlaneSeries3d::PlaneRange(double (CustomSeries::*query)(), bool smallest,
   return cache_[slot] = result;
 }
 
-double PlaneSeries3d::GetMinXValue() { return PlaneRange(&CustomSeries::GetMinXValue, true, MinX, 0.0); }
-double PlaneSeries3d::GetMaxXValue() { return PlaneRange(&CustomSeries::GetMaxXValue, false, MaxX, 0.0); }
+double PlaneSeries3d::GetMinXValue() {
+  return PlaneRange(&CustomSeries::GetMinXValue, true, MinX, 0.0);
+}
+double PlaneSeries3d::GetMaxXValue() {
+  return PlaneRange(&CustomSeries::GetMaxXValue, false, MaxX, 0.0);
+}
 double PlaneSeries3d::GetMinPositiveXValue() {
   return PlaneRange(&CustomSeries::GetMinPositiveXValue, true, MinPositiveX, 0.0);
 }
-double PlaneSeries3d::GetMinYValue() { return PlaneRange(&CustomSeries::GetMinYValue, true, MinY, 0.0); }
-double PlaneSeries3d::GetMaxYValue() { return PlaneRange(&CustomSeries::GetMaxYValue, false, MaxY, 0.0); }
+double PlaneSeries3d::GetMinYValue() {
+  return PlaneRange(&CustomSeries::GetMinYValue, true, MinY, 0.0);
+}
+double PlaneSeries3d::GetMaxYValue() {
+  return PlaneRange(&CustomSeries::GetMaxYValue, false, MaxY, 0.0);
+}
 double PlaneSeries3d::GetMinPositiveYValue() {
   return PlaneRange(&CustomSeries::GetMinPositiveYValue, true, MinPositiveY, kNoPlanePositiveY);
 }
-double PlaneSeries3d::GetMinZValue() { return PlaneRange(&CustomSeries::GetMinZValue, true, MinZ, 0.0); }
-double PlaneSeries3d::GetMaxZValue() { return PlaneRange(&CustomSeries::GetMaxZValue, false, MaxZ, 0.0); }
+double PlaneSeries3d::GetMinZValue() {
+  return PlaneRange(&CustomSeries::GetMinZValue, true, MinZ, 0.0);
+}
+double PlaneSeries3d::GetMaxZValue() {
+  return PlaneRange(&CustomSeries::GetMaxZValue, false, MaxZ, 0.0);
+}
 
 double PlaneSeries3d::GetMinPositiveZValue() {
   if (IsUpdating()) return cache_[MinPositiveZ];
   if (planes_.empty()) return 0.0;
   // Only positive depths count: a plane at depth 0 or below would give a logarithmic depth axis
   // a minimum it cannot show.
-  double result = planes_.front()->GetZOrder() > 0.0 ? planes_.front()->GetZOrder() : kDefaultPositiveZ;
+  double result =
+      planes_.front()->GetZOrder() > 0.0 ? planes_.front()->GetZOrder() : kDefaultPositiveZ;
   for (std::size_t i = 1; i < planes_.size(); ++i) {
     const double z = planes_[i]->GetZOrder();
     if (z > 0.0) result = std::min(result, z);

@@ -26,7 +26,8 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // "%.1f" in the C locale, whatever the process locale is.
 std::wstring PolarOneDecimal(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
   if (result.ec != std::errc()) return L"0.0";
   return std::wstring(buffer, result.ptr);
 }
@@ -46,9 +47,12 @@ PolarSeries::PolarSeries(ChartCtrl& chart) : CircleSeries(chart), pointer_(chart
 
 PolarSeries::~PolarSeries() = default;
 
-void PolarSeries::SetUpAxes(Axes& axes) const { axes.SetDefaultMode(Axes::Polar); }
+void PolarSeries::SetUpAxes(Axes& axes) const {
+  axes.SetDefaultMode(Axes::Polar);
+}
 
-unsigned int PolarSeries::AddValue(std::complex<double> value, const std::wstring& label, COLORREF color) {
+unsigned int PolarSeries::AddValue(std::complex<double> value, const std::wstring& label,
+                                   COLORREF color) {
   // The value's index as X, the real part as Y, with the label and the value colour; the plain
   // add may have given the new value an imaginary part of 0 already, so it is written in place.
   Series::AddY(value.real(), label, color);
@@ -59,7 +63,8 @@ unsigned int PolarSeries::AddValue(std::complex<double> value, const std::wstrin
   return GetXValues().GetSize();
 }
 
-unsigned int PolarSeries::AddValue(double magnitude, double degrees, const std::wstring& label, COLORREF color) {
+unsigned int PolarSeries::AddValue(double magnitude, double degrees, const std::wstring& label,
+                                   COLORREF color) {
   return AddValue(FromMagnitudeAngle(magnitude, degrees), label, color);
 }
 
@@ -89,7 +94,9 @@ void PolarSeries::SetSize(unsigned int n) {
   GetY2Values().SetSize(n);
 }
 
-void PolarSeries::Clear() { Line2dSeries::Clear(); }
+void PolarSeries::Clear() {
+  Line2dSeries::Clear();
+}
 
 void PolarSeries::Remove(unsigned int index) {
   // Every parallel list loses the value once: X, Y, label and colour through Series, then the
@@ -100,7 +107,9 @@ void PolarSeries::Remove(unsigned int index) {
   if (index < GetExtraXs().GetSize()) GetExtraXs().Remove(index);
 }
 
-double PolarSeries::GetMinYValue() { return cache_[MinY] = 0.0; }
+double PolarSeries::GetMinYValue() {
+  return cache_[MinY] = 0.0;
+}
 
 double PolarSeries::GetMaxYValue() {
   if (IsUpdating()) return cache_[MaxY];
@@ -124,7 +133,8 @@ double PolarSeries::GetMaxYValue() {
 
 double PolarSeries::GetMinPositiveYValue() {
   if (IsUpdating()) return cache_[MinPositiveY];
-  return cache_[MinPositiveY] = std::min(GetYValues().GetPositiveMinValue(), GetY2Values().GetPositiveMinValue());
+  return cache_[MinPositiveY] =
+             std::min(GetYValues().GetPositiveMinValue(), GetY2Values().GetPositiveMinValue());
 }
 
 CPoint PolarSeries::ValueToScreen(double re, double im, double) const {
@@ -142,7 +152,8 @@ std::wstring PolarSeries::ValueToCursorText(double re, double im, double) const 
   const Formatter& f = GetFormat();
   if (GetTextType() == 0) {
     const double angle = WrapAngle(std::atan2(im, re) * 57.29577951308232);
-    return f.ToValueString(std::hypot(re, im), false, false) + L"\u2220" + PolarOneDecimal(angle) + L"\u00B0";
+    return f.ToValueString(std::hypot(re, im), false, false) + L"\u2220" + PolarOneDecimal(angle) +
+           L"\u00B0";
   }
   return f.ToValueString(re, false, false) + f.ToValueString(im, true, false) + L"i";
 }

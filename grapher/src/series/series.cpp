@@ -16,7 +16,9 @@ namespace Quarn::Chart {
 
 Series::Series(ChartCtrl& chart) : CustomSeries(chart), marks_(chart, *this) {}
 
-void Series::SetUpAxes(Axes& axes) const { axes.SetDefaultMode(Axes::Rectangular); }
+void Series::SetUpAxes(Axes& axes) const {
+  axes.SetDefaultMode(Axes::Rectangular);
+}
 
 Series::~Series() {
   // Leave the axes' series lists: they hold plain pointers to this series.
@@ -30,14 +32,25 @@ void Series::SetSize(unsigned int n) {
   if (colorEachPoint_) valueARGBs_.resize(n, 0u);
 }
 
-double Series::GetMinXValue() { return cache_[MinX] = GetCurXValues()->GetMinValue(); }
-double Series::GetMaxXValue() { return cache_[MaxX] = GetCurXValues()->GetMaxValue(); }
+double Series::GetMinXValue() {
+  return cache_[MinX] = GetCurXValues()->GetMinValue();
+}
+double Series::GetMaxXValue() {
+  return cache_[MaxX] = GetCurXValues()->GetMaxValue();
+}
 
-unsigned int Series::AddX(double x) { return CustomSeries::AddX(x); }
-unsigned int Series::AddY(double y) { return CustomSeries::AddY(y); }
-unsigned int Series::AddXY(double x, double y) { return CustomSeries::AddXY(x, y); }
+unsigned int Series::AddX(double x) {
+  return CustomSeries::AddX(x);
+}
+unsigned int Series::AddY(double y) {
+  return CustomSeries::AddY(y);
+}
+unsigned int Series::AddXY(double x, double y) {
+  return CustomSeries::AddXY(x, y);
+}
 
-unsigned int Series::AddLabelAndColor(unsigned int count, const std::wstring& label, COLORREF color) {
+unsigned int Series::AddLabelAndColor(unsigned int count, const std::wstring& label,
+                                      COLORREF color) {
   labels_.Add(label);
   ARGB argb = 0xFFFFFFFFu;
   if (colorEachPoint_ && color == 0xFFFFFFFFu) {
@@ -121,7 +134,8 @@ void Series::CreateClipBox(CRgn& region) const {
   }
   const CPoint offset = axial_ ? axial_->ValueToOffset(GetZOrder()) : CPoint();
   box.OffsetRect(offset.x, offset.y);
-  const CPoint corners[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+  const CPoint corners[] = {
+      {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
   region.CreatePolygonRgn(corners, 4, CRgn::Winding);
 }
 
@@ -222,7 +236,9 @@ IndexWindow SequenceWindow(const ValueList& x, double axisMin, double axisMax) {
   const auto window = [&](double lo, double hi, double start, double step, double end) {
     IndexWindow w{};
     w.first = lo <= start ? 0 : lo >= end ? size - 1 : clampIndex(std::floor((lo - start) / step));
-    w.last = hi <= start ? 0 : hi >= end ? size - 1 : clampIndex(std::floor((hi - start) / step + 1.0));
+    w.last = hi <= start ? 0
+             : hi >= end ? size - 1
+                         : clampIndex(std::floor((hi - start) / step + 1.0));
     return w;
   };
   if (d > 0.0) return window(axisMin, axisMax, s, d, x.GetLastValue());

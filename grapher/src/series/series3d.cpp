@@ -12,9 +12,15 @@ void Series3d::SetSize(unsigned int n) {
   z_.SetSize(n);
 }
 
-double Series3d::GetMinZValue() { return z_.GetMinValue(); }
-double Series3d::GetMaxZValue() { return z_.GetMaxValue(); }
-double Series3d::GetMinPositiveZValue() { return z_.GetPositiveMinValue(); }
+double Series3d::GetMinZValue() {
+  return z_.GetMinValue();
+}
+double Series3d::GetMaxZValue() {
+  return z_.GetMaxValue();
+}
+double Series3d::GetMinPositiveZValue() {
+  return z_.GetPositiveMinValue();
+}
 
 void Series3d::Clear() {
   Series::Clear();
@@ -68,7 +74,8 @@ unsigned int Series3d::AddXY(double x, double y, const std::wstring& label, COLO
   return z_.GetSize();
 }
 
-unsigned int Series3d::AddXYZ(double x, double y, double z, const std::wstring& label, COLORREF color) {
+unsigned int Series3d::AddXYZ(double x, double y, double z, const std::wstring& label,
+                              COLORREF color) {
   Series::AddXY(x, y, label, color);
   if (z_.GetSize() > 0 && !z_.IsSequence()) z_.SetAt(z_.GetSize() - 1, z);
   return z_.GetSize();

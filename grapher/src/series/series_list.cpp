@@ -16,7 +16,8 @@ CustomSeriesList::~CustomSeriesList() {
 }
 
 bool CustomSeriesList::Contains(const Series* series) const {
-  return std::any_of(list_.begin(), list_.end(), [series](const auto& s) { return s.get() == series; });
+  return std::any_of(list_.begin(), list_.end(),
+                     [series](const auto& s) { return s.get() == series; });
 }
 
 void CustomSeriesList::Add(const boost::shared_ptr<Series>& series) {
@@ -97,7 +98,8 @@ void SeriesList::Clear() {
 void SeriesList::ResetColor() {
   const auto& theme = GetChart().GetTheme();
   if (!theme) return;
-  for (unsigned int i = 0; i < list_.size(); ++i) list_[i]->SetColor(theme->GetDefaultSeriesColor(i));
+  for (unsigned int i = 0; i < list_.size(); ++i)
+    list_[i]->SetColor(theme->GetDefaultSeriesColor(i));
 }
 
 void SeriesList::SetAllVisible(bool visible) {

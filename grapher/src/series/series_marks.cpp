@@ -24,8 +24,8 @@ COLORREF SeriesMarks::TextColor(int index) const {
 
 void SeriesMarks::DrawItem(Canvas& canvas, int index, CPoint p) {
   if (!visible_) return;
-  const std::wstring text =
-      series_->GetFormat().ToValueString(series_->GetYValues()[static_cast<unsigned int>(index)], false, false);
+  const std::wstring text = series_->GetFormat().ToValueString(
+      series_->GetYValues()[static_cast<unsigned int>(index)], false, false);
   const CSize extent = canvas.GetTextExtent(text, font_);
   // The box sits centred on the arrow's upper end, so the arrow from the point stays visible.
   const int top = p.y - arrowLength_;

@@ -25,9 +25,13 @@ namespace Quarn::Chart {
 namespace {
 
 // log10 of a value that is not positive counts as -6, as on every logarithmic axis here.
-double Log10(double v) { return v > 0.0 ? std::log10(v) : -6.0; }
+double Log10(double v) {
+  return v > 0.0 ? std::log10(v) : -6.0;
+}
 
-bool IsEmpty(double cell) { return cell == SurfaceSeries::kEmptyCell; }
+bool IsEmpty(double cell) {
+  return cell == SurfaceSeries::kEmptyCell;
+}
 
 // The value at position t on the line through (p0, v0) and (p1, v1), written so that values of
 // opposite sign near the double's limits do not overflow to infinity.
@@ -45,7 +49,9 @@ struct EdgePoint {
 
 }  // namespace
 
-SurfaceSeries::SurfaceSeries(ChartCtrl& chart) : PlaneSeries3d(chart) { map_.Jet(); }
+SurfaceSeries::SurfaceSeries(ChartCtrl& chart) : PlaneSeries3d(chart) {
+  map_.Jet();
+}
 
 SurfaceSeries::~SurfaceSeries() = default;
 
@@ -56,20 +62,24 @@ void SurfaceSeries::SetUpAxes(Axes& axes) const {
 }
 
 double SurfaceSeries::GetMinYValue() {
-  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinYValue() : PlaneSeries3d::GetMinZValue();
+  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinYValue()
+                                           : PlaneSeries3d::GetMinZValue();
 }
 double SurfaceSeries::GetMaxYValue() {
-  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMaxYValue() : PlaneSeries3d::GetMaxZValue();
+  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMaxYValue()
+                                           : PlaneSeries3d::GetMaxZValue();
 }
 double SurfaceSeries::GetMinPositiveYValue() {
   return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinPositiveYValue()
                                            : PlaneSeries3d::GetMinPositiveZValue();
 }
 double SurfaceSeries::GetMinZValue() {
-  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinZValue() : PlaneSeries3d::GetMinYValue();
+  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinZValue()
+                                           : PlaneSeries3d::GetMinYValue();
 }
 double SurfaceSeries::GetMaxZValue() {
-  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMaxZValue() : PlaneSeries3d::GetMaxYValue();
+  return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMaxZValue()
+                                           : PlaneSeries3d::GetMaxYValue();
 }
 double SurfaceSeries::GetMinPositiveZValue() {
   return GetChart().GetAspect().IsView3D() ? PlaneSeries3d::GetMinPositiveZValue()
@@ -133,10 +143,12 @@ void SurfaceSeries::ValueToMap(Grid& grid, const CRect& plot) const {
         double& cell = grid(static_cast<std::size_t>(r), static_cast<std::size_t>(c));
         cell = std::max(cell, y);
       } else if (colIn) {
-        EdgePoint& e = r < 0 ? top[static_cast<std::size_t>(c)] : bottom[static_cast<std::size_t>(c)];
+        EdgePoint& e =
+            r < 0 ? top[static_cast<std::size_t>(c)] : bottom[static_cast<std::size_t>(c)];
         if (!e.set || (r < 0 ? r > e.at : r < e.at)) e = {true, r, y};
       } else if (rowIn) {
-        EdgePoint& e = c < 0 ? left[static_cast<std::size_t>(r)] : right[static_cast<std::size_t>(r)];
+        EdgePoint& e =
+            c < 0 ? left[static_cast<std::size_t>(r)] : right[static_cast<std::size_t>(r)];
         if (!e.set || (c < 0 ? c > e.at : c < e.at)) e = {true, c, y};
       }
     }
@@ -156,17 +168,21 @@ void SurfaceSeries::ValueToMap(Grid& grid, const CRect& plot) const {
     }
     if (before.set) {
       if (firstFilled > 0) {
-        at(0) = Lerp(static_cast<double>(before.at), before.value, static_cast<double>(firstFilled), at(firstFilled), 0.0);
+        at(0) = Lerp(static_cast<double>(before.at), before.value, static_cast<double>(firstFilled),
+                     at(firstFilled), 0.0);
       } else if (firstFilled < 0 && after.set) {
-        at(0) = Lerp(static_cast<double>(before.at), before.value, static_cast<double>(after.at), after.value, 0.0);
+        at(0) = Lerp(static_cast<double>(before.at), before.value, static_cast<double>(after.at),
+                     after.value, 0.0);
       }
     }
     if (after.set) {
       const double end = static_cast<double>(n - 1);
       if (lastFilled >= 0 && lastFilled < n - 1) {
-        at(n - 1) = Lerp(static_cast<double>(lastFilled), at(lastFilled), static_cast<double>(after.at), after.value, end);
+        at(n - 1) = Lerp(static_cast<double>(lastFilled), at(lastFilled),
+                         static_cast<double>(after.at), after.value, end);
       } else if (lastFilled < 0 && before.set) {
-        at(n - 1) = Lerp(static_cast<double>(before.at), before.value, static_cast<double>(after.at), after.value, end);
+        at(n - 1) = Lerp(static_cast<double>(before.at), before.value,
+                         static_cast<double>(after.at), after.value, end);
       }
     }
   };
@@ -193,13 +209,15 @@ void SurfaceSeries::BilinearInterpolate(Grid& grid) {
         const double a = at(prev);
         const double b = at(k);
         for (std::size_t j = prev + 1; j < k; ++j) {
-          at(j) = Lerp(static_cast<double>(prev), a, static_cast<double>(k), b, static_cast<double>(j));
+          at(j) =
+              Lerp(static_cast<double>(prev), a, static_cast<double>(k), b, static_cast<double>(j));
         }
       }
       prev = k;
     }
   };
-  for (std::size_t r = 0; r < rows; ++r) fillRuns(cols, [&](std::size_t k) -> double& { return grid(r, k); });
+  for (std::size_t r = 0; r < rows; ++r)
+    fillRuns(cols, [&](std::size_t k) -> double& { return grid(r, k); });
 
   // Columns, walked row by row so the grid is read and written along its rows: at each filled
   // cell the gap above it in its column (back to the column's previous filled cell) is filled.
@@ -214,15 +232,17 @@ void SurfaceSeries::BilinearInterpolate(Grid& grid) {
       if (prev[c] != kNone && r > prev[c] + 1) closing.push_back(c);
     }
     if (!closing.empty()) {
-      // By the previous filled row, smallest first: the columns whose gap covers row j are a prefix.
-      std::stable_sort(closing.begin(), closing.end(), [&](std::size_t a, std::size_t b) { return prev[a] < prev[b]; });
+      // By the previous filled row, smallest first: the columns whose gap covers row j are a
+      // prefix.
+      std::stable_sort(closing.begin(), closing.end(),
+                       [&](std::size_t a, std::size_t b) { return prev[a] < prev[b]; });
       std::size_t active = closing.size();
       for (std::size_t j = r - 1; j > prev[closing.front()]; --j) {
         while (active > 0 && prev[closing[active - 1]] >= j) --active;
         for (std::size_t i = 0; i < active; ++i) {
           const std::size_t c = closing[i];
-          grid(j, c) = Lerp(static_cast<double>(prev[c]), grid(prev[c], c), static_cast<double>(r), grid(r, c),
-                            static_cast<double>(j));
+          grid(j, c) = Lerp(static_cast<double>(prev[c]), grid(prev[c], c), static_cast<double>(r),
+                            grid(r, c), static_cast<double>(j));
         }
       }
     }

@@ -22,11 +22,17 @@ void TrendLineSeries::SetSize(unsigned int n) {
   GetExtraXs().SetSize(n);
 }
 
-unsigned int TrendLineSeries::AddX(double) { return GetXValues().GetSize(); }
+unsigned int TrendLineSeries::AddX(double) {
+  return GetXValues().GetSize();
+}
 
-unsigned int TrendLineSeries::AddY(double) { return GetYValues().GetSize(); }
+unsigned int TrendLineSeries::AddY(double) {
+  return GetYValues().GetSize();
+}
 
-unsigned int TrendLineSeries::AddYLast(double) { return GetYValues().GetSize(); }
+unsigned int TrendLineSeries::AddYLast(double) {
+  return GetYValues().GetSize();
+}
 
 unsigned int TrendLineSeries::AddXY(double x, double y) {
   GetExtraXs().Add(0.0);

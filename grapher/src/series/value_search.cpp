@@ -23,7 +23,9 @@ bool ClampRange(unsigned int size, int& start, int& end) {
   return start <= end;
 }
 
-bool IsExact(double v, double x) { return std::fabs(v - x) <= kFindExactTolerance; }
+bool IsExact(double v, double x) {
+  return std::fabs(v - x) <= kFindExactTolerance;
+}
 
 int FindInSequence(const ValueList& list, double x, int& index, int start, int end) {
   const double s0 = list.GetStartValue();
@@ -40,7 +42,8 @@ int FindInSequence(const ValueList& list, double x, int& index, int start, int e
     if (x < last) return index = end, FindBelow;
   }
   // x lies within [first, last], so k does too up to rounding; clamping keeps it in the range.
-  const double k = std::clamp(std::floor((x - s0) / dv + 0.5), static_cast<double>(start), static_cast<double>(end));
+  const double k = std::clamp(std::floor((x - s0) / dv + 0.5), static_cast<double>(start),
+                              static_cast<double>(end));
   index = static_cast<int>(k);
   return IsExact(s0 + k * dv, x) ? FindExact : FindNearest;
 }
@@ -209,7 +212,8 @@ bool InterpolationY(const CustomSeries& series, double x, double& y, int start, 
   return true;
 }
 
-bool InterpolationY(const Line2dSeries& series, double x, double& y, double& y2, int start, int end) {
+bool InterpolationY(const Line2dSeries& series, double x, double& y, double& y2, int start,
+                    int end) {
   LinePosition at;
   if (!LocateOnLine(series, x, start, end, at)) return false;
   y = ReadOnLine(series.GetYValues(), at);
@@ -217,8 +221,8 @@ bool InterpolationY(const Line2dSeries& series, double x, double& y, double& y2,
   return true;
 }
 
-bool IsPeakValue(const CustomSeries& series, unsigned int index, double threshold, unsigned int width,
-                 double minHeight, bool bothSigns) {
+bool IsPeakValue(const CustomSeries& series, unsigned int index, double threshold,
+                 unsigned int width, double minHeight, bool bothSigns) {
   const ValueList& ys = series.GetYValues();
   const unsigned int size = series.GetSize();
   if (index >= size) return false;
@@ -275,7 +279,8 @@ bool IsPeakValue(const CustomSeries& series, unsigned int index, double threshol
   return width > 0 && fell;
 }
 
-bool SearchMinMaxValue(const ValueList& list, double& minimum, double& maximum, int start, int end) {
+bool SearchMinMaxValue(const ValueList& list, double& minimum, double& maximum, int start,
+                       int end) {
   const unsigned int size = list.GetSize();
   if (!ClampRange(size, start, end)) return false;
   if (list.IsSequence()) {
@@ -287,17 +292,20 @@ bool SearchMinMaxValue(const ValueList& list, double& minimum, double& maximum, 
     return true;
   }
   if (list.GetData() == nullptr) return false;
-  const auto mm = list.RangeMinMax(static_cast<unsigned int>(start), static_cast<unsigned int>(end));
+  const auto mm =
+      list.RangeMinMax(static_cast<unsigned int>(start), static_cast<unsigned int>(end));
   minimum = mm.first;
   maximum = mm.second;
   return true;
 }
 
-int SearchPeakValues(const CustomSeries& series, std::vector<int>& indices, int count, double threshold) {
+int SearchPeakValues(const CustomSeries& series, std::vector<int>& indices, int count,
+                     double threshold) {
   std::vector<PeakCandidate> candidates;
   const ValueList& ys = series.GetYValues();
   for (unsigned int i = 0; i < series.GetSize(); ++i) {
-    if (IsPeakValue(series, i, threshold, 1, 0.0, false)) candidates.push_back({0.0, ys[i], static_cast<int>(i)});
+    if (IsPeakValue(series, i, threshold, 1, 0.0, false))
+      candidates.push_back({0.0, ys[i], static_cast<int>(i)});
   }
   indices.clear();
   const int n = TakeHighest(candidates, count);
@@ -305,7 +313,8 @@ int SearchPeakValues(const CustomSeries& series, std::vector<int>& indices, int 
   return n;
 }
 
-int SearchPeakValues(const SeriesList& list, std::vector<double>& positions, int count, double threshold) {
+int SearchPeakValues(const SeriesList& list, std::vector<double>& positions, int count,
+                     double threshold) {
   std::vector<PeakCandidate> candidates;
   // Candidate by X; -0.0 and 0.0 hash alike. NaN never equals a held X and is always added.
   std::unordered_map<double, std::size_t> byX;

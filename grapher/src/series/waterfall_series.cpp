@@ -71,7 +71,8 @@ void WaterfallSeries::DrawPlane(Canvas& canvas, const PlanePtr& planePtr) {
   canvas.Polygon(points.data(), static_cast<int>(points.size()), pen, brush);
 
   if (showWire_ && last - first + 1 > 2) {
-    for (std::size_t k = 2; k + 1 < outlineEnd; ++k) canvas.Line(points[k].x, points[k].y, points[k].x, base.y, pen);
+    for (std::size_t k = 2; k + 1 < outlineEnd; ++k)
+      canvas.Line(points[k].x, points[k].y, points[k].x, base.y, pen);
   }
   canvas.CloseClipBox();
 }
@@ -96,8 +97,9 @@ void RePlanedWaterfallSeries::OnDraw(Canvas& canvas) {
   }
   long long step = 0;
   if (firstIn != nullptr && axial) {
-    const long long d = std::llabs(static_cast<long long>(axial->ValueToOffset((*firstIn)->GetZOrder()).y) -
-                                   axial->ValueToOffset((*lastIn)->GetZOrder()).y);
+    const long long d =
+        std::llabs(static_cast<long long>(axial->ValueToOffset((*firstIn)->GetZOrder()).y) -
+                   axial->ValueToOffset((*lastIn)->GetZOrder()).y);
     if (d != 0) step = static_cast<long long>(spacing_) * n / d;
   }
   if (step > 1) {

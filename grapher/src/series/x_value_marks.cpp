@@ -37,7 +37,8 @@ void XValueMarks::DrawMark(Canvas& canvas, unsigned int index) {
   // Const lists: an X or second Y list assigned shorter than Y reads 0, not past its end.
   const Line2dSeries& series = *series_;
   const double s = series.IsRotationDirDifferent() ? -1.0 : 1.0;
-  const CPoint p = series.ValueToScreen(s * series.GetYValues()[index], series.GetY2Values()[index], series.GetZOrder());
+  const CPoint p = series.ValueToScreen(s * series.GetYValues()[index], series.GetY2Values()[index],
+                                        series.GetZOrder());
   DrawPoint(canvas, p, SquareMark);
   DrawLabel(canvas, p, series.GetXValues()[index]);
 }
@@ -45,10 +46,17 @@ void XValueMarks::DrawMark(Canvas& canvas, unsigned int index) {
 void XValueMarks::DrawPoint(Canvas& canvas, CPoint p, ValueType type) {
   const CRect box(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
   switch (type) {
-    case RoundMark: canvas.Ellipse(box, pen_, brush_); break;
-    case HollowRoundMark: canvas.Ellipse(box, pen_, brush2_); break;
-    case SquareMark: canvas.Rectangle(box, pen_, brush2_); break;
-    default: break;
+    case RoundMark:
+      canvas.Ellipse(box, pen_, brush_);
+      break;
+    case HollowRoundMark:
+      canvas.Ellipse(box, pen_, brush2_);
+      break;
+    case SquareMark:
+      canvas.Rectangle(box, pen_, brush2_);
+      break;
+    default:
+      break;
   }
 }
 

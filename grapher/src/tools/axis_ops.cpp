@@ -7,28 +7,43 @@
 
 namespace Quarn::Chart::detail {
 
-double Resolution(const Axis& axis) { return axis.GetResolution(); }
-void ShiftFromTo(Axis& axis, int from, int to) { axis.ShiftFromTo(from, to); }
-bool IsZeroAtCenter(const Axis& axis) { return axis.IsZeroAtCenter(); }
-void SetZeroAtCenter(Axis& axis, bool on) { axis.SetZeroAtCenter(on); }
-bool IsLogarithmic(const Axis& axis) { return axis.IsLogarithmic(); }
-double XYScaleRatio(const Axes& axes) { return axes.GetXYScaleRatio(); }
+double Resolution(const Axis& axis) {
+  return axis.GetResolution();
+}
+void ShiftFromTo(Axis& axis, int from, int to) {
+  axis.ShiftFromTo(from, to);
+}
+bool IsZeroAtCenter(const Axis& axis) {
+  return axis.IsZeroAtCenter();
+}
+void SetZeroAtCenter(Axis& axis, bool on) {
+  axis.SetZeroAtCenter(on);
+}
+bool IsLogarithmic(const Axis& axis) {
+  return axis.IsLogarithmic();
+}
+double XYScaleRatio(const Axes& axes) {
+  return axes.GetXYScaleRatio();
+}
 
 double LeftAxisValueAt(const Axis& axis, CPoint point) {
-  if (const auto* left = dynamic_cast<const LeftAxis*>(&axis); left != nullptr && left->IsSeparate()) {
+  if (const auto* left = dynamic_cast<const LeftAxis*>(&axis);
+      left != nullptr && left->IsSeparate()) {
     if (const Axis* band = left->GetSubAxis(point)) return band->ScreenToValue(point.y);
   }
   return axis.ScreenToValue(point.y);
 }
 
-double DepthValueAt(const DepthAxis& axis, CPoint point) { return axis.ScreenToValue(point); }
+double DepthValueAt(const DepthAxis& axis, CPoint point) {
+  return axis.ScreenToValue(point);
+}
 
 namespace {
 
 bool InAxes(const Axes& axes, const Axis* axis) {
-  return axis == axes.GetBottomPtr().get() || axis == axes.GetTopPtr().get() || axis == axes.GetLeftPtr().get() ||
-         axis == axes.GetRightPtr().get() || axis == axes.GetDepthPtr().get() ||
-         axis == axes.GetTopDepthPtr().get();
+  return axis == axes.GetBottomPtr().get() || axis == axes.GetTopPtr().get() ||
+         axis == axes.GetLeftPtr().get() || axis == axes.GetRightPtr().get() ||
+         axis == axes.GetDepthPtr().get() || axis == axes.GetTopDepthPtr().get();
 }
 
 }  // namespace
@@ -48,6 +63,8 @@ bool IsLiveAxis(const ChartCtrl& chart, const Axis* axis) {
 }
 
 // No orbit series kind exists in the library yet.
-bool IsOrbitSeries(const Series&) { return false; }
+bool IsOrbitSeries(const Series&) {
+  return false;
+}
 
 }  // namespace Quarn::Chart::detail

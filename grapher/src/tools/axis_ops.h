@@ -24,7 +24,7 @@ double DepthValueAt(const DepthAxis& axis, CPoint point);
 namespace Quarn::Chart {
 class ChartCtrl;
 class Series;
-}
+}  // namespace Quarn::Chart
 
 namespace Quarn::Chart::detail {
 

@@ -18,9 +18,10 @@ constexpr std::uint32_t kPanDelayMs = 100;
 
 bool IsPanMouse(ChartMessage::Type type) {
   using T = ChartMessage::Type;
-  return type == T::MouseMove || type == T::LButtonDown || type == T::LButtonUp || type == T::LButtonDblClk ||
-         type == T::RButtonDown || type == T::RButtonUp || type == T::RButtonDblClk || type == T::MButtonDown ||
-         type == T::MButtonUp || type == T::MouseWheel;
+  return type == T::MouseMove || type == T::LButtonDown || type == T::LButtonUp ||
+         type == T::LButtonDblClk || type == T::RButtonDown || type == T::RButtonUp ||
+         type == T::RButtonDblClk || type == T::MButtonDown || type == T::MButtonUp ||
+         type == T::MouseWheel;
 }
 
 // The axes a pan moves, chosen from what the press hit.
@@ -131,7 +132,8 @@ bool AxisPanTool::StartPan(CPoint point) {
         moved = true;
         if (polar) {
           if (pan.left != nullptr) {
-            const double v = pan.left->ScreenToValue(m.point.y) - pan.left->ScreenToValue(previous.y);
+            const double v =
+                pan.left->ScreenToValue(m.point.y) - pan.left->ScreenToValue(previous.y);
             pan.left->SetMinMax(pan.left->GetMinimum() + v, pan.left->GetMaximum() + v);
           }
         } else {
@@ -235,7 +237,8 @@ void AxisPanTool::OnTouch(const ChartMessage& message) {
   touchAxis_->SetSynced(false);
   const auto& t0 = message.touches[0];
   const auto& t1 = message.touches[1];
-  const QPoint c = chart.mapFromGlobal(QPoint(static_cast<int>((t0.x + t1.x) / 200), static_cast<int>((t0.y + t1.y) / 200)));
+  const QPoint c = chart.mapFromGlobal(
+      QPoint(static_cast<int>((t0.x + t1.x) / 200), static_cast<int>((t0.y + t1.y) / 200)));
   const CPoint centre(c.x(), c.y());
   if (deltaX_ == 0 && deltaY_ == 0) {
     deltaX_ = centre.x - ptCenter_.x;

@@ -15,9 +15,9 @@ constexpr std::uint32_t kRotateDelayMs = 30;
 
 bool HasPointer(ChartMessage::Type type) {
   using T = ChartMessage::Type;
-  return type == T::MouseMove || type == T::LButtonDown || type == T::LButtonUp || type == T::LButtonDblClk ||
-         type == T::RButtonDown || type == T::RButtonUp || type == T::RButtonDblClk || type == T::MButtonDown ||
-         type == T::MButtonUp;
+  return type == T::MouseMove || type == T::LButtonDown || type == T::LButtonUp ||
+         type == T::LButtonDblClk || type == T::RButtonDown || type == T::RButtonUp ||
+         type == T::RButtonDblClk || type == T::MButtonDown || type == T::MButtonUp;
 }
 
 }  // namespace

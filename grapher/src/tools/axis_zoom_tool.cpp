@@ -45,8 +45,8 @@ bool IsMouse(ChartMessage::Type type) {
 
 bool IsButton(ChartMessage::Type type) {
   using T = ChartMessage::Type;
-  return type == T::LButtonDown || type == T::LButtonUp || type == T::LButtonDblClk || type == T::RButtonDown ||
-         type == T::RButtonUp || type == T::RButtonDblClk;
+  return type == T::LButtonDown || type == T::LButtonUp || type == T::LButtonDblClk ||
+         type == T::RButtonDown || type == T::RButtonUp || type == T::RButtonDblClk;
 }
 
 CPoint ToClient(const ChartCtrl& chart, CPoint screen) {
@@ -95,7 +95,8 @@ void Rescale(Axis& axis, double rate, double centre) {
 
 double WheelRateFor(const Axis& axis, int delta) {
   const double resolution = detail::Resolution(axis);
-  const bool mayZoom = delta > 0 ? resolution > kFinestResolution : resolution < kCoarsestResolution;
+  const bool mayZoom =
+      delta > 0 ? resolution > kFinestResolution : resolution < kCoarsestResolution;
   return mayZoom ? AxisZoomTool::WheelRate(delta) : 1.0;
 }
 
@@ -176,10 +177,10 @@ bool AxisZoomTool::StartZoom(CPoint point) {
   }
   if ((zoomType_ == ZoomVertical || zoomType_ == ZoomBoth) && vertical != nullptr &&
       dynamic_cast<LeftAxis*>(vertical) != nullptr) {
-    const double lo =
-        std::max(vertical->GetMinimum(), detail::LeftAxisValueAt(*vertical, CPoint(band.left, band.bottom)));
-    const double hi =
-        std::min(vertical->GetMaximum(), detail::LeftAxisValueAt(*vertical, CPoint(band.left, band.top)));
+    const double lo = std::max(vertical->GetMinimum(),
+                               detail::LeftAxisValueAt(*vertical, CPoint(band.left, band.bottom)));
+    const double hi = std::min(vertical->GetMaximum(),
+                               detail::LeftAxisValueAt(*vertical, CPoint(band.left, band.top)));
     if (std::fabs(hi - lo) > kSmallestBand) SetRange(*vertical, lo, hi);
     vertical->Sync();
   }
@@ -194,7 +195,8 @@ double AxisZoomTool::CenterValue(const Axis& axis, CPoint point) const {
   const bool rectangular = axes == nullptr || axes->GetMode() == Axes::Rectangular;
   if (zoomAtCenter_ || !rectangular) return (axis.GetMinimum() + axis.GetMaximum()) / 2.0;
   if (dynamic_cast<const LeftAxis*>(&axis) != nullptr) return detail::LeftAxisValueAt(axis, point);
-  if (const auto* depth = dynamic_cast<const DepthAxis*>(&axis)) return detail::DepthValueAt(*depth, point);
+  if (const auto* depth = dynamic_cast<const DepthAxis*>(&axis))
+    return detail::DepthValueAt(*depth, point);
   if (dynamic_cast<const ColorAxis*>(&axis) != nullptr) {
     // The colour bar's length is signed (negative when it runs upwards), like its pixel order.
     const int length = axis.GetLength();
@@ -274,7 +276,8 @@ bool AxisZoomTool::DoWheel(unsigned keys, short delta, CPoint screenPoint, bool 
       if (other != nullptr) {
         detail::SetZeroAtCenter(*other, detail::IsZeroAtCenter(*axis));
         const int middle = (other->GetPosMinimum() + other->GetPosMaximum()) / 2;
-        ZoomAtCenter(other, delta, other->IsHorizontal() ? CPoint(middle, point.y) : CPoint(point.x, middle));
+        ZoomAtCenter(other, delta,
+                     other->IsHorizontal() ? CPoint(middle, point.y) : CPoint(point.x, middle));
       }
     }
   }
@@ -412,7 +415,8 @@ bool OrbitAxisZoomTool::Wheel(unsigned keys, short delta, CPoint screenPoint) {
   for (const auto& tool : chart.GetToolList()) {
     if (tool && tool->GetType() == ToolRotationArrow) hasArrow = true;
   }
-  const bool orbit = chart.GetSeriesCount() > 0 && chart.GetSeries(0) && detail::IsOrbitSeries(*chart.GetSeries(0));
+  const bool orbit = chart.GetSeriesCount() > 0 && chart.GetSeries(0) &&
+                     detail::IsOrbitSeries(*chart.GetSeries(0));
   if (hasArrow && orbit) return WheelBoth(keys, delta, screenPoint);
   return AxisZoomTool::Wheel(keys, delta, screenPoint);
 }

@@ -32,9 +32,15 @@ void Tool::OnDrawAfterBackground(Canvas&) {}
 void Tool::OnDrawAfterAxis(Canvas&) {}
 void Tool::OnDrawAfterSeries(Canvas&) {}
 void Tool::OnDrawAfterCursor(Canvas&) {}
-bool Tool::OnClick(CPoint, HitFlags, ChartBase*) { return false; }
-bool Tool::OnSetCursor(CPoint, HitFlags) { return false; }
-bool Tool::OnWndMsg(const ChartMessage&, long*) { return false; }
+bool Tool::OnClick(CPoint, HitFlags, ChartBase*) {
+  return false;
+}
+bool Tool::OnSetCursor(CPoint, HitFlags) {
+  return false;
+}
+bool Tool::OnWndMsg(const ChartMessage&, long*) {
+  return false;
+}
 
 ToolList::~ToolList() = default;
 
@@ -42,9 +48,13 @@ void ToolList::Add(const boost::shared_ptr<Tool>& tool) {
   if (tool) list_.push_back(tool);
 }
 
-ToolList::iterator ToolList::Remove(unsigned index) { return list_.erase(list_.begin() + index); }
+ToolList::iterator ToolList::Remove(unsigned index) {
+  return list_.erase(list_.begin() + index);
+}
 
-ToolList::iterator ToolList::Remove(const_iterator position) { return list_.erase(position); }
+ToolList::iterator ToolList::Remove(const_iterator position) {
+  return list_.erase(position);
+}
 
 void ToolList::Remove(const boost::shared_ptr<Tool>& tool) {
   list_.erase(std::remove(list_.begin(), list_.end(), tool), list_.end());
@@ -98,12 +108,14 @@ void ToolList::OnDrawAfterCursor(Canvas& canvas) {
 
 bool ToolList::OnClick(CPoint point, HitFlags flags, ChartBase* object) {
   const List tools = list_;
-  return std::any_of(tools.begin(), tools.end(), [&](const auto& t) { return t->OnClick(point, flags, object); });
+  return std::any_of(tools.begin(), tools.end(),
+                     [&](const auto& t) { return t->OnClick(point, flags, object); });
 }
 
 bool ToolList::OnSetCursor(CPoint point, HitFlags flags) {
   const List tools = list_;
-  return std::any_of(tools.begin(), tools.end(), [&](const auto& t) { return t->OnSetCursor(point, flags); });
+  return std::any_of(tools.begin(), tools.end(),
+                     [&](const auto& t) { return t->OnSetCursor(point, flags); });
 }
 
 namespace {
@@ -137,7 +149,8 @@ void ToolList::ReadTouch(const ChartMessage& message) {
     Tool::distanceX_ = Tool::distanceY_ = 0;
     Tool::repeatCount_ = 0;
     Tool::gestureType_ = 0;
-    Tool::ptStart_ = CPoint(static_cast<int>(message.touches[0].x / 100), static_cast<int>(message.touches[0].y / 100));
+    Tool::ptStart_ = CPoint(static_cast<int>(message.touches[0].x / 100),
+                            static_cast<int>(message.touches[0].y / 100));
     Tool::resetStart_ = true;
     return;
   }
@@ -158,8 +171,8 @@ void ToolList::ReadTouch(const ChartMessage& message) {
     Tool::distanceY_ = dy;
     Tool::resetStart_ = false;
     Tool::ptStart_ = ScreenToClient(GetChart(), CPoint(p0.x / 100, p0.y / 100));
-    Tool::ptCenter_ = ScreenToClient(
-        GetChart(), CPoint(static_cast<int>((t0.x + t1.x) / 200), static_cast<int>((t0.y + t1.y) / 200)));
+    Tool::ptCenter_ = ScreenToClient(GetChart(), CPoint(static_cast<int>((t0.x + t1.x) / 200),
+                                                        static_cast<int>((t0.y + t1.y) / 200)));
   } else if (Tool::gestureType_ == 0) {
     const long start = Length(Tool::distanceX_, Tool::distanceY_);
     const long current = Length(dx, dy);
@@ -184,8 +197,8 @@ bool ToolList::OnWndMsg(const ChartMessage& message, long* result) {
     touchRead = Tool::touchInputCount_ > 0;
   }
   const List tools = list_;
-  const bool taken =
-      std::any_of(tools.begin(), tools.end(), [&](const auto& t) { return t->OnWndMsg(message, result); });
+  const bool taken = std::any_of(tools.begin(), tools.end(),
+                                 [&](const auto& t) { return t->OnWndMsg(message, result); });
   Tool::touchInputCount_ = 0;
   // Touch input that was read belongs to the tools even when none acted on it.
   return taken || touchRead;

@@ -16,26 +16,37 @@ std::function<std::uint32_t()>& TickSource() {
 
 Qt::CursorShape ShapeOf(ToolIcon icon) {
   switch (icon) {
-    case kIconPanDrag: return Qt::ClosedHandCursor;
-    case kIconPanIdle: return Qt::OpenHandCursor;
-    case kIconZoomBoth: return Qt::CrossCursor;
-    case kIconRotate: return Qt::SizeAllCursor;
-    case kIconZoomVertical: return Qt::SizeVerCursor;
-    case kIconZoomHorizontal: return Qt::SizeHorCursor;
+    case kIconPanDrag:
+      return Qt::ClosedHandCursor;
+    case kIconPanIdle:
+      return Qt::OpenHandCursor;
+    case kIconZoomBoth:
+      return Qt::CrossCursor;
+    case kIconRotate:
+      return Qt::SizeAllCursor;
+    case kIconZoomVertical:
+      return Qt::SizeVerCursor;
+    case kIconZoomHorizontal:
+      return Qt::SizeHorCursor;
   }
   return Qt::ArrowCursor;
 }
 
 }  // namespace
 
-void SetToolCursor(ChartCtrl& chart, ToolIcon icon) { chart.setCursor(QCursor(ShapeOf(icon))); }
+void SetToolCursor(ChartCtrl& chart, ToolIcon icon) {
+  chart.setCursor(QCursor(ShapeOf(icon)));
+}
 
 std::uint32_t TickCount() {
   if (const auto& source = TickSource()) return source();
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void SetTickSourceForTests(std::function<std::uint32_t()> source) { TickSource() = std::move(source); }
+void SetTickSourceForTests(std::function<std::uint32_t()> source) {
+  TickSource() = std::move(source);
+}
 
 }  // namespace Quarn::Chart::detail

@@ -55,12 +55,15 @@ CSize FixedTextMeasure(const std::wstring& text, const ChartFont&) {
   return {static_cast<int>(longest) * 7, lines * 13};
 }
 
-testing::AssertionResult MatchesGolden(const QImage& image, const std::string& name, GoldenTolerance tolerance) {
-  const QString golden = QString::fromUtf8(GRAPHER_GOLDEN_DIR) + "/" + QString::fromStdString(name) + ".png";
+testing::AssertionResult MatchesGolden(const QImage& image, const std::string& name,
+                                       GoldenTolerance tolerance) {
+  const QString golden =
+      QString::fromUtf8(GRAPHER_GOLDEN_DIR) + "/" + QString::fromStdString(name) + ".png";
   const QImage actual = image.convertToFormat(QImage::Format_RGB32);
   const char* update = std::getenv("GRAPHER_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    if (!actual.save(golden)) return testing::AssertionFailure() << "cannot write " << golden.toStdString();
+    if (!actual.save(golden))
+      return testing::AssertionFailure() << "cannot write " << golden.toStdString();
     return testing::AssertionSuccess() << "golden image rewritten";
   }
   QImage expected(golden);
@@ -70,8 +73,9 @@ testing::AssertionResult MatchesGolden(const QImage& image, const std::string& n
   }
   expected = expected.convertToFormat(QImage::Format_RGB32);
   if (expected.size() != actual.size()) {
-    return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", golden "
-                                       << expected.width() << "x" << expected.height();
+    return testing::AssertionFailure()
+           << "size " << actual.width() << "x" << actual.height() << ", golden " << expected.width()
+           << "x" << expected.height();
   }
   QImage diff(actual.size(), QImage::Format_RGB32);
   long long differing = 0;
@@ -80,7 +84,8 @@ testing::AssertionResult MatchesGolden(const QImage& image, const std::string& n
     for (int x = 0; x < actual.width(); ++x) {
       const QRgb a = actual.pixel(x, y);
       const QRgb e = expected.pixel(x, y);
-      const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e))});
+      const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                              std::abs(qBlue(a) - qBlue(e))});
       worst = std::max(worst, d);
       const bool bad = d > tolerance.perChannel;
       differing += bad ? 1 : 0;
@@ -95,18 +100,21 @@ testing::AssertionResult MatchesGolden(const QImage& image, const std::string& n
   const QString stem = dir + "/" + QString::fromStdString(name);
   actual.save(stem + ".actual.png");
   diff.save(stem + ".diff.png");
-  return testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance.perChannel
-                                     << " (worst " << worst << ", allowed " << allowed << "); see "
-                                     << stem.toStdString() << ".actual.png and .diff.png";
+  return testing::AssertionFailure()
+         << differing << " pixels differ by more than " << tolerance.perChannel << " (worst "
+         << worst << ", allowed " << allowed << "); see " << stem.toStdString()
+         << ".actual.png and .diff.png";
 }
 
 std::vector<Quarn::Chart::CPoint> PointsOf(const Quarn::Chart::DrawCall& call) {
   std::vector<Quarn::Chart::CPoint> points;
-  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) points.emplace_back(call.args[i], call.args[i + 1]);
+  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2)
+    points.emplace_back(call.args[i], call.args[i + 1]);
   return points;
 }
 
-std::vector<Quarn::Chart::DrawCall> CallsOf(const std::vector<Quarn::Chart::DrawCall>& calls, const std::string& op) {
+std::vector<Quarn::Chart::DrawCall> CallsOf(const std::vector<Quarn::Chart::DrawCall>& calls,
+                                            const std::string& op) {
   std::vector<Quarn::Chart::DrawCall> out;
   for (const auto& c : calls) {
     if (c.op == op) out.push_back(c);

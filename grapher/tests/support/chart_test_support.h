@@ -43,19 +43,21 @@ int CountPixels(const Quarn::Chart::Canvas& canvas, Quarn::Chart::COLORREF color
 Quarn::Chart::CSize FixedTextMeasure(const std::wstring& text, const Quarn::Chart::ChartFont& font);
 
 struct GoldenTolerance {
-  int perChannel = 0;        // largest difference of a red, green or blue value that still matches
-  double areaFraction = 0.0; // share of the pixels that may differ by more
+  int perChannel = 0;         // largest difference of a red, green or blue value that still matches
+  double areaFraction = 0.0;  // share of the pixels that may differ by more
 };
 
 // Compares image with tests/golden/<name>.png. GRAPHER_UPDATE_GOLDEN=1 in the environment writes
 // the image as the new golden instead. On a mismatch the image and a difference picture (red
 // where pixels differ) are written to the build's test_output folder.
-testing::AssertionResult MatchesGolden(const QImage& image, const std::string& name, GoldenTolerance tolerance = {});
+testing::AssertionResult MatchesGolden(const QImage& image, const std::string& name,
+                                       GoldenTolerance tolerance = {});
 
 // The points of a recorded polyline or polygon call (its arguments taken in pairs).
 std::vector<Quarn::Chart::CPoint> PointsOf(const Quarn::Chart::DrawCall& call);
 
 // The recorded calls of one operation, in their order.
-std::vector<Quarn::Chart::DrawCall> CallsOf(const std::vector<Quarn::Chart::DrawCall>& calls, const std::string& op);
+std::vector<Quarn::Chart::DrawCall> CallsOf(const std::vector<Quarn::Chart::DrawCall>& calls,
+                                            const std::string& op);
 
 }  // namespace grapher_test

@@ -11,7 +11,8 @@ namespace grapher_test {
 
 void SendMouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
   const QPointF local(at);
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
   QMouseEvent e(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
   QApplication::sendEvent(&w, &e);
 }
@@ -19,7 +20,8 @@ void SendMouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button)
 void Script(std::vector<std::function<void()>> steps) {
   auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
   auto next = std::make_shared<std::function<void(std::size_t)>>();
-  // The step function holds itself only weakly; the pending timer keeps it alive (no cycle, no leak).
+  // The step function holds itself only weakly; the pending timer keeps it alive (no cycle, no
+  // leak).
   std::weak_ptr<std::function<void(std::size_t)>> weak = next;
   *next = [shared, weak](std::size_t i) {
     auto self = weak.lock();

@@ -120,7 +120,7 @@ TEST_F(Soak, EverySuccessCarriesTheRightDataAndNoCallHangs) {
   for (Read& r : reads) {
     const bool wave = r.read == kmxGetTimewave;
     r.expected = kmxtest::PatternBuffer(wave ? DataKind::Waveform : DataKind::Spectrum, r.count,
-                         wave ? 0.001f : 0.1f);
+                                        wave ? 0.001f : 0.1f);
   }
 
   Watchdog watchdog;
@@ -140,9 +140,9 @@ TEST_F(Soak, EverySuccessCarriesTheRightDataAndNoCallHangs) {
         ++failed[r.name];
         EXPECT_NE(std::find(r.failures.begin(), r.failures.end(), rc), r.failures.end())
             << r.name << ": " << rc;
-        ASSERT_TRUE(std::all_of(buffer.begin(), buffer.end(),
-                                [](float v) { return v == kUntouched; }))
-            << r.name;
+        ASSERT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](float v) {
+          return v == kUntouched;
+        })) << r.name;
       }
     }
     for (const bool isMetric : {true, false}) {

@@ -9,8 +9,8 @@
 namespace Quarn::Math::Matlab {
 
 // Butterworth filter of order n (2n for band-pass and band-stop) as (b, a), N + 1 coefficients
-// each. Wn: one corner (low, high) or two (bandpass, stop), in (0, 1) of the Nyquist frequency for a
-// digital design, in rad/s (> 0) for an analog one. ftype "low", "high", "bandpass", "stop" or
+// each. Wn: one corner (low, high) or two (bandpass, stop), in (0, 1) of the Nyquist frequency for
+// a digital design, in rad/s (> 0) for an analog one. ftype "low", "high", "bandpass", "stop" or
 // empty (low for one corner, bandpass for two); analogflag "s" (analog), "z" or empty (digital).
 // Throws std::invalid_argument for a bad Wn, ftype or analogflag.
 TransferFunction design_butterworth(int n, const ComplexVector& Wn, const std::string& ftype,
@@ -25,4 +25,4 @@ ZeroPoleGain butterworth_prototype(int n);
 ComplexVector butterworth_numerator(BandCode band, int n, Complex Wn, Complex Bw, bool analog,
                                     const ComplexVector& den);
 
-} // namespace Quarn::Math::Matlab
+}  // namespace Quarn::Math::Matlab

@@ -10,7 +10,14 @@ namespace Quarn::Math::Matlab {
 
 // Equal and NotEqual compare both parts; the order relations compare real parts only (a NaN real
 // part is never greater or less).
-enum ComparisonType : int { Equal = 0, NotEqual = 1, Greater = 2, GreaterEqual = 3, Less = 4, LessEqual = 5 };
+enum ComparisonType : int {
+  Equal = 0,
+  NotEqual = 1,
+  Greater = 2,
+  GreaterEqual = 3,
+  Less = 4,
+  LessEqual = 5
+};
 
 // Logical vectors (1 or 0) of the first operand's length. The vector form needs equal lengths.
 ComplexVector compare_elements(const ComplexVector& u, const ComplexVector& v, ComparisonType type);
@@ -28,8 +35,9 @@ boost::tuples::tuple<ComplexVector, ComplexVector> sort_with_index(const Complex
 // An index vector's element as a position (the real part, truncated).
 std::size_t index_of(Complex index);
 
-ComplexVector select_elements(const ComplexVector& v, const ComplexVector& idx);              // v(idx)
-ComplexVector assign_elements(ComplexVector v, const ComplexVector& idx, const ComplexVector& w); // v(idx) = w
+ComplexVector select_elements(const ComplexVector& v, const ComplexVector& idx);  // v(idx)
+ComplexVector assign_elements(ComplexVector v, const ComplexVector& idx,
+                              const ComplexVector& w);  // v(idx) = w
 ComplexVector erase_elements(const ComplexVector& v, std::size_t index);
 ComplexVector erase_elements(const ComplexVector& v, const ComplexVector& idx);
 Complex element_at(const ComplexVector& v, double index);
@@ -42,8 +50,8 @@ ComplexVector index_range(double start, double end);
 ComplexVector concatenate(const ComplexVector& u, const ComplexVector& v);
 ComplexVector append_element(const ComplexVector& u, Complex x);
 
-Complex mean_value(const ComplexVector& v);    // 0 / 0 (NaN) for an empty vector
-Complex product_value(const ComplexVector& v); // 1 for an empty vector
+Complex mean_value(const ComplexVector& v);     // 0 / 0 (NaN) for an empty vector
+Complex product_value(const ComplexVector& v);  // 1 for an empty vector
 
 // |v|, Re v, Im v as complex values with zero imaginary parts. |v| has no intermediate overflow
 // and is infinite when a part is infinite.
@@ -65,14 +73,14 @@ ComplexMatrix replicate_vector(const ComplexVector& v, bool byColumn);
 ComplexMatrix diagonal_matrix(const ComplexVector& v, int k);
 
 // Scalar arithmetic, element-wise.
-ComplexVector plus_scalar(const ComplexVector& v, Complex s);  // v + s
-ComplexVector minus_scalar(const ComplexVector& v, Complex s); // v - s
-ComplexVector scalar_minus(Complex s, const ComplexVector& v); // s - v
-ComplexVector times_scalar(const ComplexVector& v, Complex s); // s v
-ComplexVector divide_scalar(const ComplexVector& v, Complex s); // v / s
+ComplexVector plus_scalar(const ComplexVector& v, Complex s);    // v + s
+ComplexVector minus_scalar(const ComplexVector& v, Complex s);   // v - s
+ComplexVector scalar_minus(Complex s, const ComplexVector& v);   // s - v
+ComplexVector times_scalar(const ComplexVector& v, Complex s);   // s v
+ComplexVector divide_scalar(const ComplexVector& v, Complex s);  // v / s
 ComplexVector times_int(const ComplexVector& v, int n);
 ComplexVector divide_int(const ComplexVector& v, int n);
 ComplexMatrix times_scalar(const ComplexMatrix& m, Complex s);
 ComplexMatrix divide_scalar(const ComplexMatrix& m, Complex s);
 
-} // namespace Quarn::Math::Matlab
+}  // namespace Quarn::Math::Matlab

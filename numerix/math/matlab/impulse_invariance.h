@@ -21,4 +21,4 @@ TransferFunction impinvar(ComplexVector b, ComplexVector a, Complex fs);
 // in order of decreasing magnitude.
 boost::tuples::tuple<ComplexVector, ComplexVector> repeated_poles(ComplexVector p, Complex tol);
 
-} // namespace Quarn::Math::Matlab
+}  // namespace Quarn::Math::Matlab

@@ -15,4 +15,4 @@ ComplexVector eigenvalues(ComplexMatrix m);
 // singular to working precision (reciprocal 1-norm condition number below the double epsilon).
 ComplexMatrix inverse(ComplexMatrix m);
 
-} // namespace Quarn::Math::Matlab
+}  // namespace Quarn::Math::Matlab

@@ -34,4 +34,4 @@ Complex poly_value(const ComplexVector& p, Complex x);
 // Gamma of the real parts (Boost.Math, its default overflow and pole errors).
 ComplexVector real_gamma(const ComplexVector& v);
 
-} // namespace Quarn::Math::Matlab
+}  // namespace Quarn::Math::Matlab

@@ -20,7 +20,8 @@ using Complex = std::complex<double>;
 using ComplexVector = boost::numeric::ublas::vector<Complex, std::vector<Complex>>;
 
 // Column-major, so that the storage goes to LAPACK as it is (element (i, j) at i + j * rows).
-using ComplexMatrix = boost::numeric::ublas::matrix<Complex, boost::numeric::ublas::column_major, std::vector<Complex>>;
+using ComplexMatrix = boost::numeric::ublas::matrix<Complex, boost::numeric::ublas::column_major,
+                                                    std::vector<Complex>>;
 
 // (A, B, C, D): H(s) = C (sI - A)^-1 B + D; B is the input column, C the output row.
 using StateSpace = boost::tuples::tuple<ComplexMatrix, ComplexVector, ComplexVector, Complex>;
@@ -37,11 +38,10 @@ inline constexpr BandCode kBandHighPass = 3;
 inline constexpr BandCode kBandStop = 4;
 
 // A vector from a list of values: MakeVector({1, 2, 3}).
-inline ComplexVector MakeVector(std::initializer_list<Complex> values)
-{
-    ComplexVector v(values.size());
-    std::copy(values.begin(), values.end(), v.begin());
-    return v;
+inline ComplexVector MakeVector(std::initializer_list<Complex> values) {
+  ComplexVector v(values.size());
+  std::copy(values.begin(), values.end(), v.begin());
+  return v;
 }
 
-} // namespace Quarn::Math::Matlab
+}  // namespace Quarn::Math::Matlab

@@ -10,11 +10,10 @@
 
 namespace Quarn::Math::Kernel::Wide {
 
-enum class Registers
-{
-    Sse2,   // every x86-64 processor
-    Avx2,   // AVX2 and FMA
-    Avx512  // AVX-512F
+enum class Registers {
+  Sse2,   // every x86-64 processor
+  Avx2,   // AVX2 and FMA
+  Avx512  // AVX-512F
 };
 
 // The widest registers the processor (and the operating system) offers; checked once.
@@ -25,7 +24,8 @@ Registers Widest() noexcept;
 // negative base with a fractional exponent).
 bool PowAvx2(const double* a, const double* b, bool bConstant, double* dst, std::size_t n) noexcept;
 bool PowAvx2(const float* a, const float* b, bool bConstant, float* dst, std::size_t n) noexcept;
-bool PowAvx512(const double* a, const double* b, bool bConstant, double* dst, std::size_t n) noexcept;
+bool PowAvx512(const double* a, const double* b, bool bConstant, double* dst,
+               std::size_t n) noexcept;
 bool PowAvx512(const float* a, const float* b, bool bConstant, float* dst, std::size_t n) noexcept;
 
-} // namespace Quarn::Math::Kernel::Wide
+}  // namespace Quarn::Math::Kernel::Wide

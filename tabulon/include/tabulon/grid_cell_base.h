@@ -85,7 +85,10 @@ class TABULON_EXPORT CGridCellBase {
   virtual CCellID GetMergeCellID() const { return m_MergeCellID; }
   virtual void SetMergeRange(const CCellRange& range) { m_MergeRange = range; }
   virtual void SetMergeCellID(const CCellID& id) { m_MergeCellID = id; }
-  virtual void UnMerge() { m_MergeRange = CCellRange(); m_MergeCellID = CCellID(); }
+  virtual void UnMerge() {
+    m_MergeRange = CCellRange();
+    m_MergeCellID = CCellID();
+  }
 
   virtual void OnEndEdit() = 0;
   virtual void OnMouseEnter() {}
@@ -105,8 +108,8 @@ class TABULON_EXPORT CGridCellBase {
   // Paints the cell's background for its state (selection, focus frame, fixed-cell edge), widens
   // `rect` over the missing grid lines and returns the text colour to draw with. A selected cell
   // that is not focused keeps its own text colour unless `selectedTextHighlight`.
-  COLORREF DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol, CRect& rect, bool bEraseBkgnd,
-                              bool selectedTextHighlight);
+  COLORREF DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol, CRect& rect,
+                              bool bEraseBkgnd, bool selectedTextHighlight);
   // Tells the grid that the text the cell shows changed (CGridCtrl::OnCellTextChanged).
   void TextChanged();
 

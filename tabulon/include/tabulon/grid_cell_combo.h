@@ -47,9 +47,9 @@ class TABULON_EXPORT CGridCellCombo : public CGridCell {
 
 class TABULON_EXPORT CInPlaceList : public QComboBox {
  public:
-  CInPlaceList(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn, COLORREF crFore,
-               COLORREF crBack, const std::vector<std::wstring>& items, const std::wstring& sInitText,
-               UINT nFirstChar);
+  CInPlaceList(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
+               COLORREF crFore, COLORREF crBack, const std::vector<std::wstring>& items,
+               const std::wstring& sInitText, UINT nFirstChar);
   ~CInPlaceList() override;
 
   virtual void EndEdit();

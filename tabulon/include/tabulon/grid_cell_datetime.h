@@ -70,8 +70,9 @@ class TABULON_EXPORT CGridCellDateTime : public CGridCell {
 
 class TABULON_EXPORT CInPlaceDateTime : public QDateTimeEdit {
  public:
-  CInPlaceDateTime(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn, COLORREF crFore,
-                   COLORREF crBack, const std::wstring& sInitText, DWORD dwCellStyle, UINT nFirstChar);
+  CInPlaceDateTime(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
+                   COLORREF crFore, COLORREF crBack, const std::wstring& sInitText,
+                   DWORD dwCellStyle, UINT nFirstChar);
   ~CInPlaceDateTime() override;
   virtual void EndEdit();
   UINT GetLastKey() const { return m_nLastChar; }

@@ -62,11 +62,11 @@ class TABULON_EXPORT CInPlaceCellNumber : public QDialog {
  public:
   enum ValueType { kInteger = 1, kDouble = 3 };
 
-  CInPlaceCellNumber(QWidget* pParent, int value, const std::wstring& text, UINT nID, int nRow, int nColumn,
-                     UINT nFirstChar, int minimum = INT_MIN, int maximum = INT_MAX);
-  CInPlaceCellNumber(QWidget* pParent, double value, const std::wstring& text, UINT nID, int nRow, int nColumn,
-                     UINT nFirstChar, double minimum = -DBL_MAX, double maximum = DBL_MAX,
-                     std::uint8_t decimals = 8);
+  CInPlaceCellNumber(QWidget* pParent, int value, const std::wstring& text, UINT nID, int nRow,
+                     int nColumn, UINT nFirstChar, int minimum = INT_MIN, int maximum = INT_MAX);
+  CInPlaceCellNumber(QWidget* pParent, double value, const std::wstring& text, UINT nID, int nRow,
+                     int nColumn, UINT nFirstChar, double minimum = -DBL_MAX,
+                     double maximum = DBL_MAX, std::uint8_t decimals = 8);
   ~CInPlaceCellNumber() override;
 
   std::wstring GetText() const { return m_sText; }

@@ -77,7 +77,9 @@ class TABULON_EXPORT CGridCtrl : public QAbstractScrollArea {
   CCellID SetFocusCell(int nRow, int nCol);
   CCellID SetFocusCell(const CCellID& cell) { return SetFocusCell(cell.row, cell.col); }
   void SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol);
-  void SetSelectedRange(const CCellRange& range) { SetSelectedRange(range.minRow, range.minCol, range.maxRow, range.maxCol); }
+  void SetSelectedRange(const CCellRange& range) {
+    SetSelectedRange(range.minRow, range.minCol, range.maxRow, range.maxCol);
+  }
   CCellRange GetSelectedRange() const { return m_SelectedRange; }
   bool IsCellSelected(int nRow, int nCol) const { return m_SelectedRange.InRange(nRow, nCol); }
   void ClearSelection() { SetSelectedRange(CCellRange()); }
@@ -162,7 +164,8 @@ class TABULON_EXPORT CGridCtrl : public QAbstractScrollArea {
   int m_nFixedRows = 0;
   int m_nFixedCols = 0;
   const CRuntimeClass* m_pRtcDefault;
-  std::unique_ptr<CGridDefaultCell> m_cellDefault, m_cellFixedRowDef, m_cellFixedColDef, m_cellFixedRowColDef;
+  std::unique_ptr<CGridDefaultCell> m_cellDefault, m_cellFixedRowDef, m_cellFixedColDef,
+      m_cellFixedRowColDef;
   CCellID m_idCurrentCell;
   CCellRange m_SelectedRange;
   bool m_bEditable = true;

@@ -51,8 +51,8 @@ TABULON_EXPORT LRESULT SendNotify(QWidget* target, GV_DISPINFO* info);
 
 // An in-place editor's end-of-edit record for the cell (row, col) of the grid `grid` (control id
 // `gridId`): the final text and the key that ended the edit, sent from `editor` to the grid.
-TABULON_EXPORT LRESULT SendEndLabelEdit(QWidget* editor, QWidget* grid, int gridId, int row, int col, UINT lastChar,
-                                        const std::wstring& text);
+TABULON_EXPORT LRESULT SendEndLabelEdit(QWidget* editor, QWidget* grid, int gridId, int row,
+                                        int col, UINT lastChar, const std::wstring& text);
 
 // Fixed system colours, so that drawing does not depend on the desktop's theme.
 TABULON_EXPORT COLORREF GetSysColor(int index);

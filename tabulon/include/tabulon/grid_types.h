@@ -21,9 +21,15 @@ using LRESULT = std::intptr_t;
 constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 // "Use the default cell's colour" marker of a cell's text or back colour.
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
@@ -51,10 +57,17 @@ struct CRect {
   bool IsRectEmpty() const { return right <= left || bottom <= top; }
   bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   CPoint TopLeft() const { return {left, top}; }
-  void DeflateRect(int dx, int dy) { left += dx; right -= dx; top += dy; bottom -= dy; }
+  void DeflateRect(int dx, int dy) {
+    left += dx;
+    right -= dx;
+    top += dy;
+    bottom -= dy;
+  }
   void InflateRect(int dx, int dy) { DeflateRect(-dx, -dy); }
   QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
-  static CRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+  static CRect FromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
   friend bool operator==(const CRect&, const CRect&) = default;
 };
 
@@ -73,8 +86,12 @@ struct CCellRange {
   int minRow = -1, minCol = -1, maxRow = -1, maxCol = -1;
   CCellRange() = default;
   CCellRange(int r1, int c1, int r2, int c2) : minRow(r1), minCol(c1), maxRow(r2), maxCol(c2) {}
-  bool IsValid() const { return minRow >= 0 && minCol >= 0 && maxRow >= minRow && maxCol >= minCol; }
-  bool InRange(int r, int c) const { return IsValid() && r >= minRow && r <= maxRow && c >= minCol && c <= maxCol; }
+  bool IsValid() const {
+    return minRow >= 0 && minCol >= 0 && maxRow >= minRow && maxCol >= minCol;
+  }
+  bool InRange(int r, int c) const {
+    return IsValid() && r >= minRow && r <= maxRow && c >= minCol && c <= maxCol;
+  }
   CCellID GetTopLeft() const { return {minRow, minCol}; }
   friend bool operator==(const CCellRange&, const CCellRange&) = default;
 };

@@ -13,7 +13,8 @@
 using namespace Quarn::Grid;
 using namespace Quarn::Grid::detail;
 
-const CRuntimeClass CGridCellButton::runtimeClass = {"CGridCellButton", [] { return static_cast<CGridCellBase*>(new CGridCellButton); }};
+const CRuntimeClass CGridCellButton::runtimeClass = {
+    "CGridCellButton", [] { return static_cast<CGridCellBase*>(new CGridCellButton); }};
 
 CGridCellButton::CGridCellButton() = default;
 CGridCellButton::~CGridCellButton() = default;

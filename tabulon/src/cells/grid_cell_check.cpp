@@ -13,7 +13,8 @@
 using namespace Quarn::Grid;
 using namespace Quarn::Grid::detail;
 
-const CRuntimeClass CGridCellCheck::runtimeClass = {"CGridCellCheck", [] { return static_cast<CGridCellBase*>(new CGridCellCheck); }};
+const CRuntimeClass CGridCellCheck::runtimeClass = {
+    "CGridCellCheck", [] { return static_cast<CGridCellBase*>(new CGridCellCheck); }};
 
 CGridCellCheck::CGridCellCheck() : m_nCheckSize(ScrollBarArrowHeight()) {}
 CGridCellCheck::~CGridCellCheck() = default;
@@ -44,7 +45,9 @@ void CGridCellCheck::SetText(LPCTSTR text) {
   TextChanged();
 }
 
-LPCTSTR CGridCellCheck::GetText() const { return m_bChecked ? L"1" : L"0"; }
+LPCTSTR CGridCellCheck::GetText() const {
+  return m_bChecked ? L"1" : L"0";
+}
 
 CSize CGridCellCheck::GetCellExtent(QPainter* pDC) {
   const int box = m_nCheckSize + 2 * static_cast<int>(GetMargin());
@@ -114,7 +117,8 @@ bool CGridCellCheck::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bE
   const double p = std::min(2.0, w);
   const double xR = R - p, yB = B - p, h = p / 2;
   auto polyline = [&](std::initializer_list<QPointF> points, int colorIndex, double width) {
-    pDC->setPen(QPen(ToQColor(GetSysColor(colorIndex)), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    pDC->setPen(
+        QPen(ToQColor(GetSysColor(colorIndex)), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     pDC->setBrush(Qt::NoBrush);
     pDC->drawPolyline(std::data(points), static_cast<int>(points.size()));
   };
@@ -122,11 +126,13 @@ bool CGridCellCheck::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bE
   polyline({{L + p, yB}, {L + p, T + p}, {xR, T + p}}, COLOR_3DDKSHADOW, p);
   polyline({{xR - h, T + p - h}, {xR - h, yB - h}, {L + p - h, yB - h}}, COLOR_3DLIGHT, p);
   const double x0 = L + p - h, y0 = T + p - h, x1 = xR - h, y1 = yB - h;
-  if (!m_bEnabled) pDC->fillRect(QRectF(x0, y0, x1 - x0, y1 - y0), ToQColor(GetSysColor(COLOR_3DLIGHT)));
+  if (!m_bEnabled)
+    pDC->fillRect(QRectF(x0, y0, x1 - x0, y1 - y0), ToQColor(GetSysColor(COLOR_3DLIGHT)));
   if (m_bChecked) {
     const int d = m_nCheckSize / 10;
     const double xs = x0 + d, xe = x1 - d, yt = y0 + 1.5 * d, yb = y1 - 2.0 * d;
-    polyline({{xs, (yt + yb) / 2}, {xs + 0.4 * (xe - xs), yb}, {xe, yt}}, COLOR_BTNTEXT, m_nCheckSize / 10.0);
+    polyline({{xs, (yt + yb) / 2}, {xs + 0.4 * (xe - xs), yb}, {xe, yt}}, COLOR_BTNTEXT,
+             m_nCheckSize / 10.0);
   }
   pDC->restore();
   return true;
@@ -151,10 +157,14 @@ void CGridCellCheck::Toggle(bool checked, int row, int col, bool invalidateStore
 bool CGridCellCheck::Edit(int, int, CRect, CPoint, UINT, UINT nChar) {
   if (!IsEditable() || !m_bEnabled || !m_pGrid) return false;
   bool checked;
-  if (nChar == VK_RETURN || nChar == VK_SPACE) checked = !m_bChecked;
-  else if (nChar == '0') checked = false;
-  else if (nChar >= '1' && nChar <= '9') checked = true;
-  else return false;
+  if (nChar == VK_RETURN || nChar == VK_SPACE)
+    checked = !m_bChecked;
+  else if (nChar == '0')
+    checked = false;
+  else if (nChar >= '1' && nChar <= '9')
+    checked = true;
+  else
+    return false;
   const bool changed = m_bChecked != checked;
   m_bChecked = checked;
   if (changed) TextChanged();
@@ -169,5 +179,6 @@ void CGridCellCheck::OnClickDown(CPoint point) {
   const CPoint at{point.x + m_Rect.left, point.y + m_Rect.top};
   const CCellID cell = m_pGrid->GetCellFromPt(at, true);
   if (!m_pGrid->IsCellEditable(cell)) return;
-  if (GetCheckPlacement().PtInRect(at) || cell == m_pGrid->GetFocusCell()) Toggle(!m_bChecked, cell.row, cell.col, true);
+  if (GetCheckPlacement().PtInRect(at) || cell == m_pGrid->GetFocusCell())
+    Toggle(!m_bChecked, cell.row, cell.col, true);
 }

@@ -19,7 +19,8 @@
 using namespace Quarn::Grid;
 using namespace Quarn::Grid::detail;
 
-const CRuntimeClass CGridCellCombo::runtimeClass = {"CGridCellCombo", [] { return static_cast<CGridCellBase*>(new CGridCellCombo); }};
+const CRuntimeClass CGridCellCombo::runtimeClass = {
+    "CGridCellCombo", [] { return static_cast<CGridCellBase*>(new CGridCellCombo); }};
 
 CGridCellCombo::CGridCellCombo() = default;
 CGridCellCombo::~CGridCellCombo() = default;
@@ -66,7 +67,8 @@ bool CGridCellCombo::GetTextRect(CRect* pRect) {
   if (!pRect) return false;
   const auto* images = m_pGrid ? m_pGrid->GetImageList() : nullptr;
   if (images && GetImage() >= 0 && GetImage() < static_cast<int>(images->size())) {
-    pRect->left += (*images)[static_cast<std::size_t>(GetImage())].width() + 1 + static_cast<int>(GetMargin());
+    pRect->left +=
+        (*images)[static_cast<std::size_t>(GetImage())].width() + 1 + static_cast<int>(GetMargin());
   }
   pRect->right -= ScrollBarWidth();
   return true;
@@ -81,8 +83,8 @@ CSize CGridCellCombo::GetCellExtent(QPainter* pDC) {
 
 bool CGridCellCombo::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nChar) {
   if (!m_pGrid) return false;
-  auto* list = new CInPlaceList(m_pGrid, rect, m_dwStyle, nID, nRow, nCol, GetTextClr(), GetBackClr(), m_Strings,
-                                GetText(), nChar);
+  auto* list = new CInPlaceList(m_pGrid, rect, m_dwStyle, nID, nRow, nCol, GetTextClr(),
+                                GetBackClr(), m_Strings, GetText(), nChar);
   m_bEditing = true;
   list->setMaxVisibleItems(m_nMinVisibleItems);
   m_pEditWnd = list;
@@ -96,7 +98,8 @@ void CGridCellCombo::EndEdit() {
 }
 
 void CGridCellCombo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (IsEditable() && nChar != VK_SHIFT && nChar != VK_CONTROL) CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
+  if (IsEditable() && nChar != VK_SHIFT && nChar != VK_CONTROL)
+    CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // ---- the in-place list ----
@@ -105,9 +108,10 @@ namespace {
 bool g_listEndEditRunning = false;  // UI thread only
 }
 
-CInPlaceList::CInPlaceList(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
-                           COLORREF crFore, COLORREF crBack, const std::vector<std::wstring>& items,
-                           const std::wstring& sInitText, UINT nFirstChar)
+CInPlaceList::CInPlaceList(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow,
+                           int nColumn, COLORREF crFore, COLORREF crBack,
+                           const std::vector<std::wstring>& items, const std::wstring& sInitText,
+                           UINT nFirstChar)
     : QComboBox(nullptr),
       m_pGrid(dynamic_cast<CGridCtrl*>(pParent)),
       m_sInitText(sInitText),
@@ -140,7 +144,8 @@ CInPlaceList::CInPlaceList(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nI
   rect.right = placed.right;
   setGeometry(placed.ToQRect());
   view()->setMinimumWidth(m_nDropWidth);
-  const int index = findText(QString::fromStdWString(sInitText), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int index =
+      findText(QString::fromStdWString(sInitText), Qt::MatchExactly | Qt::MatchCaseSensitive);
   setCurrentIndex(index);
   show();
   setFocus(Qt::OtherFocusReason);
@@ -167,7 +172,8 @@ CInPlaceList::~CInPlaceList() = default;
 int CInPlaceList::GetCorrectDropWidth() const {
   const QFontMetrics fm(font());
   int widest = 0;
-  for (const std::wstring& item : m_Items) widest = std::max(widest, fm.horizontalAdvance(QString::fromStdWString(item)));
+  for (const std::wstring& item : m_Items)
+    widest = std::max(widest, fm.horizontalAdvance(QString::fromStdWString(item)));
   return std::min(200, widest + ScrollBarWidth() + fm.horizontalAdvance(QStringLiteral("0")));
 }
 
@@ -199,7 +205,8 @@ void CInPlaceList::SetText(const std::wstring& text) {
 void CInPlaceList::showPopup() {
   // Large items for fingers.
   if (auto* model = qobject_cast<QStandardItemModel*>(this->model())) {
-    for (int i = 0; i < model->rowCount(); ++i) model->item(i)->setSizeHint(QSize(m_nDropWidth, m_nItemHeight));
+    for (int i = 0; i < model->rowCount(); ++i)
+      model->item(i)->setSizeHint(QSize(m_nDropWidth, m_nItemHeight));
   }
   view()->setMinimumWidth(m_nDropWidth = GetCorrectDropWidth());
   QComboBox::showPopup();
@@ -236,7 +243,9 @@ bool CInPlaceList::event(QEvent* e) {
 bool CInPlaceList::PreTranslateMessage(QKeyEvent* e) {
   QLineEdit* edit = lineEdit();
   switch (VirtualKey(e)) {
-    case VK_TAB: FocusToGrid(); return true;
+    case VK_TAB:
+      FocusToGrid();
+      return true;
     case VK_RETURN:
       if (edit) FocusToGrid();
       return true;
@@ -246,7 +255,8 @@ bool CInPlaceList::PreTranslateMessage(QKeyEvent* e) {
       FocusToGrid();
       return true;
     case VK_LEFT:
-      if (edit && (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) == 0) {
+      if (edit &&
+          (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) == 0) {
         FocusToGrid();
         return true;
       }
@@ -258,7 +268,8 @@ bool CInPlaceList::PreTranslateMessage(QKeyEvent* e) {
         return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -267,8 +278,11 @@ void CInPlaceList::keyPressEvent(QKeyEvent* e) {
   if (lineEdit()) return QComboBox::keyPressEvent(e);
   const UINT vk = VirtualKey(e);
   bool exitKey;
-  if (m_dwStyle & CBS_SIMPLE) exitKey = vk == VK_LEFT || vk == VK_RIGHT;
-  else exitKey = vk == VK_PRIOR || vk == VK_NEXT || vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT;
+  if (m_dwStyle & CBS_SIMPLE)
+    exitKey = vk == VK_LEFT || vk == VK_RIGHT;
+  else
+    exitKey = vk == VK_PRIOR || vk == VK_NEXT || vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT ||
+              vk == VK_RIGHT;
   if (exitKey && (m_bExitOnArrows || (e->modifiers() & Qt::ControlModifier))) {
     m_nLastChar = vk;
     FocusToGrid();
@@ -282,8 +296,11 @@ void CInPlaceList::keyReleaseEvent(QKeyEvent* e) {
   const UINT vk = VirtualKey(e);
   switch (vk) {
     case VK_ESCAPE:
-      if (QLineEdit* edit = lineEdit()) edit->setText(QString::fromStdWString(m_sInitText));
-      else setCurrentIndex(findText(QString::fromStdWString(m_sInitText), Qt::MatchExactly | Qt::MatchCaseSensitive));
+      if (QLineEdit* edit = lineEdit())
+        edit->setText(QString::fromStdWString(m_sInitText));
+      else
+        setCurrentIndex(findText(QString::fromStdWString(m_sInitText),
+                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
       m_nLastChar = VK_ESCAPE;
       FocusToGrid();
       return;
@@ -307,7 +324,8 @@ void CInPlaceList::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void CInPlaceList::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::RightButton && e->buttons() == Qt::RightButton && e->modifiers() == Qt::NoModifier) {
+  if (e->button() == Qt::RightButton && e->buttons() == Qt::RightButton &&
+      e->modifiers() == Qt::NoModifier) {
     FocusToGrid();
     return;
   }
@@ -329,7 +347,8 @@ void CInPlaceList::EndEdit() {
   g_listEndEditRunning = true;
   m_sFinalText = GetText();
   if (m_pGrid)
-    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nCol, m_nLastChar, m_sFinalText);
+    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nCol, m_nLastChar,
+                     m_sFinalText);
   m_bKeyUpArmed = false;
   if (!m_bWindowGone) {
     m_bWindowGone = true;

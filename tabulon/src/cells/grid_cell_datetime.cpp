@@ -22,19 +22,27 @@ namespace {
 
 const wchar_t* CellFormat(DWORD style) {
   switch (style) {
-    case DTS_SHORTDATEFORMAT: return L"%y/%m/%d";
-    case DTS_LONGDATEFORMAT: return L"%Y/%m/%d";
-    case DTS_TIMEFORMAT: return L"%H:%M:%S";
-    default: return nullptr;
+    case DTS_SHORTDATEFORMAT:
+      return L"%y/%m/%d";
+    case DTS_LONGDATEFORMAT:
+      return L"%Y/%m/%d";
+    case DTS_TIMEFORMAT:
+      return L"%H:%M:%S";
+    default:
+      return nullptr;
   }
 }
 
 QString PickerFormat(DWORD style) {
   switch (style) {
-    case DTS_SHORTDATEFORMAT: return QStringLiteral("yy/MM/dd");
-    case DTS_LONGDATEFORMAT: return QStringLiteral("yyyy/MM/dd");
-    case DTS_TIMEFORMAT: return QStringLiteral("HH:mm:ss");
-    default: return {};
+    case DTS_SHORTDATEFORMAT:
+      return QStringLiteral("yy/MM/dd");
+    case DTS_LONGDATEFORMAT:
+      return QStringLiteral("yyyy/MM/dd");
+    case DTS_TIMEFORMAT:
+      return QStringLiteral("HH:mm:ss");
+    default:
+      return {};
   }
 }
 
@@ -42,7 +50,8 @@ QString PickerFormat(DWORD style) {
 std::optional<long> ReadNumber(const std::wstring& part, bool whole) {
   std::size_t i = 0;
   while (i < part.size() && i < 9 && std::iswdigit(part[i])) ++i;
-  if (i == 0 || (whole && i != part.size()) || (i < part.size() && std::iswdigit(part[i]))) return std::nullopt;
+  if (i == 0 || (whole && i != part.size()) || (i < part.size() && std::iswdigit(part[i])))
+    return std::nullopt;
   return std::stol(part.substr(0, i));
 }
 
@@ -51,8 +60,10 @@ std::optional<long> ReadNumber(const std::wstring& part, bool whole) {
 std::optional<CTime> CGridCellDateTimeParse(const std::wstring& text, DWORD style) {
   const std::time_t now = Now();
   const wchar_t sep = style == DTS_TIMEFORMAT ? L':' : L'/';
-  if (style != DTS_SHORTDATEFORMAT && style != DTS_LONGDATEFORMAT && style != DTS_TIMEFORMAT) return CTime(now);
-  if (text.size() >= 2 && text[text.size() - 1] == sep && text[text.size() - 2] == sep) return std::nullopt;
+  if (style != DTS_SHORTDATEFORMAT && style != DTS_LONGDATEFORMAT && style != DTS_TIMEFORMAT)
+    return CTime(now);
+  if (text.size() >= 2 && text[text.size() - 1] == sep && text[text.size() - 2] == sep)
+    return std::nullopt;
   std::vector<std::wstring> parts;
   std::wstring current;
   for (wchar_t c : text) {
@@ -94,11 +105,14 @@ std::optional<CTime> CGridCellDateTimeParse(const std::wstring& text, DWORD styl
   return CTime(t);
 }
 
-const CRuntimeClass CGridCellDateTime::runtimeClass = {"CGridCellDateTime", [] { return static_cast<CGridCellBase*>(new CGridCellDateTime); }};
+const CRuntimeClass CGridCellDateTime::runtimeClass = {
+    "CGridCellDateTime", [] { return static_cast<CGridCellBase*>(new CGridCellDateTime); }};
 
 CGridCellDateTime::CGridCellDateTime() : m_cTime(Now()) {}
 
-CGridCellDateTime::CGridCellDateTime(DWORD dwStyle) { Init(dwStyle); }
+CGridCellDateTime::CGridCellDateTime(DWORD dwStyle) {
+  Init(dwStyle);
+}
 
 CGridCellDateTime::~CGridCellDateTime() = default;
 
@@ -168,8 +182,8 @@ CSize CGridCellDateTime::GetCellExtent(QPainter* pDC) {
 bool CGridCellDateTime::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nChar) {
   if (!m_pGrid) return false;
   m_bEditing = true;
-  m_pEditWnd = new CInPlaceDateTime(m_pGrid, rect, m_dwStyle | DTS_UPDOWN, nID, nRow, nCol, GetTextClr(),
-                                    GetBackClr(), GetText(), m_dwStyle, nChar);
+  m_pEditWnd = new CInPlaceDateTime(m_pGrid, rect, m_dwStyle | DTS_UPDOWN, nID, nRow, nCol,
+                                    GetTextClr(), GetBackClr(), GetText(), m_dwStyle, nChar);
   return true;
 }
 
@@ -189,9 +203,13 @@ bool g_pickerEndEditRunning = false;  // UI thread only
 PressRecord g_pickerLastPress;        // separate from the text editor's
 }  // namespace
 
-CInPlaceDateTime::CInPlaceDateTime(QWidget* pParent, CRect& rect, DWORD, UINT nID, int nRow, int nColumn, COLORREF,
-                                   COLORREF, const std::wstring& sInitText, DWORD dwCellStyle, UINT nFirstChar)
-    : QDateTimeEdit(nullptr), m_pGrid(dynamic_cast<CGridCtrl*>(pParent)), m_nRow(nRow), m_nCol(nColumn) {
+CInPlaceDateTime::CInPlaceDateTime(QWidget* pParent, CRect& rect, DWORD, UINT nID, int nRow,
+                                   int nColumn, COLORREF, COLORREF, const std::wstring& sInitText,
+                                   DWORD dwCellStyle, UINT nFirstChar)
+    : QDateTimeEdit(nullptr),
+      m_pGrid(dynamic_cast<CGridCtrl*>(pParent)),
+      m_nRow(nRow),
+      m_nCol(nColumn) {
   QWidget* host = m_pGrid ? m_pGrid->viewport() : pParent;
   if (!host) {
     m_bWindowGone = true;
@@ -210,7 +228,8 @@ CInPlaceDateTime::CInPlaceDateTime(QWidget* pParent, CRect& rect, DWORD, UINT nI
   setDateTime(QDateTime::fromSecsSinceEpoch(m_cTime.GetTime()));
   show();
   setFocus(Qt::OtherFocusReason);
-  if (nFirstChar != VK_LBUTTON && nFirstChar != VK_RETURN && !(nFirstChar >= VK_PRIOR && nFirstChar <= VK_DOWN)) {
+  if (nFirstChar != VK_LBUTTON && nFirstChar != VK_RETURN &&
+      !(nFirstChar >= VK_PRIOR && nFirstChar <= VK_DOWN)) {
     QCoreApplication::postEvent(this, MakeCharPress(nFirstChar));
   }
 }
@@ -223,9 +242,9 @@ bool CInPlaceDateTime::event(QEvent* e) {
     if (m->button() == Qt::LeftButton) {
       const QPoint g = m->globalPosition().toPoint();
       if (IsSecondTap(g_pickerLastPress, CPoint{g.x(), g.y()})) {
-        QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonDblClick, m->position(),
-                                                          m->scenePosition(), m->globalPosition(), m->button(),
-                                                          m->buttons(), m->modifiers()));
+        QCoreApplication::postEvent(
+            this, new QMouseEvent(QEvent::MouseButtonDblClick, m->position(), m->scenePosition(),
+                                  m->globalPosition(), m->button(), m->buttons(), m->modifiers()));
         return true;
       }
     }
@@ -256,7 +275,9 @@ void CInPlaceDateTime::focusOutEvent(QFocusEvent* e) {
   if (e->reason() != Qt::PopupFocusReason) EndEdit();
 }
 
-void CInPlaceDateTime::mouseDoubleClickEvent(QMouseEvent*) { FocusToGrid(); }
+void CInPlaceDateTime::mouseDoubleClickEvent(QMouseEvent*) {
+  FocusToGrid();
+}
 
 void CInPlaceDateTime::FocusToGrid() {
   if (m_pGrid) m_pGrid->setFocus(Qt::OtherFocusReason);

@@ -30,7 +30,8 @@ double ReadDouble(const std::wstring& text) {
   while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
   if (i < s.size() && s[i] == '+') ++i;
   double value = 0;
-  const auto result = std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
+  const auto result =
+      std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
   return result.ec == std::errc() ? value : 0.0;
 }
 
@@ -55,7 +56,8 @@ std::wstring TrimZeros(std::wstring s) {
 
 std::wstring FormatFixed(double value, int decimals) {
   char buffer[400];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return r.ec == std::errc() ? std::wstring(buffer, r.ptr) : std::wstring(L"0");
 }
 
@@ -66,21 +68,23 @@ struct KeyLayout {
 };
 
 constexpr KeyLayout kLayout[] = {
-    {kIdExp, "Exp", 3, 77, 56, 44},        {kIdDel, "Del", 61, 77, 48, 44},
-    {kIdLeft, "\u2190", 110, 77, 44, 44},  {kIdRight, "\u2192", 154, 77, 44, 44},
-    {kIdBack, "Back", 198, 77, 65, 44},    {kIdDigit0 + 7, "7", 3, 122, 65, 44},
-    {kIdDigit0 + 8, "8", 68, 122, 65, 44}, {kIdDigit0 + 9, "9", 133, 122, 65, 44},
-    {kIdHome, "Home", 198, 122, 65, 44},   {kIdDigit0 + 4, "4", 3, 166, 65, 44},
-    {kIdDigit0 + 5, "5", 68, 166, 65, 44}, {kIdDigit0 + 6, "6", 133, 166, 65, 44},
-    {kIdEnd, "End", 198, 166, 65, 44},     {kIdDigit0 + 1, "1", 3, 210, 65, 44},
-    {kIdDigit0 + 2, "2", 68, 210, 65, 44}, {kIdDigit0 + 3, "3", 133, 210, 65, 44},
+    {kIdExp, "Exp", 3, 77, 56, 44},          {kIdDel, "Del", 61, 77, 48, 44},
+    {kIdLeft, "\u2190", 110, 77, 44, 44},    {kIdRight, "\u2192", 154, 77, 44, 44},
+    {kIdBack, "Back", 198, 77, 65, 44},      {kIdDigit0 + 7, "7", 3, 122, 65, 44},
+    {kIdDigit0 + 8, "8", 68, 122, 65, 44},   {kIdDigit0 + 9, "9", 133, 122, 65, 44},
+    {kIdHome, "Home", 198, 122, 65, 44},     {kIdDigit0 + 4, "4", 3, 166, 65, 44},
+    {kIdDigit0 + 5, "5", 68, 166, 65, 44},   {kIdDigit0 + 6, "6", 133, 166, 65, 44},
+    {kIdEnd, "End", 198, 166, 65, 44},       {kIdDigit0 + 1, "1", 3, 210, 65, 44},
+    {kIdDigit0 + 2, "2", 68, 210, 65, 44},   {kIdDigit0 + 3, "3", 133, 210, 65, 44},
     {kIdCancel, "Cancel", 198, 210, 65, 44}, {kIdDigit0, "0", 3, 254, 65, 44},
-    {kIdDot, ".", 68, 254, 65, 44},        {kIdSign, "+/-", 133, 254, 65, 44},
+    {kIdDot, ".", 68, 254, 65, 44},          {kIdSign, "+/-", 133, 254, 65, 44},
     {kIdEnter, "Enter", 198, 254, 65, 44},
 };
 
 // Dialog units to pixels for the dialog font's base units (6 x 13 pixels at 96 DPI).
-QRect DialogRect(int x, int y, int w, int h) { return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8); }
+QRect DialogRect(int x, int y, int w, int h) {
+  return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
+}
 
 bool g_keypadActive = true;  // process-wide activation flag, UI thread only
 
@@ -88,13 +92,15 @@ bool g_keypadActive = true;  // process-wide activation flag, UI thread only
 
 // ---- cells ----
 
-const CRuntimeClass CGridCellInteger::runtimeClass = {"CGridCellInteger", [] { return static_cast<CGridCellBase*>(new CGridCellInteger); }};
-const CRuntimeClass CGridCellDouble::runtimeClass = {"CGridCellDouble", [] { return static_cast<CGridCellBase*>(new CGridCellDouble); }};
+const CRuntimeClass CGridCellInteger::runtimeClass = {
+    "CGridCellInteger", [] { return static_cast<CGridCellBase*>(new CGridCellInteger); }};
+const CRuntimeClass CGridCellDouble::runtimeClass = {
+    "CGridCellDouble", [] { return static_cast<CGridCellBase*>(new CGridCellDouble); }};
 
 namespace {
 
-bool OpenTextEditor(CGridCell& cell, CGridCtrl* grid, int nRow, int nCol, CRect rect, UINT nID, UINT nChar,
-                    QPointer<QWidget>& editWnd, bool& editing) {
+bool OpenTextEditor(CGridCell& cell, CGridCtrl* grid, int nRow, int nCol, CRect rect, UINT nID,
+                    UINT nChar, QPointer<QWidget>& editWnd, bool& editing) {
   const DWORD format = cell.GetFormat();
   const DWORD style = (format & DT_RIGHT) ? ES_RIGHT : (format & DT_CENTER) ? ES_CENTER : ES_LEFT;
   editWnd = new CInPlaceEdit(grid, rect, style, nID, nRow, nCol, cell.GetText(), nChar);
@@ -122,8 +128,8 @@ bool CGridCellDouble::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UIN
   if (!GetTouchInput().DigitizerReady()) {
     return OpenTextEditor(*this, m_pGrid, nRow, nCol, rect, nID, nChar, m_pEditWnd, m_bEditing);
   }
-  auto* pad = new CInPlaceCellNumber(m_pGrid, ReadDouble(GetText()), std::wstring(), nID, nRow, nCol, nChar,
-                                     -DBL_MAX, DBL_MAX, 8);
+  auto* pad = new CInPlaceCellNumber(m_pGrid, ReadDouble(GetText()), std::wstring(), nID, nRow,
+                                     nCol, nChar, -DBL_MAX, DBL_MAX, 8);
   m_bEditing = true;
   m_pEditWnd = pad;
   pad->ShowInput();
@@ -135,8 +141,10 @@ namespace {
 void EndEditor(QPointer<QWidget>& editWnd) {
   QPointer<QWidget> wnd = editWnd;
   editWnd = nullptr;
-  if (auto* pad = dynamic_cast<CInPlaceCellNumber*>(wnd.data())) pad->EndEdit();
-  else if (auto* edit = dynamic_cast<CInPlaceEdit*>(wnd.data())) edit->EndEdit();
+  if (auto* pad = dynamic_cast<CInPlaceCellNumber*>(wnd.data()))
+    pad->EndEdit();
+  else if (auto* edit = dynamic_cast<CInPlaceEdit*>(wnd.data()))
+    edit->EndEdit();
 }
 
 }  // namespace
@@ -152,31 +160,37 @@ void CGridCellDouble::EndEdit() {
 }
 
 void CGridCellInteger::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (IsEditable() && nChar != VK_SHIFT && nChar != VK_CONTROL) CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
+  if (IsEditable() && nChar != VK_SHIFT && nChar != VK_CONTROL)
+    CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CGridCellDouble::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (IsEditable() && nChar != VK_SHIFT && nChar != VK_CONTROL) CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
+  if (IsEditable() && nChar != VK_SHIFT && nChar != VK_CONTROL)
+    CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // ---- keypad ----
 
-CInPlaceCellNumber::CInPlaceCellNumber(QWidget* pParent, int value, const std::wstring&, UINT nID, int nRow,
-                                       int nColumn, UINT nFirstChar, int minimum, int maximum)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) {
+CInPlaceCellNumber::CInPlaceCellNumber(QWidget* pParent, int value, const std::wstring&, UINT nID,
+                                       int nRow, int nColumn, UINT nFirstChar, int minimum,
+                                       int maximum)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint) {
   m_nValueType = kInteger;
   m_nDecimals = 12;
   m_dMin = minimum;
   m_dMax = maximum;
-  m_sText = nFirstChar >= '0' && nFirstChar <= '9' ? std::wstring(1, static_cast<wchar_t>(nFirstChar))
-                                                   : std::to_wstring(value);
+  m_sText = nFirstChar >= '0' && nFirstChar <= '9'
+                ? std::wstring(1, static_cast<wchar_t>(nFirstChar))
+                : std::to_wstring(value);
   Construct(pParent, nID, nRow, nColumn, nFirstChar);
 }
 
-CInPlaceCellNumber::CInPlaceCellNumber(QWidget* pParent, double value, const std::wstring&, UINT nID, int nRow,
-                                       int nColumn, UINT nFirstChar, double minimum, double maximum,
-                                       std::uint8_t decimals)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) {
+CInPlaceCellNumber::CInPlaceCellNumber(QWidget* pParent, double value, const std::wstring&,
+                                       UINT nID, int nRow, int nColumn, UINT nFirstChar,
+                                       double minimum, double maximum, std::uint8_t decimals)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint) {
   m_nValueType = kDouble;
   m_nDecimals = decimals;
   m_dMin = minimum;
@@ -190,7 +204,8 @@ CInPlaceCellNumber::CInPlaceCellNumber(QWidget* pParent, double value, const std
   Construct(pParent, nID, nRow, nColumn, nFirstChar);
 }
 
-void CInPlaceCellNumber::Construct(QWidget* pParent, UINT nID, int nRow, int nColumn, UINT nFirstChar) {
+void CInPlaceCellNumber::Construct(QWidget* pParent, UINT nID, int nRow, int nColumn,
+                                   UINT nFirstChar) {
   m_pGrid = dynamic_cast<CGridCtrl*>(pParent);
   m_nRow = nRow;
   m_nColumn = nColumn;
@@ -223,7 +238,8 @@ void CInPlaceCellNumber::OnInitDialog() {
   m_pStatic->setGeometry(DialogRect(3, 23, 259, 20));
   m_pEdit = new QLineEdit(this);
   m_pEdit->setGeometry(DialogRect(3, 43, 260, 26));
-  for (QWidget* w : {static_cast<QWidget*>(m_pTitle), static_cast<QWidget*>(m_pStatic), static_cast<QWidget*>(m_pEdit)})
+  for (QWidget* w : {static_cast<QWidget*>(m_pTitle), static_cast<QWidget*>(m_pStatic),
+                     static_cast<QWidget*>(m_pEdit)})
     w->setFont(m_keyFont);
   for (const KeyLayout& k : kLayout) {
     auto* b = new QPushButton(QString::fromUtf8(k.text), this);
@@ -247,8 +263,10 @@ void CInPlaceCellNumber::OnInitDialog() {
   m_pEdit->installEventFilter(this);
   m_pEdit->setText(QString::fromStdWString(m_sText));
   m_pEdit->setFocus(Qt::OtherFocusReason);
-  if (m_nFirstChar >= '0' && m_nFirstChar <= '9') m_pEdit->end(false);
-  else m_pEdit->selectAll();
+  if (m_nFirstChar >= '0' && m_nFirstChar <= '9')
+    m_pEdit->end(false);
+  else
+    m_pEdit->selectAll();
 }
 
 void CInPlaceCellNumber::ShowInput() {
@@ -256,11 +274,15 @@ void CInPlaceCellNumber::ShowInput() {
   activateWindow();
   m_pEdit->setFocus(Qt::OtherFocusReason);
   // Showing the dialog may select the field as a tab into it would; the first key decides.
-  if (m_nFirstChar >= '0' && m_nFirstChar <= '9') m_pEdit->end(false);
-  else m_pEdit->selectAll();
+  if (m_nFirstChar >= '0' && m_nFirstChar <= '9')
+    m_pEdit->end(false);
+  else
+    m_pEdit->selectAll();
 }
 
-void CInPlaceCellNumber::SetText(const std::wstring& text) { SetFieldText(text, false); }
+void CInPlaceCellNumber::SetText(const std::wstring& text) {
+  SetFieldText(text, false);
+}
 
 void CInPlaceCellNumber::SetFieldText(const std::wstring& text, bool caretToEnd) {
   m_sText = text;
@@ -270,26 +292,55 @@ void CInPlaceCellNumber::SetFieldText(const std::wstring& text, bool caretToEnd)
   }
 }
 
-int CInPlaceCellNumber::GetInt() const { return StrToIntExp(m_pEdit ? m_pEdit->text().toStdWString() : m_sText); }
+int CInPlaceCellNumber::GetInt() const {
+  return StrToIntExp(m_pEdit ? m_pEdit->text().toStdWString() : m_sText);
+}
 
-double CInPlaceCellNumber::GetDouble() const { return ReadDouble(m_pEdit ? m_pEdit->text().toStdWString() : m_sText); }
+double CInPlaceCellNumber::GetDouble() const {
+  return ReadDouble(m_pEdit ? m_pEdit->text().toStdWString() : m_sText);
+}
 
 void CInPlaceCellNumber::OnItemClicked(UINT id) {
   UINT vk;
-  if (id >= kIdDigit0 && id <= kIdDigit0 + 9) vk = '0' + (id - kIdDigit0);
-  else switch (id) {
-      case kIdDot: vk = VK_DECIMAL; break;
-      case kIdSign: vk = VK_SUBTRACT; break;
-      case kIdLeft: vk = VK_LEFT; break;
-      case kIdRight: vk = VK_RIGHT; break;
-      case kIdEnter: vk = VK_RETURN; break;
-      case kIdCancel: vk = VK_ESCAPE; break;
-      case kIdBack: vk = VK_BACK; break;
-      case kIdDel: vk = VK_DELETE; break;
-      case kIdExp: vk = VK_F24; break;
-      case kIdHome: vk = VK_HOME; break;
-      case kIdEnd: vk = VK_END; break;
-      default: return;
+  if (id >= kIdDigit0 && id <= kIdDigit0 + 9)
+    vk = '0' + (id - kIdDigit0);
+  else
+    switch (id) {
+      case kIdDot:
+        vk = VK_DECIMAL;
+        break;
+      case kIdSign:
+        vk = VK_SUBTRACT;
+        break;
+      case kIdLeft:
+        vk = VK_LEFT;
+        break;
+      case kIdRight:
+        vk = VK_RIGHT;
+        break;
+      case kIdEnter:
+        vk = VK_RETURN;
+        break;
+      case kIdCancel:
+        vk = VK_ESCAPE;
+        break;
+      case kIdBack:
+        vk = VK_BACK;
+        break;
+      case kIdDel:
+        vk = VK_DELETE;
+        break;
+      case kIdExp:
+        vk = VK_F24;
+        break;
+      case kIdHome:
+        vk = VK_HOME;
+        break;
+      case kIdEnd:
+        vk = VK_END;
+        break;
+      default:
+        return;
     }
   if (!m_pEdit) return;
   if (!m_pEdit->hasFocus()) m_pEdit->setFocus(Qt::OtherFocusReason);
@@ -317,11 +368,20 @@ bool CInPlaceCellNumber::PreTranslateKey(UINT vk) {
       FocusToGrid();
       return true;
     case VK_ADD:
-    case VK_SUBTRACT: SwitchSign(); return true;
-    case VK_DECIMAL: AppendDot(); return true;
-    case VK_F13: QCoreApplication::postEvent(m_pEdit, MakeKeyPress(VK_BACK)); return true;
-    case VK_F24: AppendExp(); return true;
-    default: return false;
+    case VK_SUBTRACT:
+      SwitchSign();
+      return true;
+    case VK_DECIMAL:
+      AppendDot();
+      return true;
+    case VK_F13:
+      QCoreApplication::postEvent(m_pEdit, MakeKeyPress(VK_BACK));
+      return true;
+    case VK_F24:
+      AppendExp();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -331,7 +391,8 @@ int CInPlaceCellNumber::ExpExisting(const std::wstring& text) {
   return p == std::wstring::npos ? -1 : static_cast<int>(p);
 }
 
-CInPlaceCellNumber::SignType CInPlaceCellNumber::GetSignType(const std::wstring& text, int position) {
+CInPlaceCellNumber::SignType CInPlaceCellNumber::GetSignType(const std::wstring& text,
+                                                             int position) {
   if (position < 0 || position >= static_cast<int>(text.size())) return kSignNone;
   const wchar_t c = text[static_cast<std::size_t>(position)];
   return c == L'+' ? kSignPlus : c == L'-' ? kSignMinus : kSignNone;
@@ -339,7 +400,8 @@ CInPlaceCellNumber::SignType CInPlaceCellNumber::GetSignType(const std::wstring&
 
 int CInPlaceCellNumber::GetPower(const std::wstring& text, int position) {
   if (position < 0 || position >= static_cast<int>(text.size())) return 0;
-  return static_cast<int>(std::clamp<long long>(ReadInt(text.substr(static_cast<std::size_t>(position) + 1)), -100000, 100000));
+  return static_cast<int>(std::clamp<long long>(
+      ReadInt(text.substr(static_cast<std::size_t>(position) + 1)), -100000, 100000));
 }
 
 void CInPlaceCellNumber::AppendDot() {
@@ -376,16 +438,28 @@ void CInPlaceCellNumber::SwitchSign() {
   const int p = ExpExisting(text);
   if (p < 0) {
     switch (GetSignType(text, 0)) {
-      case kSignPlus: text[0] = L'-'; break;
-      case kSignMinus: text.erase(0, 1); break;
-      case kSignNone: text.insert(0, 1, L'-'); break;
+      case kSignPlus:
+        text[0] = L'-';
+        break;
+      case kSignMinus:
+        text.erase(0, 1);
+        break;
+      case kSignNone:
+        text.insert(0, 1, L'-');
+        break;
     }
   } else {
     const auto at = static_cast<std::size_t>(p) + 1;
     switch (GetSignType(text, p + 1)) {
-      case kSignPlus: text[at] = L'-'; break;
-      case kSignMinus: text[at] = L'+'; break;
-      case kSignNone: text.insert(at, 1, L'-'); break;
+      case kSignPlus:
+        text[at] = L'-';
+        break;
+      case kSignMinus:
+        text[at] = L'+';
+        break;
+      case kSignNone:
+        text.insert(at, 1, L'-');
+        break;
     }
   }
   if (text != before) SetFieldText(text, true);
@@ -396,7 +470,8 @@ std::optional<double> CInPlaceCellNumber::EvaluateIntExp(const std::wstring& tex
   const int p = ExpExisting(text);
   double value = std::trunc(ReadDouble(p < 0 ? text : text.substr(0, static_cast<std::size_t>(p))));
   if (p >= 0) value = std::trunc(value * std::pow(10.0, GetPower(text, p)));
-  if (!std::isfinite(value) || value < static_cast<double>(INT_MIN) || value > static_cast<double>(INT_MAX)) {
+  if (!std::isfinite(value) || value < static_cast<double>(INT_MIN) ||
+      value > static_cast<double>(INT_MAX)) {
     return std::nullopt;
   }
   return value;

@@ -13,23 +13,31 @@ void FillSolidRect(QPainter* p, const CRect& r, COLORREF c) {
   p->fillRect(r.ToQRect(), ToQColor(c));
 }
 
-void DrawCellText(QPainter* p, const CRect& r, const std::wstring& text, DWORD format, COLORREF color) {
+void DrawCellText(QPainter* p, const CRect& r, const std::wstring& text, DWORD format,
+                  COLORREF color) {
   if (text.empty() || r.IsRectEmpty()) return;
   int flags = 0;
-  if (format & DT_CENTER) flags |= Qt::AlignHCenter;
-  else if (format & DT_RIGHT) flags |= Qt::AlignRight;
-  else flags |= Qt::AlignLeft;
+  if (format & DT_CENTER)
+    flags |= Qt::AlignHCenter;
+  else if (format & DT_RIGHT)
+    flags |= Qt::AlignRight;
+  else
+    flags |= Qt::AlignLeft;
   const bool single = (format & DT_SINGLELINE) != 0;
-  if (single && (format & DT_VCENTER)) flags |= Qt::AlignVCenter;
-  else if (single && (format & DT_BOTTOM)) flags |= Qt::AlignBottom;
-  else flags |= Qt::AlignTop;
+  if (single && (format & DT_VCENTER))
+    flags |= Qt::AlignVCenter;
+  else if (single && (format & DT_BOTTOM))
+    flags |= Qt::AlignBottom;
+  else
+    flags |= Qt::AlignTop;
   if (!single && (format & DT_WORDBREAK)) flags |= Qt::TextWordWrap;
   if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
   QString s = QString::fromStdWString(text);
   if (single) s.replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (format & DT_END_ELLIPSIS) {
-    s = QFontMetrics(p->font()).elidedText(s, Qt::ElideRight, r.Width(),
-                                           (flags & Qt::TextShowMnemonic) ? int(Qt::TextShowMnemonic) : 0);
+    s = QFontMetrics(p->font()).elidedText(
+        s, Qt::ElideRight, r.Width(),
+        (flags & Qt::TextShowMnemonic) ? int(Qt::TextShowMnemonic) : 0);
   }
   p->save();
   p->setClipRect(r.ToQRect(), Qt::IntersectClip);
@@ -47,7 +55,8 @@ void Line(QPainter* p, int x1, int y1, int x2, int y2, COLORREF c) {
 
 // Top and left in one colour, bottom and right in another, one pixel in from r by inset.
 void Bevel(QPainter* p, const CRect& r, int inset, COLORREF topLeft, COLORREF bottomRight) {
-  const int l = r.left + inset, t = r.top + inset, rr = r.right - 1 - inset, b = r.bottom - 1 - inset;
+  const int l = r.left + inset, t = r.top + inset, rr = r.right - 1 - inset,
+            b = r.bottom - 1 - inset;
   if (rr < l || b < t) return;
   Line(p, l, t, rr, t, topLeft);
   Line(p, l, t, l, b, topLeft);
@@ -80,7 +89,8 @@ void DrawFixedCellEdge(QPainter* p, const CGridCtrl* grid, int nRow, int nCol, C
   const CCellID focus = grid->GetFocusCell();
   p->save();
   p->setRenderHint(QPainter::Antialiasing, false);
-  if (grid->GetTrackFocusCell() && grid->IsValid(focus) && (focus.row == nRow || focus.col == nCol)) {
+  if (grid->GetTrackFocusCell() && grid->IsValid(focus) &&
+      (focus.row == nRow || focus.col == nCol)) {
     DrawSunkenInner(p, rect);
   } else {
     rect.left -= 1;

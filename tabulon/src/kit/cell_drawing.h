@@ -16,7 +16,8 @@ namespace Quarn::Grid::detail {
 void FillSolidRect(QPainter* p, const CRect& r, COLORREF c);
 // Draws text in r by the DrawText-style flags: alignment, single line, word break, end ellipsis;
 // without DT_NOPREFIX an ampersand marks a mnemonic.
-void DrawCellText(QPainter* p, const CRect& r, const std::wstring& text, DWORD format, COLORREF color);
+void DrawCellText(QPainter* p, const CRect& r, const std::wstring& text, DWORD format,
+                  COLORREF color);
 // Two-pixel raised or sunken edge inside r.
 void DrawEdge(QPainter* p, const CRect& r, bool sunken);
 // One-pixel sunken inner edge inside r.

@@ -5,8 +5,12 @@
 #include "tabulon/inplace_edit.h"
 
 namespace {
-CGridCellBase* CreateGridCell() { return new CGridCell; }
-CGridCellBase* CreateDefaultCell() { return new CGridDefaultCell; }
+CGridCellBase* CreateGridCell() {
+  return new CGridCell;
+}
+CGridCellBase* CreateDefaultCell() {
+  return new CGridDefaultCell;
+}
 }  // namespace
 
 const CRuntimeClass CGridCell::runtimeClass = {"CGridCell", &CreateGridCell};
@@ -36,8 +40,10 @@ void CGridCell::SetText(LPCTSTR text) {
 }
 
 void CGridCell::SetFont(const QFont* font) {
-  if (font) m_font = *font;
-  else m_font.reset();
+  if (font)
+    m_font = *font;
+  else
+    m_font.reset();
 }
 
 const QFont* CGridCell::GetFont() const {
@@ -86,7 +92,9 @@ bool CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nCha
   return true;
 }
 
-void CGridCell::EndEdit() { OnEndEdit(); }
+void CGridCell::EndEdit() {
+  OnEndEdit();
+}
 
 void CGridCell::OnEndEdit() {
   m_bEditing = false;
@@ -99,9 +107,13 @@ void CGridCell::OnKeyDown(UINT nChar, UINT, UINT) {
   if (m_pGrid->IsValid(focus)) m_pGrid->OnEditCell(focus.row, focus.col, CPoint{-1, -1}, nChar);
 }
 
-void CGridCell::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) { CGridCell::OnKeyDown(nChar, nRepCnt, nFlags); }
+void CGridCell::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CGridCell::OnKeyDown(nChar, nRepCnt, nFlags);
+}
 
-bool CGridCell::IsEditable() const { return (GetState() & GVIS_READONLY) == 0; }
+bool CGridCell::IsEditable() const {
+  return (GetState() & GVIS_READONLY) == 0;
+}
 
 CGridDefaultCell::CGridDefaultCell() {
   m_bFormatSet = true;

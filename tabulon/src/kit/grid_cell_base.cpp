@@ -14,9 +14,13 @@ using namespace Quarn::Grid::detail;
 CGridCellBase::CGridCellBase() = default;
 CGridCellBase::~CGridCellBase() = default;
 
-void CGridCellBase::SetText(const std::wstring& text) { SetText(text.c_str()); }
+void CGridCellBase::SetText(const std::wstring& text) {
+  SetText(text.c_str());
+}
 
-void CGridCellBase::SetState(DWORD nState) { m_nState = nState; }
+void CGridCellBase::SetState(DWORD nState) {
+  m_nState = nState;
+}
 
 QFont CGridCellBase::GetFontObject() const {
   if (const QFont* f = GetFont()) return *f;
@@ -72,8 +76,9 @@ bool CGridCellBase::Draw(QPainter* pDC, int nRow, int nCol, CRect rect, bool bEr
   return true;
 }
 
-COLORREF CGridCellBase::DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol, CRect& rect,
-                                           bool bEraseBkgnd, bool selectedTextHighlight) {
+COLORREF CGridCellBase::DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int nRow, int nCol,
+                                           CRect& rect, bool bEraseBkgnd,
+                                           bool selectedTextHighlight) {
   const CGridDefaultCell* def = GetDefaultCell();
   COLORREF text = GetTextClr() != CLR_DEFAULT ? GetTextClr() : def->GetTextClr();
   COLORREF back = def->GetBackClr();
@@ -100,7 +105,8 @@ COLORREF CGridCellBase::DrawCellBackground(QPainter* pDC, CGridCtrl* grid, int n
   } else if (bEraseBkgnd) {
     FillSolidRect(pDC, rect, back);
   }
-  if ((state & GVIS_FIXED) && grid->GetGridLines() != GVL_NONE) DrawFixedCellEdge(pDC, grid, nRow, nCol, rect);
+  if ((state & GVIS_FIXED) && grid->GetGridLines() != GVL_NONE)
+    DrawFixedCellEdge(pDC, grid, nRow, nCol, rect);
   return text;
 }
 

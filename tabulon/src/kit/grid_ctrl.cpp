@@ -182,8 +182,12 @@ int CGridCtrl::GetFixedColumnWidth() const {
   return std::accumulate(m_colWidths.begin(), m_colWidths.begin() + m_nFixedCols, 0);
 }
 
-int CGridCtrl::GetVirtualWidth() const { return std::accumulate(m_colWidths.begin(), m_colWidths.end(), 0); }
-int CGridCtrl::GetVirtualHeight() const { return std::accumulate(m_rowHeights.begin(), m_rowHeights.end(), 0); }
+int CGridCtrl::GetVirtualWidth() const {
+  return std::accumulate(m_colWidths.begin(), m_colWidths.end(), 0);
+}
+int CGridCtrl::GetVirtualHeight() const {
+  return std::accumulate(m_rowHeights.begin(), m_rowHeights.end(), 0);
+}
 
 int CGridCtrl::ColumnLeft(int nCol) const {
   return std::accumulate(m_colWidths.begin(), m_colWidths.begin() + nCol, 0);
@@ -193,7 +197,9 @@ int CGridCtrl::RowTop(int nRow) const {
   return std::accumulate(m_rowHeights.begin(), m_rowHeights.begin() + nRow, 0);
 }
 
-CRect CGridCtrl::GetClientRect() const { return CRect::FromQRect(viewport()->rect()); }
+CRect CGridCtrl::GetClientRect() const {
+  return CRect::FromQRect(viewport()->rect());
+}
 
 bool CGridCtrl::CellRectNoMerge(int nRow, int nCol, CRect* pRect) const {
   if (!IsValid(nRow, nCol) || !pRect) return false;
@@ -216,7 +222,8 @@ bool CGridCtrl::GetCellRect(int nRow, int nCol, CRect* pRect) const {
   }
   if (!IsValid(range)) return CellRectNoMerge(nRow, nCol, pRect);
   CRect tl, br;
-  if (!CellRectNoMerge(range.minRow, range.minCol, &tl) || !CellRectNoMerge(range.maxRow, range.maxCol, &br)) {
+  if (!CellRectNoMerge(range.minRow, range.minCol, &tl) ||
+      !CellRectNoMerge(range.maxRow, range.maxCol, &br)) {
     return false;
   }
   *pRect = CRect{tl.left, tl.top, br.right, br.bottom};
@@ -281,16 +288,20 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol) {
     const int right = left + GetColumnWidth(nCol);
     const int visible = view.width() - GetFixedColumnWidth();
     QScrollBar* h = horizontalScrollBar();
-    if (left < h->value()) h->setValue(left);
-    else if (right > h->value() + visible) h->setValue(std::min(left, right - visible));
+    if (left < h->value())
+      h->setValue(left);
+    else if (right > h->value() + visible)
+      h->setValue(std::min(left, right - visible));
   }
   if (nRow >= m_nFixedRows) {
     const int top = RowTop(nRow) - GetFixedRowHeight();
     const int bottom = top + GetRowHeight(nRow);
     const int visible = view.height() - GetFixedRowHeight();
     QScrollBar* v = verticalScrollBar();
-    if (top < v->value()) v->setValue(top);
-    else if (bottom > v->value() + visible) v->setValue(std::min(top, bottom - visible));
+    if (top < v->value())
+      v->setValue(top);
+    else if (bottom > v->value() + visible)
+      v->setValue(std::min(top, bottom - visible));
   }
 }
 
@@ -334,7 +345,9 @@ bool CGridCtrl::SetItemText(int nRow, int nCol, LPCTSTR str) {
   return true;
 }
 
-bool CGridCtrl::SetItemText(int nRow, int nCol, const std::wstring& str) { return SetItemText(nRow, nCol, str.c_str()); }
+bool CGridCtrl::SetItemText(int nRow, int nCol, const std::wstring& str) {
+  return SetItemText(nRow, nCol, str.c_str());
+}
 
 std::wstring CGridCtrl::GetItemText(int nRow, int nCol) const {
   const CGridCellBase* cell = GetCell(nRow, nCol);
@@ -403,8 +416,10 @@ bool CGridCtrl::MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCo
   for (int r = nStartRow; r <= nEndRow; ++r)
     for (int c = nStartCol; c <= nEndCol; ++c) {
       CGridCellBase* cell = GetCell(r, c);
-      if (r == nStartRow && c == nStartCol) cell->SetMergeRange(range);
-      else cell->SetMergeCellID(CCellID(nStartRow, nStartCol));
+      if (r == nStartRow && c == nStartCol)
+        cell->SetMergeRange(range);
+      else
+        cell->SetMergeCellID(CCellID(nStartRow, nStartCol));
     }
   Refresh();
   TableChanged();
@@ -414,7 +429,8 @@ bool CGridCtrl::MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCo
 bool CGridCtrl::UnMergeCells(int nRow, int nCol) {
   CGridCellBase* cell = GetCell(nRow, nCol);
   if (!cell) return false;
-  if (cell->IsMergeWithOthers()) cell = GetCell(cell->GetMergeCellID().row, cell->GetMergeCellID().col);
+  if (cell->IsMergeWithOthers())
+    cell = GetCell(cell->GetMergeCellID().row, cell->GetMergeCellID().col);
   if (!cell || !cell->IsMerged()) return false;
   const CCellRange range = cell->GetMergeRange();
   for (int r = range.minRow; r <= range.maxRow; ++r)
@@ -430,7 +446,8 @@ bool CGridCtrl::IsValid(int nRow, int nCol) const {
 }
 
 bool CGridCtrl::IsValid(const CCellRange& range) const {
-  return range.IsValid() && IsValid(range.minRow, range.minCol) && IsValid(range.maxRow, range.maxCol);
+  return range.IsValid() && IsValid(range.minRow, range.minCol) &&
+         IsValid(range.maxRow, range.maxCol);
 }
 
 bool CGridCtrl::IsCellEditable(int nRow, int nCol) const {
@@ -443,9 +460,11 @@ CCellID CGridCtrl::SetFocusCell(int nRow, int nCol) {
   const CCellID prev = m_idCurrentCell;
   const CCellID next = IsValid(nRow, nCol) ? CCellID(nRow, nCol) : CCellID();
   if (prev == next) return prev;
-  if (CGridCellBase* cell = GetCell(prev.row, prev.col)) cell->SetState(cell->GetState() & ~GVIS_FOCUSED);
+  if (CGridCellBase* cell = GetCell(prev.row, prev.col))
+    cell->SetState(cell->GetState() & ~GVIS_FOCUSED);
   m_idCurrentCell = next;
-  if (CGridCellBase* cell = GetCell(next.row, next.col)) cell->SetState(cell->GetState() | GVIS_FOCUSED);
+  if (CGridCellBase* cell = GetCell(next.row, next.col))
+    cell->SetState(cell->GetState() | GVIS_FOCUSED);
   // Fixed cells of the focus row and column change their look with it.
   Refresh();
   if (IsValid(next)) detail::NotifyFocusCell(this, next.row, next.col);
@@ -472,14 +491,27 @@ bool CGridCtrl::MoveFocusByKey(UINT nChar, bool bCtrl) {
   CCellID next = m_idCurrentCell;
   if (!IsValid(next)) next = CCellID(m_nFixedRows, m_nFixedCols);
   const int lastRow = GetRowCount() - 1, lastCol = GetColumnCount() - 1;
-  const int page = std::max(1, (viewport()->height() - GetFixedRowHeight()) / std::max(1, GetRowHeight(next.row)));
+  const int page = std::max(
+      1, (viewport()->height() - GetFixedRowHeight()) / std::max(1, GetRowHeight(next.row)));
   switch (nChar) {
-    case VK_DOWN: next.row = std::min(lastRow, next.row + 1); break;
-    case VK_UP: next.row = std::max(m_nFixedRows, next.row - 1); break;
-    case VK_RIGHT: next.col = std::min(lastCol, next.col + 1); break;
-    case VK_LEFT: next.col = std::max(m_nFixedCols, next.col - 1); break;
-    case VK_NEXT: next.row = std::min(lastRow, next.row + page); break;
-    case VK_PRIOR: next.row = std::max(m_nFixedRows, next.row - page); break;
+    case VK_DOWN:
+      next.row = std::min(lastRow, next.row + 1);
+      break;
+    case VK_UP:
+      next.row = std::max(m_nFixedRows, next.row - 1);
+      break;
+    case VK_RIGHT:
+      next.col = std::min(lastCol, next.col + 1);
+      break;
+    case VK_LEFT:
+      next.col = std::max(m_nFixedCols, next.col - 1);
+      break;
+    case VK_NEXT:
+      next.row = std::min(lastRow, next.row + page);
+      break;
+    case VK_PRIOR:
+      next.row = std::max(m_nFixedRows, next.row - page);
+      break;
     case VK_HOME:
       next.col = m_nFixedCols;
       if (bCtrl) next.row = m_nFixedRows;
@@ -489,10 +521,15 @@ bool CGridCtrl::MoveFocusByKey(UINT nChar, bool bCtrl) {
       if (bCtrl) next.row = lastRow;
       break;
     case VK_TAB:
-      if (next.col < lastCol) ++next.col;
-      else if (next.row < lastRow) { ++next.row; next.col = m_nFixedCols; }
+      if (next.col < lastCol)
+        ++next.col;
+      else if (next.row < lastRow) {
+        ++next.row;
+        next.col = m_nFixedCols;
+      }
       break;
-    default: return false;
+    default:
+      return false;
   }
   if (!IsValid(next)) return true;
   SetFocusCell(next);
@@ -607,7 +644,8 @@ void CGridCtrl::DrawGrid(QPainter* p, const QRect& clip) {
 
   // The visible index range of the scrolled rows or columns.
   auto visible = [](const std::vector<int>& sizes, int fixed, int scroll, int extent) {
-    int first = -1, last = -1, pos = std::accumulate(sizes.begin(), sizes.begin() + fixed, 0) - scroll;
+    int first = -1, last = -1,
+        pos = std::accumulate(sizes.begin(), sizes.begin() + fixed, 0) - scroll;
     for (int i = fixed; i < static_cast<int>(sizes.size()); ++i) {
       const int end = pos + sizes[static_cast<std::size_t>(i)];
       if (end > 0 && pos < extent) {
@@ -618,8 +656,10 @@ void CGridCtrl::DrawGrid(QPainter* p, const QRect& clip) {
     }
     return std::pair<int, int>(first, last);
   };
-  const auto [r0, r1] = visible(m_rowHeights, m_nFixedRows, verticalScrollBar()->value(), client.height());
-  const auto [c0, c1] = visible(m_colWidths, m_nFixedCols, horizontalScrollBar()->value(), client.width());
+  const auto [r0, r1] =
+      visible(m_rowHeights, m_nFixedRows, verticalScrollBar()->value(), client.height());
+  const auto [c0, c1] =
+      visible(m_colWidths, m_nFixedCols, horizontalScrollBar()->value(), client.width());
 
   auto region = [&](QRect area, int rowFrom, int rowTo, int colFrom, int colTo) {
     area = area.intersected(clip);
@@ -633,9 +673,11 @@ void CGridCtrl::DrawGrid(QPainter* p, const QRect& clip) {
   // Scrolled cells first, then the frozen header rows and columns over them, the corner last.
   region(QRect(fixedW, fixedH, client.width() - fixedW, client.height() - fixedH), r0, r1, c0, c1);
   std::fill(drawn.begin(), drawn.end(), 0);
-  if (m_nFixedRows > 0) region(QRect(fixedW, 0, client.width() - fixedW, fixedH), 0, m_nFixedRows - 1, c0, c1);
+  if (m_nFixedRows > 0)
+    region(QRect(fixedW, 0, client.width() - fixedW, fixedH), 0, m_nFixedRows - 1, c0, c1);
   std::fill(drawn.begin(), drawn.end(), 0);
-  if (m_nFixedCols > 0) region(QRect(0, fixedH, fixedW, client.height() - fixedH), r0, r1, 0, m_nFixedCols - 1);
+  if (m_nFixedCols > 0)
+    region(QRect(0, fixedH, fixedW, client.height() - fixedH), r0, r1, 0, m_nFixedCols - 1);
   std::fill(drawn.begin(), drawn.end(), 0);
   if (m_nFixedRows > 0 && m_nFixedCols > 0)
     region(QRect(0, 0, fixedW, fixedH), 0, m_nFixedRows - 1, 0, m_nFixedCols - 1);
@@ -653,7 +695,9 @@ void CGridCtrl::resizeEvent(QResizeEvent* e) {
   ResetScrollBars();
 }
 
-void CGridCtrl::scrollContentsBy(int, int) { Refresh(); }
+void CGridCtrl::scrollContentsBy(int, int) {
+  Refresh();
+}
 
 // ---- input ----
 
@@ -729,7 +773,8 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e) {
 bool CGridCtrl::event(QEvent* e) {
   if (e->type() == NotifyEvent::Type()) {
     auto* n = static_cast<NotifyEvent*>(e);
-    if (n->Info() && n->Info()->hdr.code == GVN_ENDLABELEDIT) n->SetResult(OnEndInPlaceEdit(n->Info()));
+    if (n->Info() && n->Info()->hdr.code == GVN_ENDLABELEDIT)
+      n->SetResult(OnEndInPlaceEdit(n->Info()));
     return true;
   }
   // Tab belongs to the grid's navigation, not to the focus chain.
@@ -780,7 +825,8 @@ LRESULT CGridCtrl::OnEndInPlaceEdit(GV_DISPINFO* pDispInfo) {
   if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) {
     const CCellID before = m_idCurrentCell;
     MoveFocusByKey(key);
-    // Reopen only where the focus went, so that the grid's edge does not trap the user in an editor.
+    // Reopen only where the focus went, so that the grid's edge does not trap the user in an
+    // editor.
     if (m_idCurrentCell != before && IsValid(m_idCurrentCell)) {
       OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint{-1, -1}, key);
     }

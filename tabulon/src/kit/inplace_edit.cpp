@@ -20,8 +20,8 @@ PressRecord g_lastPress;
 bool g_endEditRunning = false;
 }  // namespace
 
-CInPlaceEdit::CInPlaceEdit(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
-                           const std::wstring& sInitText, UINT nFirstChar)
+CInPlaceEdit::CInPlaceEdit(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow,
+                           int nColumn, const std::wstring& sInitText, UINT nFirstChar)
     : QLineEdit(nullptr),
       m_pGrid(dynamic_cast<CGridCtrl*>(pParent)),
       m_nRow(nRow),
@@ -37,7 +37,9 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nI
   }
   setParent(host);
   setProperty("tabulonControlId", nID);
-  setAlignment((dwStyle & ES_RIGHT) ? Qt::AlignRight : (dwStyle & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
+  setAlignment((dwStyle & ES_RIGHT)    ? Qt::AlignRight
+               : (dwStyle & ES_CENTER) ? Qt::AlignHCenter
+                                       : Qt::AlignLeft);
   setGeometry(m_Rect.ToQRect());
   setFont(pParent->font());
   setText(QString::fromStdWString(sInitText));
@@ -46,7 +48,9 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nI
 
   switch (nFirstChar) {
     case VK_LBUTTON:
-    case VK_RETURN: ShowTouchKeyboard(true, this); break;
+    case VK_RETURN:
+      ShowTouchKeyboard(true, this);
+      break;
     case VK_BACK:
       setCursorPosition(static_cast<int>(text().size()));
       QCoreApplication::postEvent(this, MakeCharPress(VK_BACK));
@@ -60,7 +64,9 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, CRect& rect, DWORD dwStyle, UINT nI
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: selectAll(); break;
+    case VK_DOWN:
+      selectAll();
+      break;
     default:
       // The typed character replaces the whole text once it arrives.
       selectAll();
@@ -90,16 +96,17 @@ bool CInPlaceEdit::PreTranslateMessage(QEvent* e) {
     if (m->button() != Qt::LeftButton) return false;
     const QPoint g = m->globalPosition().toPoint();
     if (IsSecondTap(g_lastPress, CPoint{g.x(), g.y()})) {
-      QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonDblClick, m->position(), m->scenePosition(),
-                                                        m->globalPosition(), m->button(), m->buttons(),
-                                                        m->modifiers()));
+      QCoreApplication::postEvent(
+          this, new QMouseEvent(QEvent::MouseButtonDblClick, m->position(), m->scenePosition(),
+                                m->globalPosition(), m->button(), m->buttons(), m->modifiers()));
       return true;
     }
     return false;
   }
   if (e->type() != QEvent::KeyPress) return false;
   auto* k = static_cast<QKeyEvent*>(e);
-  if ((k->modifiers() & Qt::AltModifier) && !k->text().isEmpty()) return true;  // Alt combinations do nothing
+  if ((k->modifiers() & Qt::AltModifier) && !k->text().isEmpty())
+    return true;  // Alt combinations do nothing
   const UINT vk = VirtualKey(k);
   if (vk == VK_RETURN) {
     FocusToGrid();
@@ -121,8 +128,11 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* e) {
     case VK_UP:
     case VK_DOWN:
     case VK_LEFT:
-    case VK_RIGHT: OnKeyDown(vk, (e->modifiers() & Qt::ControlModifier) != 0, e); return;
-    default: break;
+    case VK_RIGHT:
+      OnKeyDown(vk, (e->modifiers() & Qt::ControlModifier) != 0, e);
+      return;
+    default:
+      break;
   }
   const UINT ch = CharCode(e);
   if (ch != 0) {
@@ -140,10 +150,17 @@ void CInPlaceEdit::OnKeyDown(UINT nChar, bool bCtrl, QKeyEvent* e) {
     case VK_PRIOR:
     case VK_NEXT:
     case VK_UP:
-    case VK_DOWN: exits = true; break;
-    case VK_RIGHT: exits = selEnd >= len; break;
-    case VK_LEFT: exits = selEnd == 0; break;
-    default: break;
+    case VK_DOWN:
+      exits = true;
+      break;
+    case VK_RIGHT:
+      exits = selEnd >= len;
+      break;
+    case VK_LEFT:
+      exits = selEnd == 0;
+      break;
+    default:
+      break;
   }
   if (exits && (m_bExitOnArrows || bCtrl)) {
     m_nLastChar = nChar;
@@ -185,11 +202,15 @@ void CInPlaceEdit::focusOutEvent(QFocusEvent* e) {
   if (e->reason() != Qt::PopupFocusReason) EndEdit();
 }
 
-void CInPlaceEdit::mouseDoubleClickEvent(QMouseEvent*) { FocusToGrid(); }
+void CInPlaceEdit::mouseDoubleClickEvent(QMouseEvent*) {
+  FocusToGrid();
+}
 
 void CInPlaceEdit::FocusToGrid() {
-  if (m_pGrid) m_pGrid->setFocus(Qt::OtherFocusReason);
-  else if (parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+  if (m_pGrid)
+    m_pGrid->setFocus(Qt::OtherFocusReason);
+  else if (parentWidget())
+    parentWidget()->setFocus(Qt::OtherFocusReason);
   // Losing the focus ends editing; a window that is not active gets no focus events, so end here
   // too (the second call does nothing).
   EndEdit();
@@ -200,7 +221,8 @@ void CInPlaceEdit::EndEdit() {
   g_endEditRunning = true;
   m_sFinalText = text().toStdWString();
   if (m_pGrid)
-    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nColumn, m_nLastChar, m_sFinalText);
+    SendEndLabelEdit(this, m_pGrid, m_pGrid->GetDlgCtrlID(), m_nRow, m_nColumn, m_nLastChar,
+                     m_sFinalText);
   g_endEditRunning = false;
   if (!m_bWindowGone) {
     m_bWindowGone = true;

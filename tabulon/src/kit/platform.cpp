@@ -26,8 +26,8 @@ LRESULT SendNotify(QWidget* target, GV_DISPINFO* info) {
   return e.Result();
 }
 
-LRESULT SendEndLabelEdit(QWidget* editor, QWidget* grid, int gridId, int row, int col, UINT lastChar,
-                         const std::wstring& text) {
+LRESULT SendEndLabelEdit(QWidget* editor, QWidget* grid, int gridId, int row, int col,
+                         UINT lastChar, const std::wstring& text) {
   if (!grid) return 0;
   GV_DISPINFO info;
   info.hdr = NMHDR{editor, gridId, GVN_ENDLABELEDIT};
@@ -42,24 +42,41 @@ LRESULT SendEndLabelEdit(QWidget* editor, QWidget* grid, int gridId, int row, in
 COLORREF GetSysColor(int index) {
   // The classic desktop scheme: stable, and distinct enough for the raised and sunken looks.
   switch (index) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
-    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
-    case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
-    case COLOR_3DLIGHT: return RGB(227, 227, 227);
-    default: return RGB(0, 0, 0);
+    case COLOR_WINDOW:
+      return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT:
+      return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+      return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW:
+      return RGB(160, 160, 160);
+    case COLOR_BTNTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_BTNHIGHLIGHT:
+      return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW:
+      return RGB(105, 105, 105);
+    case COLOR_3DLIGHT:
+      return RGB(227, 227, 227);
+    default:
+      return RGB(0, 0, 0);
   }
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
-int ScrollBarWidth() { return 17; }
-int ScrollBarArrowHeight() { return 17; }
+int ScrollBarWidth() {
+  return 17;
+}
+int ScrollBarArrowHeight() {
+  return 17;
+}
 
 TouchInput::~TouchInput() = default;
 
@@ -77,8 +94,10 @@ class QtTouchInput final : public TouchInput {
   void ToggleKeyboard(QWidget*) override {
     QInputMethod* im = QGuiApplication::inputMethod();
     if (!im) return;
-    if (im->isVisible()) im->hide();
-    else im->show();
+    if (im->isVisible())
+      im->hide();
+    else
+      im->show();
   }
   void ReleaseKeyboard() override {}
 };
@@ -91,10 +110,16 @@ std::function<std::time_t()> g_now;
 
 }  // namespace
 
-void SetTouchInput(TouchInput* input) { g_touch = input; }
-TouchInput& GetTouchInput() { return g_touch ? *g_touch : g_qtTouch; }
+void SetTouchInput(TouchInput* input) {
+  g_touch = input;
+}
+TouchInput& GetTouchInput() {
+  return g_touch ? *g_touch : g_qtTouch;
+}
 
-void SetMonotonicClock(std::function<std::int64_t()> clock) { g_clock = std::move(clock); }
+void SetMonotonicClock(std::function<std::int64_t()> clock) {
+  g_clock = std::move(clock);
+}
 
 std::int64_t MonotonicMilliseconds() {
   if (g_clock) return g_clock();
@@ -102,7 +127,11 @@ std::int64_t MonotonicMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SetNowSource(std::function<std::time_t()> now) { g_now = std::move(now); }
-std::time_t Now() { return g_now ? g_now() : std::time(nullptr); }
+void SetNowSource(std::function<std::time_t()> now) {
+  g_now = std::move(now);
+}
+std::time_t Now() {
+  return g_now ? g_now() : std::time(nullptr);
+}
 
 }  // namespace Quarn::Grid

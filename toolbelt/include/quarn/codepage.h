@@ -29,11 +29,11 @@ namespace Quarn {
 
 // Code-page numbers. Any other number n is looked up as the code page "CPn" of the C library's
 // converters (for example 1252 or 932).
-inline constexpr unsigned int CP_ACP = 0;        // the system "ANSI" code page: UTF-8 here
-inline constexpr unsigned int CP_OEMCP = 1;      // the console code page: UTF-8 here
+inline constexpr unsigned int CP_ACP = 0;    // the system "ANSI" code page: UTF-8 here
+inline constexpr unsigned int CP_OEMCP = 1;  // the console code page: UTF-8 here
 inline constexpr unsigned int CP_UTF8 = 65001;
-inline constexpr unsigned int CP_GBK = 936;      // Simplified Chinese
-inline constexpr unsigned int CP_BIG5 = 950;     // Traditional Chinese
+inline constexpr unsigned int CP_GBK = 936;   // Simplified Chinese
+inline constexpr unsigned int CP_BIG5 = 950;  // Traditional Chinese
 
 // ANSI to wide.
 TOOLBELT_EXPORT std::wstring mbs2wcs(const std::string& text);

@@ -16,10 +16,10 @@ namespace Quarn {
 
 // What the screen provider reports.
 struct ScreenInfo {
-  int dpiX = 96;    // logical pixels per inch along the width
-  int dpiY = 96;    // logical pixels per inch along the height
-  int width = 0;    // primary screen width in device pixels
-  int height = 0;   // primary screen height in device pixels
+  int dpiX = 96;   // logical pixels per inch along the width
+  int dpiY = 96;   // logical pixels per inch along the height
+  int width = 0;   // primary screen width in device pixels
+  int height = 0;  // primary screen height in device pixels
 };
 
 // Returns the screen's values, or nothing when there is no screen.

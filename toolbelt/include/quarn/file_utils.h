@@ -21,8 +21,8 @@ namespace Quarn {
 // Special folders for GetSpecialFolder, located by the XDG base-directory and user-directory
 // conventions. Flag bits above the low byte (such as CSIDL_FLAG_CREATE) are accepted and ignored:
 // the folder is always created when missing.
-inline constexpr int CSIDL_DESKTOP = 0x0000;           // the desktop folder (XDG_DESKTOP_DIR)
-inline constexpr int CSIDL_PERSONAL = 0x0005;          // documents (XDG_DOCUMENTS_DIR)
+inline constexpr int CSIDL_DESKTOP = 0x0000;   // the desktop folder (XDG_DESKTOP_DIR)
+inline constexpr int CSIDL_PERSONAL = 0x0005;  // documents (XDG_DOCUMENTS_DIR)
 inline constexpr int CSIDL_MYDOCUMENTS = CSIDL_PERSONAL;
 inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;  // the desktop folder (XDG_DESKTOP_DIR)
 inline constexpr int CSIDL_APPDATA = 0x001a;           // application data (XDG_DATA_HOME)
@@ -62,11 +62,13 @@ TOOLBELT_EXPORT bool RemoveFile(const boost::filesystem::path& p);
 TOOLBELT_EXPORT bool RemoveFile(const boost::filesystem::path& p, boost::system::error_code& ec);
 
 // Copies a file; throws when to exists already. Nothing happens when from and to are equal.
-TOOLBELT_EXPORT void CopyFileW(const boost::filesystem::path& from, const boost::filesystem::path& to);
+TOOLBELT_EXPORT void CopyFileW(const boost::filesystem::path& from,
+                               const boost::filesystem::path& to);
 // Moves a file, creating to's folder. Across file systems the file is copied (throwing when that
 // fails or to exists) and the original is removed once the copy has the same size. Nothing
 // happens when from and to are equal or from is a folder.
-TOOLBELT_EXPORT void MoveFileW(const boost::filesystem::path& from, const boost::filesystem::path& to);
+TOOLBELT_EXPORT void MoveFileW(const boost::filesystem::path& from,
+                               const boost::filesystem::path& to);
 
 // p made absolute against base ("." and ".." resolved without touching the disk); p itself when
 // it is absolute already.
@@ -92,7 +94,8 @@ TOOLBELT_EXPORT bool IsLegalFileName(const std::wstring& name);
 TOOLBELT_EXPORT std::wstring ReplaceIllegalFileName(const std::wstring& name,
                                                     const std::wstring& replacement);
 // The same on the text of p (every '/' counts as illegal, so p is meant to hold a bare name).
-TOOLBELT_EXPORT void ReplaceIllegalFileName(boost::filesystem::path& p, const std::wstring& replacement);
+TOOLBELT_EXPORT void ReplaceIllegalFileName(boost::filesystem::path& p,
+                                            const std::wstring& replacement);
 
 // Shows the file selected (LocateFile) or the folder (LocateFolder) in the desktop's file manager,
 // through its D-Bus interface when the session has one, else by opening the folder with

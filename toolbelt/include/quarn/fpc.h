@@ -25,7 +25,8 @@ inline constexpr int FpcMaxTableBits = 24;
 // Replaces out with the compressed stream of in. An empty in gives an empty out. An in of 2^24
 // values or more, a stream that would not fit 2^24 - 1 bytes, or a level whose tables exceed
 // FpcMaxTableBits give an empty out. in and out may be the same vector.
-TOOLBELT_EXPORT void FPC_Compress(const std::vector<double>& in, std::vector<double>& out, long level);
+TOOLBELT_EXPORT void FPC_Compress(const std::vector<double>& in, std::vector<double>& out,
+                                  long level);
 
 // Replaces out with the values restored from the stream in. Streams of any length that
 // FPC_Compress writes are accepted. A stream that is truncated (its stored total exceeds the

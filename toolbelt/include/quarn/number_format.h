@@ -20,29 +20,38 @@ enum PrecisionType : int {
 // significant digits, smaller magnitudes digits decimals, larger ones digits significant digits
 // followed by zeros. trimZeros removes trailing zeros and then a trailing point when the text
 // has a point. NaN gives "NaN", infinities "Inf" and "-Inf"; a negative digits counts as 0.
-TOOLBELT_EXPORT std::wstring ToFloatingPointString(double value, int digits, PrecisionType type, bool trimZeros);
-TOOLBELT_EXPORT std::wstring ToFloatingPointString(float value, int digits, PrecisionType type, bool trimZeros);
-TOOLBELT_EXPORT std::wstring ToFloatingPointString(int value, int digits, PrecisionType type, bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToFloatingPointString(double value, int digits, PrecisionType type,
+                                                   bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToFloatingPointString(float value, int digits, PrecisionType type,
+                                                   bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToFloatingPointString(int value, int digits, PrecisionType type,
+                                                   bool trimZeros);
 
 // Mantissa by ToFloatingPointString, then "E" and the signed exponent ("E+4", "E-7"). With
 // automatic, magnitudes strictly between 1e-6 and 1e6 are written without exponent.
-TOOLBELT_EXPORT std::wstring ToScientificString(double value, int digits, PrecisionType type, bool trimZeros,
-                                                bool automatic);
-TOOLBELT_EXPORT std::wstring ToScientificString(float value, int digits, PrecisionType type, bool trimZeros,
-                                                bool automatic);
-TOOLBELT_EXPORT std::wstring ToScientificString(int value, int digits, PrecisionType type, bool trimZeros,
-                                                bool automatic);
+TOOLBELT_EXPORT std::wstring ToScientificString(double value, int digits, PrecisionType type,
+                                                bool trimZeros, bool automatic);
+TOOLBELT_EXPORT std::wstring ToScientificString(float value, int digits, PrecisionType type,
+                                                bool trimZeros, bool automatic);
+TOOLBELT_EXPORT std::wstring ToScientificString(int value, int digits, PrecisionType type,
+                                                bool trimZeros, bool automatic);
 
 // Fixed notation for moderate decades, scientific notation otherwise.
-TOOLBELT_EXPORT std::wstring ToPrecisionString(double value, int digits, PrecisionType type, bool trimZeros);
-TOOLBELT_EXPORT std::wstring ToPrecisionString(float value, int digits, PrecisionType type, bool trimZeros);
-TOOLBELT_EXPORT std::wstring ToPrecisionString(int value, int digits, PrecisionType type, bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToPrecisionString(double value, int digits, PrecisionType type,
+                                               bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToPrecisionString(float value, int digits, PrecisionType type,
+                                               bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToPrecisionString(int value, int digits, PrecisionType type,
+                                               bool trimZeros);
 
 // Scaled mantissa followed directly by a metric prefix ("1.5k", "47u"); decades above 27 or
 // below -15 go scientific. NaN gives "NaN", either infinity "Inf", either zero "0".
-TOOLBELT_EXPORT std::wstring ToMetricPrefixString(double value, int digits, PrecisionType type, bool trimZeros);
-TOOLBELT_EXPORT std::wstring ToMetricPrefixString(float value, int digits, PrecisionType type, bool trimZeros);
-TOOLBELT_EXPORT std::wstring ToMetricPrefixString(int value, int digits, PrecisionType type, bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToMetricPrefixString(double value, int digits, PrecisionType type,
+                                                  bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToMetricPrefixString(float value, int digits, PrecisionType type,
+                                                  bool trimZeros);
+TOOLBELT_EXPORT std::wstring ToMetricPrefixString(int value, int digits, PrecisionType type,
+                                                  bool trimZeros);
 
 // The value written by the caller's printf-style format, which must consume exactly one value
 // ("%0.1lf RPM"); a malformed format throws boost::io::format_error.

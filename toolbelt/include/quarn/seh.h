@@ -58,7 +58,8 @@ struct EXCEPTION_RECORD {
 };
 
 // The processor state at the fault: program counter, stack and frame pointer, and the general
-// registers in the order the kernel saves them (x86-64: the order of its gregset; AArch64: x0..x30).
+// registers in the order the kernel saves them (x86-64: the order of its gregset; AArch64:
+// x0..x30).
 struct CONTEXT {
   std::uint64_t InstructionPointer = 0;
   std::uint64_t StackPointer = 0;
@@ -72,7 +73,8 @@ struct EXCEPTION_POINTERS {
   CONTEXT* ContextRecord = nullptr;
 };
 
-class TOOLBELT_EXPORT SehException : public virtual boost::exception, public virtual std::exception {
+class TOOLBELT_EXPORT SehException : public virtual boost::exception,
+                                     public virtual std::exception {
  public:
   // Copies the record and the context (a null pointer gives a zeroed copy).
   explicit SehException(const EXCEPTION_POINTERS& pointers);
@@ -199,10 +201,12 @@ std::decay_t<std::invoke_result_t<F&>> GuardedCall(F&& fn) {
       std::remove_reference_t<F>* fn;
       std::optional<Result> result;
     } call{&fn, std::nullopt};
-    detail::RunGuarded([](void* c) {
-      auto* self = static_cast<Call*>(c);
-      self->result.emplace((*self->fn)());
-    }, &call);
+    detail::RunGuarded(
+        [](void* c) {
+          auto* self = static_cast<Call*>(c);
+          self->result.emplace((*self->fn)());
+        },
+        &call);
     return std::move(*call.result);
   }
 }

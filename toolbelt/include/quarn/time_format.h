@@ -59,15 +59,16 @@ TOOLBELT_EXPORT std::wstring VariantTimeToString(double oleDate, int digits);
 // the milliseconds; English names. Other "%x" pairs stay. Then cut to length characters when
 // length is 0 or more. A special value (no calendar fields) or a "%" at the very end stops the
 // substitution: the text so far is returned uncut.
-TOOLBELT_EXPORT std::wstring PosixTimeToString(boost::posix_time::ptime t, std::wstring pattern, int length);
+TOOLBELT_EXPORT std::wstring PosixTimeToString(boost::posix_time::ptime t, std::wstring pattern,
+                                               int length);
 
 // text, trimmed of blanks, read by a Boost.DateTime input format ("%Y-%m-%d %H:%M:%S");
 // not-a-date-time when it does not parse.
 TOOLBELT_EXPORT boost::posix_time::ptime StringToPosixTime(std::string text, std::string format);
 // fallback when text is shorter than minLength characters or does not parse.
 TOOLBELT_EXPORT boost::posix_time::ptime StringToPosixTime(std::string text, std::string format,
-                                                          unsigned int minLength,
-                                                          boost::posix_time::ptime fallback);
+                                                           unsigned int minLength,
+                                                           boost::posix_time::ptime fallback);
 TOOLBELT_EXPORT boost::posix_time::ptime StringToPosixTime(std::wstring text, std::wstring format);
 
 // "HH:MM:SS.t" below one day, "D HH:MM:SS.t" from one day up (tenths cut, not rounded); a

@@ -42,7 +42,9 @@ uint16_t encodeSigned(double v, double scale) {
   return static_cast<uint16_t>(clampToInt16(v / scale));
 }
 
-double velocityMmS(const Tone& t) { return t.g * kStandardGravity / (2 * std::numbers::pi * t.hz) * 1e3; }
+double velocityMmS(const Tone& t) {
+  return t.g * kStandardGravity / (2 * std::numbers::pi * t.hz) * 1e3;
+}
 
 double displacementUm(const Tone& t) {
   const double w = 2 * std::numbers::pi * t.hz;
@@ -51,7 +53,8 @@ double displacementUm(const Tone& t) {
 
 // RMS and peak (sum of amplitudes) of the tones inside [lo, hi] Hz, of a per-tone amplitude.
 template <typename Amplitude>
-std::pair<double, double> band(const std::vector<Tone>& tones, double lo, double hi, Amplitude amp) {
+std::pair<double, double> band(const std::vector<Tone>& tones, double lo, double hi,
+                               Amplitude amp) {
   double sumSquares = 0, peak = 0;
   for (const Tone& t : tones) {
     if (t.hz < lo || t.hz > hi) continue;
@@ -76,12 +79,14 @@ DataSet makeDataSet(DataMode mode, uint32_t seed, uint32_t acquisition, uint16_t
     std::normal_distribution<double> noise(0, kNoiseG);
 
     auto& tones = ds.tones[axis];
-    for (const MachineTone& tone : kMachineTones) tones.push_back({tone.hz, tone.g[axis] * factor(rng), phase(rng)});
+    for (const MachineTone& tone : kMachineTones)
+      tones.push_back({tone.hz, tone.g[axis] * factor(rng), phase(rng)});
 
     std::vector<double> x(kWaveformCount);
     for (int k = 0; k < kWaveformCount; ++k) {
       double v = kDc[axis] + noise(rng);
-      for (const Tone& t : tones) v += t.g * std::sin(2 * std::numbers::pi * t.hz * k * dt + t.phase);
+      for (const Tone& t : tones)
+        v += t.g * std::sin(2 * std::numbers::pi * t.hz * k * dt + t.phase);
       x[k] = v;
     }
 
@@ -171,7 +176,9 @@ std::array<uint16_t, kOverallCount> encodeOverall(const DataSet& ds, double temp
   const double dispFactor = metric ? 1.0 : 1.0 / kMmPerInch;
   for (int a = 0; a < 3; ++a) {
     const AxisFigures& f = ds.figures[a];
-    const auto u = [&](int base, double v, double scale) { r[base + a] = encodeUnsigned(v, scale); };
+    const auto u = [&](int base, double v, double scale) {
+      r[base + a] = encodeUnsigned(v, scale);
+    };
     const auto s = [&](int base, double v, double scale) { r[base + a] = encodeSigned(v, scale); };
     u(0, f.accRms2to1k, 0.01);
     u(4, f.accPeak2to1k, 0.01);

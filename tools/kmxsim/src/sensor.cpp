@@ -47,7 +47,8 @@ Sensor::Sensor(const SensorConfig& c, const Shared& shared)
       deltaFrequencyCode_(c.deltaFrequencyCode),
       deltaTimeCode_(c.deltaTimeCode),
       fftType_(c.fftType),
-      objects_{c.vendorName, c.productCode, c.firmwareVersion, c.vendorUrl, c.productName, c.modelName},
+      objects_{c.vendorName, c.productCode, c.firmwareVersion,
+               c.vendorUrl,  c.productName, c.modelName},
       updatedFirmwareVersion_(c.updatedFirmwareVersion),
       temperatureC_(c.temperatureC) {
   for (auto& o : objects_) o.resize(std::min(o.size(), kMaxObject));
@@ -60,8 +61,8 @@ bool Sensor::lineMatches(const LineSettings& line) const {
 }
 
 std::string Sensor::settingsText() const {
-  return std::to_string(baudOfCode(settings_[0])) + " baud, " + std::to_string(settings_[3] == 2 ? 2 : 1) +
-         " stop bit(s)";
+  return std::to_string(baudOfCode(settings_[0])) + " baud, " +
+         std::to_string(settings_[3] == 2 ? 2 : 1) + " stop bit(s)";
 }
 
 void Sensor::advance(Clock::time_point now) {
@@ -78,7 +79,9 @@ void Sensor::newDataSet() {
                       deltaTimeCode_);
 }
 
-void Sensor::dataModeChanged() { newDataSet(); }
+void Sensor::dataModeChanged() {
+  newDataSet();
+}
 
 const DataSet& Sensor::data() {
   buildSpectrum(data_, shared_.dataMode, fftType_, deltaFrequencyCode_);
@@ -118,7 +121,8 @@ void Sensor::afterReply(Clock::time_point now) {
     lastImage_ = std::move(fwImage_);
     fwImage_.clear();
     ++firmwareUpdates_;
-    objects_[2] = updatedFirmwareVersion_.empty() ? nextVersion(objects_[2]) : updatedFirmwareVersion_;
+    objects_[2] =
+        updatedFirmwareVersion_.empty() ? nextVersion(objects_[2]) : updatedFirmwareVersion_;
     // A restarted sensor has no acquisition running.
     running_ = false;
     status_ = kStatusIdle;
@@ -254,7 +258,8 @@ void Sensor::trigger(Clock::time_point now) {
 std::vector<uint8_t> Sensor::writeSingle(const std::vector<uint8_t>& f, Clock::time_point now,
                                          const std::function<bool(uint8_t)>& idTaken) {
   const uint16_t address = be16(f, 2), value = be16(f, 4);
-  if (const uint8_t code = checkWrite(address, value, idTaken)) return exceptionFrame(f[0], f[1], code);
+  if (const uint8_t code = checkWrite(address, value, idTaken))
+    return exceptionFrame(f[0], f[1], code);
   applyWrite(address, value, now);
   std::vector<uint8_t> r(f.begin(), f.begin() + 6);
   appendCrc(r);
@@ -270,11 +275,13 @@ std::vector<uint8_t> Sensor::writeMultiple(const std::vector<uint8_t>& f, Clock:
   if (uint32_t{start} + count > 0x10000) return exceptionFrame(f[0], f[1], kIllegalDataAddress);
   // Check every register first so that a refused request changes nothing.
   for (uint16_t i = 0; i < count; ++i) {
-    if (const uint8_t code = checkWrite(static_cast<uint16_t>(start + i), be16(f, 7 + 2 * i), idTaken)) {
+    if (const uint8_t code =
+            checkWrite(static_cast<uint16_t>(start + i), be16(f, 7 + 2 * i), idTaken)) {
       return exceptionFrame(f[0], f[1], code);
     }
   }
-  for (uint16_t i = 0; i < count; ++i) applyWrite(static_cast<uint16_t>(start + i), be16(f, 7 + 2 * i), now);
+  for (uint16_t i = 0; i < count; ++i)
+    applyWrite(static_cast<uint16_t>(start + i), be16(f, 7 + 2 * i), now);
   std::vector<uint8_t> r(f.begin(), f.begin() + 6);
   appendCrc(r);
   return r;
@@ -323,7 +330,8 @@ std::vector<uint8_t> Sensor::readDeviceId(const std::vector<uint8_t>& f) {
 
 std::vector<uint8_t> Sensor::writeObject(const std::vector<uint8_t>& f) {
   const uint8_t id = f[3], length = f[4];
-  if (f[2] != kMeiType || length > kMaxStoredObject) return exceptionFrame(f[0], f[1], kIllegalDataValue);
+  if (f[2] != kMeiType || length > kMaxStoredObject)
+    return exceptionFrame(f[0], f[1], kIllegalDataValue);
   if (id != 1 && id != 4) return exceptionFrame(f[0], f[1], kIllegalDataAddress);
   objects_[id].assign(f.begin() + 5, f.begin() + 5 + length);
   std::vector<uint8_t> r{f[0], f[1], kMeiType, id};

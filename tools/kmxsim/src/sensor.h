@@ -68,7 +68,8 @@ class Sensor {
   std::vector<uint8_t> writeObject(const std::vector<uint8_t>& f);
   std::vector<uint8_t> firmware(const std::vector<uint8_t>& f);
   // Checks a write of value to a holding register; 0 when allowed, else the exception code.
-  uint8_t checkWrite(uint16_t address, uint16_t value, const std::function<bool(uint8_t)>& idTaken) const;
+  uint8_t checkWrite(uint16_t address, uint16_t value,
+                     const std::function<bool(uint8_t)>& idTaken) const;
   void applyWrite(uint16_t address, uint16_t value, Clock::time_point now);
   void trigger(Clock::time_point now);
   void newDataSet();

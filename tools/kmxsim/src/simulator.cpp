@@ -127,7 +127,8 @@ std::string describe(const Fault& f) {
     case FaultKind::LateReply:
       return s + " " + std::to_string(f.delayMs) + " ms";
     case FaultKind::SplitReply:
-      return s + " " + std::to_string(f.pieces) + " pieces " + std::to_string(f.gapMs) + " ms apart";
+      return s + " " + std::to_string(f.pieces) + " pieces " + std::to_string(f.gapMs) +
+             " ms apart";
     case FaultKind::TrailingBytes:
     case FaultKind::ShortReply:
       return s + " " + std::to_string(f.extraBytes);
@@ -140,10 +141,13 @@ std::string describe(const Fault& f) {
 
 }  // namespace
 
-uint32_t baudOfCode(int code) { return code >= 6 && code <= 16 ? kBauds[code - 6] : 0; }
+uint32_t baudOfCode(int code) {
+  return code >= 6 && code <= 16 ? kBauds[code - 6] : 0;
+}
 
 int16_t patternSample(DataKind kind, int axis, int index) {
-  const unsigned v = kind == DataKind::Waveform ? axis * 0x4000u + index : axis * 0x4000u + 0x3FFFu - index;
+  const unsigned v =
+      kind == DataKind::Waveform ? axis * 0x4000u + index : axis * 0x4000u + 0x3FFFu - index;
   return static_cast<int16_t>(static_cast<uint16_t>(v));
 }
 
@@ -206,10 +210,13 @@ struct Simulator::Impl {
     if (o.sensors.empty()) throw std::invalid_argument("kmxsim: no sensors");
     for (size_t i = 0; i < o.sensors.size(); ++i) {
       const SensorConfig& c = o.sensors[i];
-      if (c.serverId < 1 || c.serverId > 247) throw std::invalid_argument("kmxsim: server ID out of 1..247");
-      if (baudOfCode(c.baudCode) == 0) throw std::invalid_argument("kmxsim: baud code out of 6..16");
+      if (c.serverId < 1 || c.serverId > 247)
+        throw std::invalid_argument("kmxsim: server ID out of 1..247");
+      if (baudOfCode(c.baudCode) == 0)
+        throw std::invalid_argument("kmxsim: baud code out of 6..16");
       for (size_t j = 0; j < i; ++j) {
-        if (o.sensors[j].serverId == c.serverId) throw std::invalid_argument("kmxsim: server ID used twice");
+        if (o.sensors[j].serverId == c.serverId)
+          throw std::invalid_argument("kmxsim: server ID used twice");
       }
     }
     shared.dataMode = o.dataMode;
@@ -250,14 +257,17 @@ struct Simulator::Impl {
     // master's hang-up state, events are queued, so a close followed at once by an open is seen.
     notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (notify < 0) throwErrno("inotify_init1");
-    if (::inotify_add_watch(notify, slavePath.c_str(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    if (::inotify_add_watch(notify, slavePath.c_str(),
+                            IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
       throwErrno("inotify_add_watch");
     }
     wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake < 0) throwErrno("eventfd");
   }
 
-  void start() { thread = std::thread([this] { run(); }); }
+  void start() {
+    thread = std::thread([this] { run(); });
+  }
 
   void stop() {
     {
@@ -400,9 +410,10 @@ struct Simulator::Impl {
     if (!random) return std::nullopt;
     std::uniform_real_distribution<double> chance(0, 1);
     if (chance(rng) >= random->probability) return std::nullopt;
-    static constexpr FaultKind kDefaultKinds[] = {
-        FaultKind::NoReply,   FaultKind::LateReply,  FaultKind::SplitReply,    FaultKind::BadCrc,
-        FaultKind::TrailingBytes, FaultKind::ShortReply, FaultKind::ExceptionReply};
+    static constexpr FaultKind kDefaultKinds[] = {FaultKind::NoReply,       FaultKind::LateReply,
+                                                  FaultKind::SplitReply,    FaultKind::BadCrc,
+                                                  FaultKind::TrailingBytes, FaultKind::ShortReply,
+                                                  FaultKind::ExceptionReply};
     const size_t count = random->kinds.empty() ? std::size(kDefaultKinds) : random->kinds.size();
     const size_t pick = std::uniform_int_distribution<size_t>(0, count - 1)(rng);
     Fault x;
@@ -476,12 +487,13 @@ struct Simulator::Impl {
         return;
       }
       while (index < sensors.size() && sensors[index].serverId() != frame[0]) ++index;
-      if (index == sensors.size()) return log("ignored: no sensor with server ID " + std::to_string(frame[0]));
+      if (index == sensors.size())
+        return log("ignored: no sensor with server ID " + std::to_string(frame[0]));
       Sensor& s = sensors[index];
       if (s.rebooting(now)) return log("ignored: restarting after a firmware update");
       if (!s.lineMatches(l)) {
-        return log("ignored: line at " + std::to_string(l.baud) + " baud, " + std::to_string(l.stopBits) +
-                   " stop bit(s); sensor set to " + s.settingsText());
+        return log("ignored: line at " + std::to_string(l.baud) + " baud, " +
+                   std::to_string(l.stopBits) + " stop bit(s); sensor set to " + s.settingsText());
       }
       fault = pickFault(frame);
       if (fault && fault->kind == FaultKind::NoReply) return log(describe(*fault));
@@ -517,7 +529,8 @@ struct Simulator::Impl {
       for (size_t i = 0; i < pieces; ++i) {
         const size_t end = reply.size() * (i + 1) / pieces;
         if (i > 0 && !sleepUntil(Clock::now() + std::chrono::milliseconds(fault->gapMs))) return;
-        std::vector<uint8_t> piece(reply.begin() + static_cast<long>(pos), reply.begin() + static_cast<long>(end));
+        std::vector<uint8_t> piece(reply.begin() + static_cast<long>(pos),
+                                   reply.begin() + static_cast<long>(end));
         send(piece, paced, ct);
         pos = end;
       }
@@ -577,7 +590,8 @@ struct Simulator::Impl {
       int timeout = -1;
       if (!rx.empty()) {
         const auto left = rxLast + frameGap() - Clock::now();
-        timeout = static_cast<int>(std::max<long>(1, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        timeout = static_cast<int>(
+            std::max<long>(1, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
       }
       // With no slave open the master reports a hang-up on every poll; leave it out until an open
       // is seen, and look again now and then in case an event was missed.
@@ -612,11 +626,17 @@ struct Simulator::Impl {
   }
 };
 
-Simulator::Simulator(Options options) : impl_(std::make_unique<Impl>(options)) { impl_->start(); }
+Simulator::Simulator(Options options) : impl_(std::make_unique<Impl>(options)) {
+  impl_->start();
+}
 
-Simulator::~Simulator() { impl_->stop(); }
+Simulator::~Simulator() {
+  impl_->stop();
+}
 
-const std::string& Simulator::devicePath() const { return impl_->slavePath; }
+const std::string& Simulator::devicePath() const {
+  return impl_->slavePath;
+}
 
 std::string Simulator::linkAs(const std::string& dir, int comPort) const {
   const std::filesystem::path link = std::filesystem::path(dir) / ("COM" + std::to_string(comPort));
@@ -626,7 +646,9 @@ std::string Simulator::linkAs(const std::string& dir, int comPort) const {
   return link.string();
 }
 
-LineSettings Simulator::lineSettings() const { return impl_->line(); }
+LineSettings Simulator::lineSettings() const {
+  return impl_->line();
+}
 
 int Simulator::openCount() const {
   std::lock_guard lk(impl_->mu);
@@ -699,7 +721,9 @@ void Simulator::setRebootTime(std::chrono::milliseconds t) {
   impl_->shared.rebootTime = t;
 }
 
-size_t Simulator::sensorCount() const { return impl_->sensors.size(); }
+size_t Simulator::sensorCount() const {
+  return impl_->sensors.size();
+}
 
 SensorState Simulator::sensor(size_t index) const {
   std::lock_guard lk(impl_->mu);
@@ -732,7 +756,8 @@ void Simulator::setHoldingRegister(size_t index, uint16_t address, uint16_t valu
 
 void Simulator::setIdentificationObject(size_t index, int objectId, const std::string& value) {
   std::lock_guard lk(impl_->mu);
-  if (objectId < 0 || objectId > 5) throw std::out_of_range("kmxsim: identification object id out of 0..5");
+  if (objectId < 0 || objectId > 5)
+    throw std::out_of_range("kmxsim: identification object id out of 0..5");
   impl_->sensors.at(index).setObject(objectId, value.substr(0, 240));
 }
 

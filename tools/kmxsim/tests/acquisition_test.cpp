@@ -17,9 +17,15 @@ class AcquisitionTest : public ::testing::Test {
     o.dataMode = DataMode::Signal;
     return o;
   }
-  uint16_t status() { return registersOf(client.transact(readRequest(1, 3, kStatusRegister, 1))).at(0); }
-  std::vector<uint16_t> waveformBlock() { return registersOf(client.transact(readRequest(1, 4, kWaveformStart[1], 125))); }
-  std::vector<uint16_t> overall() { return registersOf(client.transact(readRequest(1, 4, 0, kOverallCount))); }
+  uint16_t status() {
+    return registersOf(client.transact(readRequest(1, 3, kStatusRegister, 1))).at(0);
+  }
+  std::vector<uint16_t> waveformBlock() {
+    return registersOf(client.transact(readRequest(1, 4, kWaveformStart[1], 125)));
+  }
+  std::vector<uint16_t> overall() {
+    return registersOf(client.transact(readRequest(1, 4, 0, kOverallCount)));
+  }
   // Polls the status until it leaves 0xFFFF (bounded generously).
   uint16_t waitWhileRunning() {
     for (int i = 0; i < 500; ++i) {
@@ -39,7 +45,8 @@ TEST_F(AcquisitionTest, TriggerRunsThenDeliversAFreshDataSet) {
   const auto overall0 = overall();
   ASSERT_EQ(wave0.size(), 125u);
 
-  EXPECT_EQ(client.transact(writeSingleRequest(1, kStatusRegister, 0xFFFF)), writeSingleRequest(1, kStatusRegister, 0xFFFF));
+  EXPECT_EQ(client.transact(writeSingleRequest(1, kStatusRegister, 0xFFFF)),
+            writeSingleRequest(1, kStatusRegister, 0xFFFF));
   EXPECT_EQ(status(), kStatusRunning);
   // While it runs, the previous data set is served.
   EXPECT_EQ(waveformBlock(), wave0);

@@ -13,7 +13,8 @@ namespace kmxsim::test {
 namespace {
 
 TEST(KmxsimCommand, ServesPrintsItsPathAndStopsOnSigterm) {
-  const auto dir = std::filesystem::temp_directory_path() / ("kmxsim_cmd_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kmxsim_cmd_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
@@ -22,8 +23,8 @@ TEST(KmxsimCommand, ServesPrintsItsPathAndStopsOnSigterm) {
   if (pid == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
-    ::execl(KMXSIM_COMMAND, "kmxsim", "--id", "3,4", "--baud", "16", "--stop", "2", "--mode", "pattern", "--link",
-            dir.c_str(), "--com", "5", static_cast<char*>(nullptr));
+    ::execl(KMXSIM_COMMAND, "kmxsim", "--id", "3,4", "--baud", "16", "--stop", "2", "--mode",
+            "pattern", "--link", dir.c_str(), "--com", "5", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -38,7 +39,8 @@ TEST(KmxsimCommand, ServesPrintsItsPathAndStopsOnSigterm) {
   {
     Client client(link.string(), 921600, 2);
     for (uint8_t id : {3, 4}) {
-      EXPECT_EQ(registersOf(client.transact(readRequest(id, 3, 0, 5))), (std::vector<uint16_t>{16, 8, 0, 2, id}));
+      EXPECT_EQ(registersOf(client.transact(readRequest(id, 3, 0, 5))),
+                (std::vector<uint16_t>{16, 8, 0, 2, id}));
     }
   }
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
@@ -50,8 +52,10 @@ TEST(KmxsimCommand, ServesPrintsItsPathAndStopsOnSigterm) {
 }
 
 TEST(KmxsimCommand, RefusesBadOptions) {
-  for (const char* args : {"--baud 5", "--id 0", "--stop 3", "--link /tmp", "--mode noise", "--frobnicate"}) {
-    const int status = std::system((std::string(KMXSIM_COMMAND) + " " + args + " >/dev/null 2>&1").c_str());
+  for (const char* args :
+       {"--baud 5", "--id 0", "--stop 3", "--link /tmp", "--mode noise", "--frobnicate"}) {
+    const int status =
+        std::system((std::string(KMXSIM_COMMAND) + " " + args + " >/dev/null 2>&1").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
   }
 }

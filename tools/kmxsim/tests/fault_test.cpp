@@ -45,9 +45,15 @@ TEST_F(FaultTest, EachKindChangesTheReplyAsDescribed) {
       {{FaultKind::NoReply}, {}},
       {{FaultKind::BadCrc}, modified([](Bytes& b) { b[b.size() - 2] ^= 0xFF; })},
       {trailing, modified([](Bytes& b) { b.insert(b.end(), 3, 0x55); })},
-      {{FaultKind::ShortReply}, withCrc(modified([](Bytes& b) { b[2] = 6; b.resize(9); }))},
+      {{FaultKind::ShortReply}, withCrc(modified([](Bytes& b) {
+         b[2] = 6;
+         b.resize(9);
+       }))},
       {exception, withCrc({1, 0x84, 6})},
-      {{FaultKind::WrongAddress}, withCrc(modified([](Bytes& b) { b[0] = 2; b.resize(b.size() - 2); }))},
+      {{FaultKind::WrongAddress}, withCrc(modified([](Bytes& b) {
+         b[0] = 2;
+         b.resize(b.size() - 2);
+       }))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(faultName(c.fault.kind));
@@ -77,7 +83,8 @@ TEST_F(FaultTest, NoReplyAndExceptionLeaveTheSensorUntouched) {
   EXPECT_TRUE(client.transact(writeSingleRequest(1, kFftTypeRegister, 2), 150ms).empty());
   EXPECT_EQ(client.transact(writeSingleRequest(1, kFftTypeRegister, 2)).size(), 5u);
   EXPECT_EQ(sim.sensor(0).fftType, 0);
-  EXPECT_EQ(client.transact(writeSingleRequest(1, kFftTypeRegister, 2)), writeSingleRequest(1, kFftTypeRegister, 2));
+  EXPECT_EQ(client.transact(writeSingleRequest(1, kFftTypeRegister, 2)),
+            writeSingleRequest(1, kFftTypeRegister, 2));
 }
 
 TEST_F(FaultTest, LateAndSplitRepliesArriveWholeButLater) {
@@ -140,7 +147,8 @@ TEST(KmxsimRandomFaults, SameSeedSameFaults) {
     RandomFaults random;
     random.seed = seed;
     random.probability = 0.5;
-    random.kinds = {FaultKind::BadCrc, FaultKind::TrailingBytes, FaultKind::ShortReply, FaultKind::ExceptionReply};
+    random.kinds = {FaultKind::BadCrc, FaultKind::TrailingBytes, FaultKind::ShortReply,
+                    FaultKind::ExceptionReply};
     sim.setRandomFaults(random);
     std::vector<std::string> notes;
     for (int i = 0; i < 40; ++i) {
@@ -157,7 +165,8 @@ TEST(KmxsimRandomFaults, SameSeedSameFaults) {
   ASSERT_EQ(a.size(), 40u);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
-  const auto faulted = std::count_if(a.begin(), a.end(), [](const std::string& n) { return !n.empty(); });
+  const auto faulted =
+      std::count_if(a.begin(), a.end(), [](const std::string& n) { return !n.empty(); });
   EXPECT_GT(faulted, 5);
   EXPECT_LT(faulted, 35);
 }

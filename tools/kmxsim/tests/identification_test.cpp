@@ -49,19 +49,23 @@ class IdentificationTest : public ::testing::Test {
   // Sends an image the way the sensor link does: start, 224-byte blocks, last frame.
   void transfer(const Bytes& image) {
     const auto size = static_cast<uint32_t>(image.size());
-    ASSERT_EQ(firmwareFrame(size, 0xFF00, nullptr), withCrc({1, 0x66, uint8_t(size >> 24), uint8_t(size >> 16),
-                                                             uint8_t(size >> 8), uint8_t(size), 0xFF, 0x00}));
+    ASSERT_EQ(firmwareFrame(size, 0xFF00, nullptr),
+              withCrc({1, 0x66, uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8),
+                       uint8_t(size), 0xFF, 0x00}));
     if (size == 0) return;
     size_t offset = 0;
-    for (; offset + 224 < size; offset += 224) ASSERT_TRUE(crcOk(firmwareFrame(size, 0xFFE0, image.data() + offset)));
-    ASSERT_TRUE(crcOk(firmwareFrame(size, static_cast<uint16_t>(size - offset), image.data() + offset)));
+    for (; offset + 224 < size; offset += 224)
+      ASSERT_TRUE(crcOk(firmwareFrame(size, 0xFFE0, image.data() + offset)));
+    ASSERT_TRUE(
+        crcOk(firmwareFrame(size, static_cast<uint16_t>(size - offset), image.data() + offset)));
   }
   Simulator sim{options()};
   Client client{sim.devicePath()};
 };
 
 TEST_F(IdentificationTest, BasicAndRegularIdentificationCarryThreeObjectsEach) {
-  EXPECT_EQ(basic(), (std::vector<Object>{{0, "KMX Sensortechnik"}, {1, "KX000001"}, {2, "1.0.7"}}));
+  EXPECT_EQ(basic(),
+            (std::vector<Object>{{0, "KMX Sensortechnik"}, {1, "KX000001"}, {2, "1.0.7"}}));
   const auto r = regular();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].id, 3);
@@ -72,7 +76,8 @@ TEST_F(IdentificationTest, BasicAndRegularIdentificationCarryThreeObjectsEach) {
   const Bytes raw = client.transact(deviceIdRequest(1, 1, 0));
   EXPECT_EQ(raw[4], 0x82);
   EXPECT_EQ(raw[5], 0x00);
-  EXPECT_EQ(objectsOf(client.transact(deviceIdRequest(1, 4, 5)), 4), (std::vector<Object>{{5, "KMX-T300"}}));
+  EXPECT_EQ(objectsOf(client.transact(deviceIdRequest(1, 4, 5)), 4),
+            (std::vector<Object>{{5, "KMX-T300"}}));
 }
 
 TEST_F(IdentificationTest, LongObjectsAreContinuedWithMoreFollows) {

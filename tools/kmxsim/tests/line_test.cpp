@@ -26,8 +26,8 @@ TEST(KmxsimLine, AnswersOnlyAtItsOwnBaudAndStopBits) {
     bool answers;
   };
   const Case cases[] = {
-      {115200, 1, 0, true}, {9600, 1, 0, false}, {115200, 2, 0, false}, {921600, 1, 0, false},
-      {115200, 1, 1, true},  // parity is not compared
+      {115200, 1, 0, true},  {9600, 1, 0, false},  {115200, 2, 0, false},
+      {921600, 1, 0, false}, {115200, 1, 1, true},  // parity is not compared
   };
   Client client(sim.devicePath());
   for (const Case& c : cases) {
@@ -56,7 +56,8 @@ TEST(KmxsimLine, Rs485WriteIsAnsweredWithTheOldSettingsThenApplied) {
   EXPECT_TRUE(client.transact(readRequest(3, 3, 0, 5), 150ms).empty());
   client.configure(921600, 2, 1);
   EXPECT_TRUE(client.transact(readRequest(1, 3, 0, 5), 150ms).empty());
-  EXPECT_EQ(registersOf(client.transact(readRequest(3, 3, 0, 5))), (std::vector<uint16_t>{16, 8, 1, 2, 3}));
+  EXPECT_EQ(registersOf(client.transact(readRequest(3, 3, 0, 5))),
+            (std::vector<uint16_t>{16, 8, 1, 2, 3}));
   // One register at a time: the server ID alone.
   EXPECT_EQ(client.transact(writeSingleRequest(3, 4, 9)), writeSingleRequest(3, 4, 9));
   EXPECT_TRUE(crcOk(client.transact(readRequest(9, 3, 4, 1))));
@@ -64,7 +65,8 @@ TEST(KmxsimLine, Rs485WriteIsAnsweredWithTheOldSettingsThenApplied) {
 
 TEST(KmxsimLine, CountsOpensAndClosesOfTheDevice) {
   Simulator sim;
-  const auto dir = std::filesystem::temp_directory_path() / ("kmxsim_line_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kmxsim_line_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string link = sim.linkAs(dir.string(), 4);
   EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim.devicePath());

@@ -53,20 +53,20 @@ TEST_F(RegistersTest, RequestsOutsideTheMapGetExceptions) {
     uint8_t code;
   };
   const Case cases[] = {
-      {readRequest(1, 3, 5, 1), 2},                    // after the RS-485 block
-      {readRequest(1, 3, 0x0203, 2), 2},               // runs past the FFT type
-      {readRequest(1, 4, 107, 1), 2},                  // after the metric block
-      {readRequest(1, 4, 0x1E01 + 13474 - 1, 2), 2},   // runs past the X waveform
-      {readRequest(1, 4, 0, 0), 3},                    // no registers
-      {readRequest(1, 4, 0, 126), 3},                  // more than one reply holds
-      {writeSingleRequest(1, 0x0201, 8000), 2},        // read-only
-      {writeSingleRequest(1, 0x0200, 0x1234), 3},      // only 0xFFFF starts an acquisition
-      {writeSingleRequest(1, 0x0203, 3), 3},           // FFT types are 0..2
-      {writeSingleRequest(1, 0, 17), 3},               // baud code
-      {writeSingleRequest(1, 4, 0), 3},                // server ID
-      {withCrc({1, 0x11}), 1},                         // report server ID: not supported
-      {withCrc({1, 0x2B, 0x0D, 1, 0}), 1},             // MEI type other than device identification
-      {writeObjectRequest(1, 2, "1.0"), 2},            // only objects 1 and 4 are written
+      {readRequest(1, 3, 5, 1), 2},                   // after the RS-485 block
+      {readRequest(1, 3, 0x0203, 2), 2},              // runs past the FFT type
+      {readRequest(1, 4, 107, 1), 2},                 // after the metric block
+      {readRequest(1, 4, 0x1E01 + 13474 - 1, 2), 2},  // runs past the X waveform
+      {readRequest(1, 4, 0, 0), 3},                   // no registers
+      {readRequest(1, 4, 0, 126), 3},                 // more than one reply holds
+      {writeSingleRequest(1, 0x0201, 8000), 2},       // read-only
+      {writeSingleRequest(1, 0x0200, 0x1234), 3},     // only 0xFFFF starts an acquisition
+      {writeSingleRequest(1, 0x0203, 3), 3},          // FFT types are 0..2
+      {writeSingleRequest(1, 0, 17), 3},              // baud code
+      {writeSingleRequest(1, 4, 0), 3},               // server ID
+      {withCrc({1, 0x11}), 1},                        // report server ID: not supported
+      {withCrc({1, 0x2B, 0x0D, 1, 0}), 1},            // MEI type other than device identification
+      {writeObjectRequest(1, 2, "1.0"), 2},           // only objects 1 and 4 are written
   };
   for (const Case& c : cases) {
     const Bytes r = client.transact(c.request);
@@ -77,7 +77,8 @@ TEST_F(RegistersTest, RequestsOutsideTheMapGetExceptions) {
     EXPECT_EQ(r[2], c.code);
   }
   // Refused writes changed nothing.
-  EXPECT_EQ(registersOf(client.transact(readRequest(1, 3, 0, 5))), (std::vector<uint16_t>{13, 8, 0, 1, 1}));
+  EXPECT_EQ(registersOf(client.transact(readRequest(1, 3, 0, 5))),
+            (std::vector<uint16_t>{13, 8, 0, 1, 1}));
 }
 
 TEST_F(RegistersTest, PatternDataCodesAxisAndIndexAcrossBlocks) {
@@ -93,7 +94,8 @@ TEST_F(RegistersTest, PatternDataCodesAxisAndIndexAcrossBlocks) {
     for (int axis = 0; axis < 3; ++axis) {
       for (int first : {0, 125, a.count - 125, a.count - 1}) {
         const uint16_t count = static_cast<uint16_t>(std::min(125, a.count - first));
-        const Bytes r = client.transact(readRequest(1, 4, static_cast<uint16_t>(a.start[axis] + first), count));
+        const Bytes r =
+            client.transact(readRequest(1, 4, static_cast<uint16_t>(a.start[axis] + first), count));
         ASSERT_TRUE(crcOk(r));
         const auto values = registersOf(r);
         ASSERT_EQ(values.size(), count);
@@ -138,23 +140,25 @@ TEST_F(RegistersTest, OverallBlocksAgreeAcrossUnitSystems) {
     bool isSigned;
   };
   const Quantity quantities[] = {
-      {0, 0.01, 0.01, 1, false},          {4, 0.01, 0.01, 1, false},
-      {16, 0.01, 0.01, 1, false},         {20, 0.01, 0.01, 1, false},
-      {32, 0.1, 0.01, 1 / 25.4, false},   {36, 0.1, 0.01, 1 / 25.4, false},
-      {40, 0.1, 0.01, 1 / 25.4, false},   {44, 0.1, 0.01, 1 / 25.4, false},
-      {48, 1, 0.1, 1 / 25.4, false},      {52, 1, 0.1, 1 / 25.4, false},
-      {56, 1, 0.1, 1 / 25.4, false},      {60, 1, 0.1, 1 / 25.4, false},
-      {64, 0.01, 0.01, 1, false},         {68, 0.01, 0.01, 1, false},
-      {72, 0.01, 0.01, 1, false},         {76, 0.01, 0.01, 1, true},
-      {88, 0.01, 0.01, 1, true},          {92, 0.01, 0.01, 1, true},
-      {100, 0.1, 0.01, 1 / 25.4, false},  {104, 0.1, 0.01, 1 / 25.4, false},
+      {0, 0.01, 0.01, 1, false},         {4, 0.01, 0.01, 1, false},
+      {16, 0.01, 0.01, 1, false},        {20, 0.01, 0.01, 1, false},
+      {32, 0.1, 0.01, 1 / 25.4, false},  {36, 0.1, 0.01, 1 / 25.4, false},
+      {40, 0.1, 0.01, 1 / 25.4, false},  {44, 0.1, 0.01, 1 / 25.4, false},
+      {48, 1, 0.1, 1 / 25.4, false},     {52, 1, 0.1, 1 / 25.4, false},
+      {56, 1, 0.1, 1 / 25.4, false},     {60, 1, 0.1, 1 / 25.4, false},
+      {64, 0.01, 0.01, 1, false},        {68, 0.01, 0.01, 1, false},
+      {72, 0.01, 0.01, 1, false},        {76, 0.01, 0.01, 1, true},
+      {88, 0.01, 0.01, 1, true},         {92, 0.01, 0.01, 1, true},
+      {100, 0.1, 0.01, 1 / 25.4, false}, {104, 0.1, 0.01, 1 / 25.4, false},
   };
   for (const Quantity& q : quantities) {
     for (int axis = 0; axis < 3; ++axis) {
       const int i = q.base + axis;
       const double metric = value(m[i], q.metricScale, q.isSigned);
       const double imperial = value(im[i], q.imperialScale, q.isSigned);
-      EXPECT_NEAR(imperial, metric * q.factor, q.metricScale * q.factor / 2 + q.imperialScale / 2 + 1e-9) << i;
+      EXPECT_NEAR(imperial, metric * q.factor,
+                  q.metricScale * q.factor / 2 + q.imperialScale / 2 + 1e-9)
+          << i;
       EXPECT_GT(std::abs(metric), 0) << i;
     }
   }
@@ -189,7 +193,8 @@ TEST_F(RegistersTest, SpectrumFollowsTheFftTypeInSignalMode) {
     const auto lines = *sim.inputRegisters(0, kSpectrumStart[0], 125);
     int best = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
-      if (static_cast<int16_t>(lines[i]) > static_cast<int16_t>(lines[best])) best = static_cast<int>(i);
+      if (static_cast<int16_t>(lines[i]) > static_cast<int16_t>(lines[best]))
+        best = static_cast<int>(i);
     }
     return std::pair<int, int>(best, static_cast<int16_t>(lines[best]));
   };
@@ -223,7 +228,8 @@ TEST(KmxsimBus, SeveralServerIdsShareTheLine) {
   const auto log = sim.log();
   ASSERT_FALSE(log.empty());
   bool sawIgnored = false;
-  for (const LogEntry& e : log) sawIgnored |= e.note.find("no sensor with server ID 2") != std::string::npos;
+  for (const LogEntry& e : log)
+    sawIgnored |= e.note.find("no sensor with server ID 2") != std::string::npos;
   EXPECT_TRUE(sawIgnored);
 }
 

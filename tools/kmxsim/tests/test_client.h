@@ -42,7 +42,8 @@ inline bool crcOk(const Bytes& b) {
 }
 
 inline Bytes readRequest(uint8_t id, uint8_t fc, uint16_t start, uint16_t count) {
-  return withCrc({id, fc, uint8_t(start >> 8), uint8_t(start), uint8_t(count >> 8), uint8_t(count)});
+  return withCrc(
+      {id, fc, uint8_t(start >> 8), uint8_t(start), uint8_t(count >> 8), uint8_t(count)});
 }
 
 inline Bytes writeSingleRequest(uint8_t id, uint16_t reg, uint16_t value) {
@@ -50,7 +51,13 @@ inline Bytes writeSingleRequest(uint8_t id, uint16_t reg, uint16_t value) {
 }
 
 inline Bytes writeMultipleRequest(uint8_t id, uint16_t start, const std::vector<uint16_t>& values) {
-  Bytes b{id, 16, uint8_t(start >> 8), uint8_t(start), 0, uint8_t(values.size()), uint8_t(2 * values.size())};
+  Bytes b{id,
+          16,
+          uint8_t(start >> 8),
+          uint8_t(start),
+          0,
+          uint8_t(values.size()),
+          uint8_t(2 * values.size())};
   for (uint16_t v : values) {
     b.push_back(v >> 8);
     b.push_back(v & 0xFF);
@@ -69,8 +76,14 @@ inline Bytes writeObjectRequest(uint8_t id, uint8_t object, const std::string& t
 }
 
 inline Bytes firmwareRequest(uint8_t id, uint32_t size, uint16_t control, const uint8_t* data) {
-  Bytes b{id, 0x66, uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size),
-          uint8_t(control >> 8), uint8_t(control)};
+  Bytes b{id,
+          0x66,
+          uint8_t(size >> 24),
+          uint8_t(size >> 16),
+          uint8_t(size >> 8),
+          uint8_t(size),
+          uint8_t(control >> 8),
+          uint8_t(control)};
   b.insert(b.end(), data, data + (control & 0xFF));
   return withCrc(b);
 }
@@ -79,7 +92,8 @@ inline Bytes firmwareRequest(uint8_t id, uint32_t size, uint16_t control, const 
 inline std::vector<uint16_t> registersOf(const Bytes& r) {
   std::vector<uint16_t> v;
   if (r.size() < 3) return v;
-  for (size_t i = 0; i + 1 < r[2] && 4 + i < r.size(); i += 2) v.push_back(r[3 + i] << 8 | r[4 + i]);
+  for (size_t i = 0; i + 1 < r[2] && 4 + i < r.size(); i += 2)
+    v.push_back(r[3 + i] << 8 | r[4 + i]);
   return v;
 }
 
@@ -153,7 +167,8 @@ class Client {
     for (;;) {
       const size_t need = replyLength(fc, b);
       if (need != 0 && b.size() >= need) return b;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return b;
       if (!waitReadable(left)) return b;
       readAvailable(b);
@@ -165,7 +180,8 @@ class Client {
     Bytes b;
     const auto end = std::chrono::steady_clock::now() + time;
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0 || !waitReadable(left)) return b;
       readAvailable(b);
     }
@@ -181,15 +197,24 @@ class Client {
  private:
   static speed_t speed(uint32_t baud) {
     switch (baud) {
-      case 1200: return B1200;
-      case 9600: return B9600;
-      case 19200: return B19200;
-      case 57600: return B57600;
-      case 115200: return B115200;
-      case 230400: return B230400;
-      case 460800: return B460800;
-      case 921600: return B921600;
-      default: return B115200;
+      case 1200:
+        return B1200;
+      case 9600:
+        return B9600;
+      case 19200:
+        return B19200;
+      case 57600:
+        return B57600;
+      case 115200:
+        return B115200;
+      case 230400:
+        return B230400;
+      case 460800:
+        return B460800;
+      case 921600:
+        return B921600;
+      default:
+        return B115200;
     }
   }
   bool waitReadable(std::chrono::milliseconds ms) {

@@ -18,10 +18,10 @@ struct PortEntry {
 
 // Where the resolver looks; the defaults come from the environment and the running system.
 struct Roots {
-  std::string comDir;                          // KMX_COM_DIR; empty when unset
-  std::string mapFile;                         // the user's map file
-  std::string byIdDir = "/dev/serial/by-id";   // stable names of USB serial adapters
-  std::string sysTtyDir = "/sys/class/tty";    // every tty the kernel knows
+  std::string comDir;                         // KMX_COM_DIR; empty when unset
+  std::string mapFile;                        // the user's map file
+  std::string byIdDir = "/dev/serial/by-id";  // stable names of USB serial adapters
+  std::string sysTtyDir = "/sys/class/tty";   // every tty the kernel knows
   std::string devDir = "/dev";
 };
 

@@ -132,7 +132,8 @@ class GRAPHER_EXPORT Axis : public ChartBase {
   virtual void DrawAxis(Canvas& canvas, int position);
   virtual void DrawTick(Canvas& canvas, int position, int at);
   virtual void DrawGrid(Canvas& canvas, int at);
-  virtual void DrawLabel(Canvas& canvas, int position, int at, const std::wstring& text, AxisLabel::Type type);
+  virtual void DrawLabel(Canvas& canvas, int position, int at, const std::wstring& text,
+                         AxisLabel::Type type);
 
   void UnregisterSeries(Series* series);
   void UnregisterAllSeries() { series_.clear(); }

@@ -34,7 +34,8 @@ GRAPHER_EXPORT double NiceStep(double raw);
 GRAPHER_EXPORT double DepthStep(double range, int pixels, int labelHeight);
 // First tick of a linear axis: a multiple of the step (passing zero) or of the step's power of ten,
 // at or just above minimum - resolution.
-GRAPHER_EXPORT double FirstLinearTick(double minimum, double resolution, double step, bool passingZero);
+GRAPHER_EXPORT double FirstLinearTick(double minimum, double resolution, double step,
+                                      bool passingZero);
 // First tick of a logarithmic axis: the power of the base at or below the minimum (the positive
 // minimum when the minimum is not above 0).
 GRAPHER_EXPORT double FirstLogTick(double minimum, double positiveMinimum, double base);
@@ -48,7 +49,8 @@ GRAPHER_EXPORT std::vector<double> LinearTicks(double first, double step, double
 
 // first, first x factor, ... while v <= last; the same stops as LinearTicks. Nothing unless
 // factor > 1 and first > 0.
-GRAPHER_EXPORT std::vector<double> GeometricTicks(double first, double factor, double last, int cap);
+GRAPHER_EXPORT std::vector<double> GeometricTicks(double first, double factor, double last,
+                                                  int cap);
 
 struct LogTick {
   double value = 0.0;

@@ -100,13 +100,15 @@ class GRAPHER_EXPORT Canvas {
   void Rectangle(const CRect& rect, const ChartPen& pen);
   void Rectangle(int left, int top, int right, int bottom, const ChartPen& pen);
   void Rectangle(const CRect& rect, const ChartPen& pen, const ChartBrush& brush);
-  void Rectangle(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush);
+  void Rectangle(int left, int top, int right, int bottom, const ChartPen& pen,
+                 const ChartBrush& brush);
   void Ellipse(const CRect& rect, const ChartBrush& brush);
   void Ellipse(int left, int top, int right, int bottom, const ChartBrush& brush);
   void Ellipse(const CRect& rect, const ChartPen& pen);
   void Ellipse(int left, int top, int right, int bottom, const ChartPen& pen);
   void Ellipse(const CRect& rect, const ChartPen& pen, const ChartBrush& brush);
-  void Ellipse(int left, int top, int right, int bottom, const ChartPen& pen, const ChartBrush& brush);
+  void Ellipse(int left, int top, int right, int bottom, const ChartPen& pen,
+               const ChartBrush& brush);
   // Draws nothing.
   void Arc(const CRect& rect, CPoint start, CPoint end, const ChartPen& pen);
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, const ChartPen& pen);
@@ -116,10 +118,12 @@ class GRAPHER_EXPORT Canvas {
   // Stripes of the colours across (horizontal) or down the rectangle; the int form takes width
   // and height. An empty colour list draws nothing.
   void GradientFill(const CRect& rect, bool horizontal, bool ascending, const ColorMap& map);
-  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending, const ColorMap& map);
-  void GradientFill(const CRect& rect, bool horizontal, bool ascending, const COLORREF* colors, int count);
-  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending, const COLORREF* colors,
+  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending,
+                    const ColorMap& map);
+  void GradientFill(const CRect& rect, bool horizontal, bool ascending, const COLORREF* colors,
                     int count);
+  void GradientFill(int x, int y, int width, int height, bool horizontal, bool ascending,
+                    const COLORREF* colors, int count);
   // Point symbol of a kind 1..13 (1 and 2 filled with the brush, the others drawn with the pen).
   void Symbol(int x, int y, int kind, const ChartPen& pen, const ChartBrush& brush);
 
@@ -130,22 +134,26 @@ class GRAPHER_EXPORT Canvas {
   void Text(CPoint p, const std::wstring& text, COLORREF color);
   void Text(int x, int y, const std::wstring& text, COLORREF color);
   // In a rectangle, clipped to it; line breaks start new lines.
-  void Text(const CRect& rect, TextAlignment align, const std::wstring& text, const ChartFont& font);
+  void Text(const CRect& rect, TextAlignment align, const std::wstring& text,
+            const ChartFont& font);
   void Text(int left, int top, int right, int bottom, TextAlignment align, const std::wstring& text,
             const ChartFont& font);
   void Text(const CRect& rect, TextAlignment align, const std::wstring& text, COLORREF color);
   void Text(int left, int top, int right, int bottom, TextAlignment align, const std::wstring& text,
             COLORREF color);
   // Line by line from top + 1, 2 pixels in from the left or right edge (centred: in the middle).
-  void Text(const CRect& rect, TextAlignment align, const std::vector<std::wstring>& lines, const ChartFont& font);
-  void Text(const CRect& rect, TextAlignment align, const std::list<std::wstring>& lines, const ChartFont& font);
-  void Text(const CRect& rect, TextAlignment align, const std::deque<std::wstring>& lines, const ChartFont& font);
-  void Text(int left, int top, int right, int bottom, TextAlignment align, const std::vector<std::wstring>& lines,
+  void Text(const CRect& rect, TextAlignment align, const std::vector<std::wstring>& lines,
             const ChartFont& font);
-  void Text(int left, int top, int right, int bottom, TextAlignment align, const std::list<std::wstring>& lines,
+  void Text(const CRect& rect, TextAlignment align, const std::list<std::wstring>& lines,
             const ChartFont& font);
-  void Text(int left, int top, int right, int bottom, TextAlignment align, const std::deque<std::wstring>& lines,
+  void Text(const CRect& rect, TextAlignment align, const std::deque<std::wstring>& lines,
             const ChartFont& font);
+  void Text(int left, int top, int right, int bottom, TextAlignment align,
+            const std::vector<std::wstring>& lines, const ChartFont& font);
+  void Text(int left, int top, int right, int bottom, TextAlignment align,
+            const std::list<std::wstring>& lines, const ChartFont& font);
+  void Text(int left, int top, int right, int bottom, TextAlignment align,
+            const std::deque<std::wstring>& lines, const ChartFont& font);
   // Width of the widest line and height of all lines, unrotated; (0, 0) without a backend.
   CSize GetTextExtent(const std::wstring& text, const ChartFont& font) const;
 

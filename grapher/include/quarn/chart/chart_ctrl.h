@@ -53,11 +53,11 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   // integer has a meaning (see OnDraw).
   enum DrawLevel : int {
     DrawNothing = -1,
-    DrawTop = 0,          // the top layer (cursors, annotations, tools) only
+    DrawTop = 0,           // the top layer (cursors, annotations, tools) only
     DrawAxesNoSeries = 2,  // axes again, the series layer without series
-    DrawSeries = 4,       // series drawn over the series layer as it is
-    DrawAxes = 6,         // from the axes down
-    DrawAll = 8,          // everything, layout included
+    DrawSeries = 4,        // series drawn over the series layer as it is
+    DrawAxes = 6,          // from the axes down
+    DrawAll = 8,           // everything, layout included
   };
 
   // Print margins in inches.
@@ -132,21 +132,31 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   void AddTool(const boost::shared_ptr<Tool>& tool) { tools_.Add(tool); }
   void RemoveTool(const boost::shared_ptr<Tool>& tool) { tools_.Remove(tool); }
   ToolList::iterator RemoveTool(unsigned index) { return tools_.Remove(index); }
-  ToolList::iterator RemoveTool(ToolList::const_iterator position) { return tools_.Remove(position); }
+  ToolList::iterator RemoveTool(ToolList::const_iterator position) {
+    return tools_.Remove(position);
+  }
   void ClearTool() { tools_.Clear(); }
   const boost::shared_ptr<Tool>& GetTool(unsigned index) const { return tools_.GetAt(index); }
   unsigned GetToolCount() const { return tools_.GetCount(); }
   ToolList& GetToolList() { return tools_; }
 
   // Annotations.
-  void AddAnnotation(const boost::shared_ptr<Annotation>& annotation) { annotations_.Add(annotation); }
-  void RemoveAnnotation(const boost::shared_ptr<Annotation>& annotation) { annotations_.Remove(annotation); }
-  AnnotationManager::iterator RemoveAnnotation(unsigned index) { return annotations_.Remove(index); }
+  void AddAnnotation(const boost::shared_ptr<Annotation>& annotation) {
+    annotations_.Add(annotation);
+  }
+  void RemoveAnnotation(const boost::shared_ptr<Annotation>& annotation) {
+    annotations_.Remove(annotation);
+  }
+  AnnotationManager::iterator RemoveAnnotation(unsigned index) {
+    return annotations_.Remove(index);
+  }
   AnnotationManager::iterator RemoveAnnotation(AnnotationManager::const_iterator position) {
     return annotations_.Remove(position);
   }
   void ClearAnnotation() { annotations_.Clear(); }
-  const boost::shared_ptr<Annotation>& GetAnnotation(unsigned index) const { return annotations_.GetAt(index); }
+  const boost::shared_ptr<Annotation>& GetAnnotation(unsigned index) const {
+    return annotations_.GetAt(index);
+  }
   unsigned GetAnnotationCount() const { return annotations_.GetCount(); }
   AnnotationManager& GetAnnotationManager() { return annotations_; }
 
@@ -158,7 +168,9 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
     return diagrams_.Remove(position);
   }
   void ClearDiagram() { diagrams_.Clear(); }
-  const boost::shared_ptr<Diagram>& GetDiagram(unsigned index) const { return diagrams_.GetAt(index); }
+  const boost::shared_ptr<Diagram>& GetDiagram(unsigned index) const {
+    return diagrams_.GetAt(index);
+  }
   unsigned GetDiagramCount() const { return diagrams_.GetCount(); }
   DiagramManager& GetDiagramManager() { return diagrams_; }
 
@@ -255,8 +267,8 @@ class GRAPHER_EXPORT ChartCtrl : public QWidget {
   // Where a client area of `client` lands on a printable area of `printSize` pixels at the given
   // resolution: the largest whole scale inside the margins, or the fitting fraction when even 1
   // does not fit; centred horizontally, at the top margin.
-  static PrintPlacement ComputePrintPlacement(CSize printSize, int dpiX, int dpiY, const tagMargin& margin,
-                                              CSize client);
+  static PrintPlacement ComputePrintPlacement(CSize printSize, int dpiX, int dpiY,
+                                              const tagMargin& margin, CSize client);
   // Composes the whole chart at the window's size and paints it into `rect` of `dc`.
   void DrawTo(QPainter* dc, const CRect& rect);
   // The picture as an image on the clipboard.

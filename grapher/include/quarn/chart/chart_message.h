@@ -93,13 +93,13 @@ struct ChartMessage {
   };
 
   Type type = Type::MouseMove;
-  CPoint point;          // client coordinates of the chart (mouse and wheel)
-  CPoint screenPoint;    // screen coordinates (mouse and wheel)
-  unsigned keys = 0;     // kMk* flags held
-  unsigned key = 0;      // kVk* code of a key message
-  unsigned repeat = 1;   // repeat count of a key message
-  unsigned flags = 0;    // kKeyFlag* of a key message
-  int wheelDelta = 0;    // multiples of kWheelDelta, positive away from the user
+  CPoint point;             // client coordinates of the chart (mouse and wheel)
+  CPoint screenPoint;       // screen coordinates (mouse and wheel)
+  unsigned keys = 0;        // kMk* flags held
+  unsigned key = 0;         // kVk* code of a key message
+  unsigned repeat = 1;      // repeat count of a key message
+  unsigned flags = 0;       // kKeyFlag* of a key message
+  int wheelDelta = 0;       // multiples of kWheelDelta, positive away from the user
   bool penOrTouch = false;  // synthesised from pen or touch input
   std::vector<TouchInput> touches;
 };

@@ -100,8 +100,10 @@ class GRAPHER_EXPORT PolarSeries : public CircleSeries {
   const ValueList& GetImagValues() const { return GetY2Values(); }
 
   // Append one value with its index as X, a label and a value colour; return the new count.
-  virtual unsigned int AddValue(double magnitude, double degrees, const std::wstring& label, COLORREF color);
-  virtual unsigned int AddValue(std::complex<double> value, const std::wstring& label, COLORREF color);
+  virtual unsigned int AddValue(double magnitude, double degrees, const std::wstring& label,
+                                COLORREF color);
+  virtual unsigned int AddValue(std::complex<double> value, const std::wstring& label,
+                                COLORREF color);
   // The index must be below the size.
   void SetValue(unsigned int index, std::complex<double> value);
   void SetValue(unsigned int index, double magnitude, double degrees);

@@ -34,7 +34,11 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
     // A click on empty plot space also moves the cursor to the pointer.
     ActionMoveToClick = 1,
   };
-  enum LineCursorTypes : int { LineCursorNone = 0, LineCursorVertical = 1, LineCursorHorizontal = 2 };
+  enum LineCursorTypes : int {
+    LineCursorNone = 0,
+    LineCursorVertical = 1,
+    LineCursorHorizontal = 2
+  };
 
   using MarkTextSignal =
       boost::signals2::signal<void(const Cursor&, const boost::shared_ptr<Series>&, std::wstring&)>;
@@ -125,13 +129,15 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   // keep the cursor alive for ever through the cursor's own signal. The object is held for the
   // length of each call.
   template <class T, class Handler>
-  boost::signals2::connection RegisterMarkTextEvent(const boost::shared_ptr<T>& object, Handler handler) {
+  boost::signals2::connection RegisterMarkTextEvent(const boost::shared_ptr<T>& object,
+                                                    Handler handler) {
     MarkTextSignal::slot_type slot(BindTracked(object.get(), std::move(handler)));
     slot.track(object);
     return RegisterMarkTextEvent(slot);
   }
   template <class T, class Handler>
-  boost::signals2::connection RegisterMarkTextEvent(const std::shared_ptr<T>& object, Handler handler) {
+  boost::signals2::connection RegisterMarkTextEvent(const std::shared_ptr<T>& object,
+                                                    Handler handler) {
     MarkTextSignal::slot_type slot(BindTracked(object.get(), std::move(handler)));
     slot.track_foreign(std::weak_ptr<T>(object));
     return RegisterMarkTextEvent(slot);
@@ -177,8 +183,10 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   template <class T, class Handler>
   static auto BindTracked(T* object, Handler handler) {
     // The raw pointer is safe: the signal locks the tracked object for the length of the call.
-    return [object, handler = std::move(handler)](const Cursor& cursor, const boost::shared_ptr<Series>& series,
-                                                  std::wstring& text) { handler(*object, cursor, series, text); };
+    return [object, handler = std::move(handler)](
+               const Cursor& cursor, const boost::shared_ptr<Series>& series, std::wstring& text) {
+      handler(*object, cursor, series, text);
+    };
   }
   void RemoveFromGroup(Cursor* member);
 

@@ -22,7 +22,9 @@ class GRAPHER_EXPORT CursorLabel : public TextShape {
   Cursor& GetCursor() const { return *cursor_; }
   COLORREF GetActiveColor() const { return activeBrush_.GetColor(); }
   ARGB GetActiveARGB() const { return activeBrush_.GetARGB(); }
-  void SetActiveColor(COLORREF color, int transparency) { activeBrush_.SetColor(color, transparency); }
+  void SetActiveColor(COLORREF color, int transparency) {
+    activeBrush_.SetColor(color, transparency);
+  }
   void SetActiveTransparency(int transparency) { activeBrush_.SetTransparency(transparency); }
   // The ordinary brush's transparency.
   void SetTransparency(int transparency) { GetBrush().SetTransparency(transparency); }

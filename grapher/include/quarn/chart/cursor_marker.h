@@ -19,12 +19,12 @@ class Formatter;
 class GRAPHER_EXPORT CursorMarker : public TextShape {
  public:
   enum Position : int {
-    BelowCentred = 0,     // centred on the line below the plot; Y marker left of the plot
+    BelowCentred = 0,       // centred on the line below the plot; Y marker left of the plot
     BelowCentredRight = 1,  // centred below the plot; Y marker right of the plot
-    Middle = 2,           // beside the line at the vertical centre
-    AboveCentred = 3,     // centred above the plot; Y marker left
+    Middle = 2,             // beside the line at the vertical centre
+    AboveCentred = 3,       // centred above the plot; Y marker left
     AboveCentredRight = 4,  // centred above the plot; Y marker right
-    Beside = 5,           // beside the line at the dragged top (every other value too)
+    Beside = 5,             // beside the line at the dragged top (every other value too)
   };
 
   CursorMarker(ChartCtrl& chart, Cursor& cursor);

@@ -13,7 +13,7 @@ class GRAPHER_EXPORT Formatter {
  public:
   // Number layouts; any other value writes as Precision.
   enum Pattern : int {
-    Scaled = 0,        // fixed notation, of value / base value when the caller asks for scaling
+    Scaled = 0,  // fixed notation, of value / base value when the caller asks for scaling
     Scientific = 1,
     Precision = 2,
     MetricPrefix = 3,
@@ -47,7 +47,8 @@ class GRAPHER_EXPORT Formatter {
   std::wstring ToValueString(double value, bool sign, bool scaled) const;
   // The text of the style for an OLE automation date; empty when it has no calendar date.
   std::wstring ToDateTimeString(double value, DateTimeStyle style) const;
-  std::wstring ToString(double value, bool dateTime, bool sign, DateTimeStyle style, bool scaled) const;
+  std::wstring ToString(double value, bool dateTime, bool sign, DateTimeStyle style,
+                        bool scaled) const;
   // "%Y" (4 digits), "%m", "%d", "%H", "%M", "%S" (2 digits) of an OLE automation date replaced
   // in that order; the pattern unchanged when the date does not convert.
   std::wstring ToString(double value, const std::wstring& pattern) const;

@@ -20,20 +20,28 @@ using ARGB = std::uint32_t;
 constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // Opaque ARGB of a COLORREF (its high byte is ignored).
 constexpr ARGB ColorRefToARGB(COLORREF c) {
-  return 0xFF000000u | (static_cast<ARGB>(GetRValue(c)) << 16) | (static_cast<ARGB>(GetGValue(c)) << 8) |
-         static_cast<ARGB>(GetBValue(c));
+  return 0xFF000000u | (static_cast<ARGB>(GetRValue(c)) << 16) |
+         (static_cast<ARGB>(GetGValue(c)) << 8) | static_cast<ARGB>(GetBValue(c));
 }
 // COLORREF of an ARGB; the alpha is dropped.
 constexpr COLORREF ARGBToColorRef(ARGB a) {
   return static_cast<COLORREF>(((a >> 16) & 0xFF) | (a & 0xFF00) | ((a & 0xFF) << 16));
 }
-constexpr int GetAlpha(ARGB a) { return static_cast<int>(a >> 24); }
+constexpr int GetAlpha(ARGB a) {
+  return static_cast<int>(a >> 24);
+}
 constexpr ARGB WithAlpha(ARGB a, int alpha) {
   return (a & 0x00FFFFFFu) | (static_cast<ARGB>(alpha & 0xFF) << 24);
 }
@@ -43,12 +51,16 @@ constexpr int TransparencyToAlpha(int percent) {
   return (25500 - 255 * c) / 100;
 }
 // Alpha to transparency in percent: 127 -> 51 (setting and reading back may differ by one).
-constexpr int AlphaToTransparency(int alpha) { return 100 - (alpha * 100) / 255; }
+constexpr int AlphaToTransparency(int alpha) {
+  return 100 - (alpha * 100) / 255;
+}
 
 struct CSize : SIZE {
   constexpr CSize() : SIZE{0, 0} {}
   constexpr CSize(int cx_, int cy_) : SIZE{cx_, cy_} {}
-  friend constexpr bool operator==(const CSize& a, const CSize& b) { return a.cx == b.cx && a.cy == b.cy; }
+  friend constexpr bool operator==(const CSize& a, const CSize& b) {
+    return a.cx == b.cx && a.cy == b.cy;
+  }
 };
 
 struct CPoint {
@@ -56,11 +68,16 @@ struct CPoint {
   std::int32_t y = 0;
   constexpr CPoint() = default;
   constexpr CPoint(int x_, int y_) : x(x_), y(y_) {}
-  constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
+  constexpr void Offset(int dx, int dy) {
+    x += dx;
+    y += dy;
+  }
   constexpr CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
   constexpr CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
   constexpr CPoint operator+(const CSize& s) const { return {x + s.cx, y + s.cy}; }
-  friend constexpr bool operator==(const CPoint& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
+  friend constexpr bool operator==(const CPoint& a, const CPoint& b) {
+    return a.x == b.x && a.y == b.y;
+  }
 };
 
 // Right and bottom are exclusive: width = right - left.
@@ -82,12 +99,29 @@ struct CRect : RECT {
   // No area: zero or negative width or height.
   constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
   constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-  constexpr bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  constexpr bool PtInRect(CPoint p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
 
-  constexpr void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+  constexpr void SetRect(int l, int t, int r, int b) {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
   constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-  constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
-  constexpr void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+  constexpr void OffsetRect(int dx, int dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
+  constexpr void InflateRect(int dx, int dy) {
+    left -= dx;
+    right += dx;
+    top -= dy;
+    bottom += dy;
+  }
   constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
   constexpr void NormalizeRect() {
     if (left > right) std::swap(left, right);
@@ -95,7 +129,8 @@ struct CRect : RECT {
   }
   // The common part; an empty result is set to all zeros and reported as false.
   constexpr bool IntersectRect(const CRect& a, const CRect& b) {
-    SetRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+    SetRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom));
     if (IsRectEmpty()) {
       SetRectEmpty();
       return false;
@@ -109,7 +144,8 @@ struct CRect : RECT {
     } else if (b.IsRectEmpty()) {
       *this = a;
     } else {
-      SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+      SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom));
     }
     if (IsRectEmpty()) {
       SetRectEmpty();
@@ -132,7 +168,9 @@ class CRgn {
 
   bool CreateRectRgn(int l, int t, int r, int b) { return Set(Kind::Rectangle, CRect(l, t, r, b)); }
   bool CreateRectRgnIndirect(const CRect& r) { return Set(Kind::Rectangle, r); }
-  bool CreateEllipticRgn(int l, int t, int r, int b) { return Set(Kind::Ellipse, CRect(l, t, r, b)); }
+  bool CreateEllipticRgn(int l, int t, int r, int b) {
+    return Set(Kind::Ellipse, CRect(l, t, r, b));
+  }
   bool CreateEllipticRgnIndirect(const CRect& r) { return Set(Kind::Ellipse, r); }
   bool CreatePolygonRgn(const CPoint* points, int count, int mode) {
     points_.assign(points, points + (points && count > 0 ? count : 0));
@@ -151,7 +189,11 @@ class CRgn {
     box_ = box;
     return kind_ != Kind::Empty;
   }
-  void SetEmpty() { kind_ = Kind::Empty; box_ = CRect(); points_.clear(); }
+  void SetEmpty() {
+    kind_ = Kind::Empty;
+    box_ = CRect();
+    points_.clear();
+  }
 
   Kind GetKind() const { return kind_; }
   // Rectangle and ellipse: the rectangle given; polygon: the points' bounding box.

@@ -1,5 +1,6 @@
 #pragma once
-// Gradient: the colours, direction and options of a gradient fill; plain settings, no device objects.
+// Gradient: the colours, direction and options of a gradient fill; plain settings, no device
+// objects.
 #include <quarn/chart/chart_base.h>
 #include <quarn/chart/geometry.h>
 
@@ -40,9 +41,9 @@ class GRAPHER_EXPORT Gradient : public ChartBase {
  private:
   bool visible_ = false;
   Direction direction_ = TopToBottom;
-  COLORREF start_ = 0x000000FFu;   // red
+  COLORREF start_ = 0x000000FFu;  // red
   COLORREF middle_ = kNoColor;
-  COLORREF end_ = 0x00FF00FFu;     // magenta
+  COLORREF end_ = 0x00FF00FFu;  // magenta
   bool noMiddle_ = true;
   bool gamma_ = false;
   int transparency_ = 0;

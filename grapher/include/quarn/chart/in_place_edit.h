@@ -80,7 +80,8 @@ class GRAPHER_EXPORT InPlaceEditCore {
 class GRAPHER_EXPORT MultiLineInPlaceEdit : public QPlainTextEdit {
  public:
   using EndEdit = std::function<void(const std::vector<std::wstring>&)>;
-  MultiLineInPlaceEdit(ChartCtrl& chart, const ChartFont& font, InPlaceEditLink& link, EndEdit onEnd);
+  MultiLineInPlaceEdit(ChartCtrl& chart, const ChartFont& font, InPlaceEditLink& link,
+                       EndEdit onEnd);
   ~MultiLineInPlaceEdit() override;
 
   bool Begin(const CRect& rect, const std::vector<std::wstring>& lines);

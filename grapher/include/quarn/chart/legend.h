@@ -61,7 +61,13 @@ class GRAPHER_EXPORT Legend : public TextShapePosition {
   // values draw no box and ignore clicks.
   enum CheckBoxStyle : std::int32_t { CheckStyle = 0, RadioStyle = 1 };
   // What a point lies on (1 is never returned).
-  enum Area : std::int32_t { NoArea = 0, CheckBoxArea = 2, SymbolArea = 3, TextArea = 4, LegendArea = 5 };
+  enum Area : std::int32_t {
+    NoArea = 0,
+    CheckBoxArea = 2,
+    SymbolArea = 3,
+    TextArea = 4,
+    LegendArea = 5
+  };
   using ItemPtr = boost::shared_ptr<LegendItem>;
 
   // Lists the chart's own series.

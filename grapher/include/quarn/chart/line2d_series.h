@@ -57,7 +57,8 @@ class GRAPHER_EXPORT Line2dSeries : public LineSeries {
   virtual unsigned int Add(double y, const std::wstring& label, COLORREF color);
   virtual unsigned int AddX(double x, const std::wstring& label, COLORREF color);
   virtual unsigned int AddY(double y, const std::wstring& label, COLORREF color);
-  virtual unsigned int AddXY(double x, double y, double y2, const std::wstring& label, COLORREF color);
+  virtual unsigned int AddXY(double x, double y, double y2, const std::wstring& label,
+                             COLORREF color);
   virtual unsigned int AddXY(double x, double y, const std::wstring& label, COLORREF color);
   // The direction of the chart axes' rotation coordinate differs from the series' own.
   virtual bool IsRotationDirDifferent() const;

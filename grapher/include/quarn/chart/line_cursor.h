@@ -102,7 +102,8 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
   void StepPeak(bool right);
   // One key step through the planes of a plane series: the nearest X beyond the position over
   // all planes (n values on, or the next peak); false when no plane can step.
-  bool StepPlanes(const PlaneSeries3d& series, unsigned repeat, bool right, bool peaks, double& x, int& index) const;
+  bool StepPlanes(const PlaneSeries3d& series, unsigned repeat, bool right, bool peaks, double& x,
+                  int& index) const;
   // Puts the depth line of a 3D view on the plane of the Z index when the depth axis has planes.
   void SnapDepthToPlane();
   // The depth the depth line of a 3D view stands at: the plane of the Z index when the depth axis

@@ -17,7 +17,8 @@ class GRAPHER_EXPORT OrbitPointCursor : public PointCursor {
   void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   // The mark-text handlers' text when they give one; for an orbit series the X text over the value
   // in the series' text type (polar angles measured from the series' zero angle).
-  std::wstring GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y, double y2) const override;
+  std::wstring GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y,
+                             double y2) const override;
 };
 
 }  // namespace Quarn::Chart

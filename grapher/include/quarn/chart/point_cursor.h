@@ -58,7 +58,8 @@ class GRAPHER_EXPORT PointCursor : public Cursor {
   virtual void OnDrag(Area area, double position, CPoint start, CPoint current);
   // The value box text of the series at (x, y, y2): the mark-text handlers' text when they give
   // one, else the X text over the series' cursor text.
-  virtual std::wstring GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y, double y2) const;
+  virtual std::wstring GetMarkerText(const boost::shared_ptr<Series>& series, double x, double y,
+                                     double y2) const;
 
  protected:
   void OnSync(const Cursor& other) override;

@@ -105,7 +105,18 @@ class GRAPHER_EXPORT CustomSeries : public ChartBase {
   void SetUpdatingFlag(bool updating) { updating_ = updating; }
 
   // Slots of the last computed ranges; some kinds answer from them while they are updating.
-  enum CacheSlot { MinX, MinY, MaxX, MaxY, MinPositiveX, MinPositiveY, MinZ, MaxZ, MinPositiveZ, CacheSize };
+  enum CacheSlot {
+    MinX,
+    MinY,
+    MaxX,
+    MaxY,
+    MinPositiveX,
+    MinPositiveY,
+    MinZ,
+    MaxZ,
+    MinPositiveZ,
+    CacheSize
+  };
   double cache_[CacheSize] = {};
 
  private:
@@ -163,7 +174,9 @@ class GRAPHER_EXPORT Series : public CustomSeries {
   unsigned int AddX(double x, const std::wstring& label, COLORREF color);
   unsigned int AddY(double y, const std::wstring& label, COLORREF color);
   unsigned int AddXY(double x, double y, const std::wstring& label, COLORREF color);
-  unsigned int Add(double y, const std::wstring& label, COLORREF color) { return AddY(y, label, color); }
+  unsigned int Add(double y, const std::wstring& label, COLORREF color) {
+    return AddY(y, label, color);
+  }
   using CustomSeries::Add;
 
   // The series' own flag and the chart's updating counter; neither repaints.

@@ -33,7 +33,8 @@ class GRAPHER_EXPORT Series3d : public Series {
   virtual unsigned int AddX(double x, const std::wstring& label, COLORREF color);
   virtual unsigned int AddY(double y, const std::wstring& label, COLORREF color);
   virtual unsigned int AddXY(double x, double y, const std::wstring& label, COLORREF color);
-  virtual unsigned int AddXYZ(double x, double y, double z, const std::wstring& label, COLORREF color);
+  virtual unsigned int AddXYZ(double x, double y, double z, const std::wstring& label,
+                              COLORREF color);
   using Series::Add;
 
   // The index must be below the Z count.

@@ -49,7 +49,8 @@ class GRAPHER_EXPORT SeriesMarks : public ChartBase {
   void DrawItem(Canvas& canvas, int index, CPoint p);
   // The mark of a bar: the box at (p.x + dx, p.y + dy) in brush, the font fontHeight high for this
   // call; a value of 0 only with show zero.
-  void DrawItem(Canvas& canvas, int index, CPoint p, int fontHeight, int dx, int dy, const ChartBrush& brush);
+  void DrawItem(Canvas& canvas, int index, CPoint p, int fontHeight, int dx, int dy,
+                const ChartBrush& brush);
 
  private:
   COLORREF TextColor(int index) const;

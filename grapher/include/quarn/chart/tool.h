@@ -60,7 +60,7 @@ class GRAPHER_EXPORT Tool : public ChartBase {
   static CPoint ptPoints_[2];        // finger positions of the previous message, raw
   static long distanceX_;            // finger separation at the start of the gesture
   static long distanceY_;
-  static long deltaX_;               // last separation of a pinch, or first offset of a touch pan
+  static long deltaX_;  // last separation of a pinch, or first offset of a touch pan
   static long deltaY_;
 
   friend class ToolList;

@@ -42,7 +42,8 @@ class GRAPHER_EXPORT ValueList {
   void SetDeltaValue(const boost::posix_time::time_duration& delta);
   // Start and delta, sequence mode on; count and stored array stay as they are.
   void FillSequence(double start, double delta);
-  void FillSequence(const boost::posix_time::ptime& start, const boost::posix_time::time_duration& delta);
+  void FillSequence(const boost::posix_time::ptime& start,
+                    const boost::posix_time::time_duration& delta);
   bool IsDateTime() const { return dateTime_; }
   void SetDateTime(bool dateTime) { dateTime_ = dateTime; }
   std::wstring GetUnit() const { return unit_; }

@@ -13,7 +13,8 @@
 
 namespace Quarn::Math {
 
-// ---- degrees and radians -------------------------------------------------------------------------
+// ---- degrees and radians
+// -------------------------------------------------------------------------
 
 // dst[i] = fmod(src[i] + 360, 360): angles from -360 on land in [0, 360); below -360 the remainder
 // keeps the sign (-450 gives -90). float: src + 360 is rounded to float, the remainder is taken in
@@ -35,7 +36,8 @@ NUMERIX_EXPORT void RadianToDegree(const double* src, double* dst, unsigned int 
 NUMERIX_EXPORT void RadianToDegree(const std::vector<float>& src, std::vector<float>& dst);
 NUMERIX_EXPORT void RadianToDegree(const std::vector<double>& src, std::vector<double>& dst);
 
-// ---- IEEE 754 split and unite --------------------------------------------------------------------
+// ---- IEEE 754 split and unite
+// --------------------------------------------------------------------
 
 // sign[i] = top bit (0 or 1), exponent[i] = biased exponent (8 or 11 bits), mantissa[i] = fraction
 // bits (23 or 52, without the hidden bit) of src[i]. Every pattern (NaN, infinity, zero, subnormal)
@@ -50,12 +52,13 @@ NUMERIX_EXPORT void SplitReal64(const double* src, unsigned char* sign, unsigned
 // another. Splitting and uniting restores every value bit for bit. The count comes before dst; the
 // three sources are only read. Any null pointer throws "The src or dst pointer is null", also for
 // len 0.
-NUMERIX_EXPORT void UniteReal32(unsigned char* sign, unsigned char* exponent, unsigned int* mantissa,
-                                unsigned int len, float* dst);
-NUMERIX_EXPORT void UniteReal64(unsigned char* sign, unsigned short* exponent, std::uint64_t* mantissa,
-                                unsigned int len, double* dst);
+NUMERIX_EXPORT void UniteReal32(unsigned char* sign, unsigned char* exponent,
+                                unsigned int* mantissa, unsigned int len, float* dst);
+NUMERIX_EXPORT void UniteReal64(unsigned char* sign, unsigned short* exponent,
+                                std::uint64_t* mantissa, unsigned int len, double* dst);
 
-// ---- phase unwrap --------------------------------------------------------------------------------
+// ---- phase unwrap
+// --------------------------------------------------------------------------------
 
 // dst[i] = src[i] + c[i], where c[0] = 0 and c[i] = c[i - 1] - 2 pi when src[i] - src[i - 1] > pi,
 // + 2 pi when it is < -pi, else c[i - 1]. Each jump moves the correction by one 2 pi whatever its
@@ -66,4 +69,4 @@ NUMERIX_EXPORT void Unwrap(const double* src, double* dst, unsigned int len, dou
 NUMERIX_EXPORT void Unwrap(const std::vector<float>& src, std::vector<float>& dst);
 NUMERIX_EXPORT void Unwrap(const std::vector<double>& src, std::vector<double>& dst);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

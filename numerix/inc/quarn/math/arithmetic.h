@@ -33,17 +33,22 @@ namespace Quarn::Math {
 NUMERIX_EXPORT void Add(const int* src1, const int* src2, int* dst, unsigned int len);
 NUMERIX_EXPORT void Add(const float* src1, const float* src2, float* dst, unsigned int len);
 NUMERIX_EXPORT void Add(const double* src1, const double* src2, double* dst, unsigned int len);
-NUMERIX_EXPORT void Add(const std::complex<float>* src1, const std::complex<float>* src2, std::complex<float>* dst,
-                        unsigned int len);
+NUMERIX_EXPORT void Add(const std::complex<float>* src1, const std::complex<float>* src2,
+                        std::complex<float>* dst, unsigned int len);
 NUMERIX_EXPORT void Add(const std::complex<double>* src1, const std::complex<double>* src2,
                         std::complex<double>* dst, unsigned int len);
 
-NUMERIX_EXPORT void Add(const std::vector<int>& src1, const std::vector<int>& src2, std::vector<int>& dst);
-NUMERIX_EXPORT void Add(const std::vector<float>& src1, const std::vector<float>& src2, std::vector<float>& dst);
-NUMERIX_EXPORT void Add(const std::vector<double>& src1, const std::vector<double>& src2, std::vector<double>& dst);
-NUMERIX_EXPORT void Add(const std::vector<std::complex<float>>& src1, const std::vector<std::complex<float>>& src2,
+NUMERIX_EXPORT void Add(const std::vector<int>& src1, const std::vector<int>& src2,
+                        std::vector<int>& dst);
+NUMERIX_EXPORT void Add(const std::vector<float>& src1, const std::vector<float>& src2,
+                        std::vector<float>& dst);
+NUMERIX_EXPORT void Add(const std::vector<double>& src1, const std::vector<double>& src2,
+                        std::vector<double>& dst);
+NUMERIX_EXPORT void Add(const std::vector<std::complex<float>>& src1,
+                        const std::vector<std::complex<float>>& src2,
                         std::vector<std::complex<float>>& dst);
-NUMERIX_EXPORT void Add(const std::vector<std::complex<double>>& src1, const std::vector<std::complex<double>>& src2,
+NUMERIX_EXPORT void Add(const std::vector<std::complex<double>>& src1,
+                        const std::vector<std::complex<double>>& src2,
                         std::vector<std::complex<double>>& dst);
 
 // ---- Sub: dst = src1 - src2 -------------------------------------------------------------------
@@ -51,60 +56,72 @@ NUMERIX_EXPORT void Add(const std::vector<std::complex<double>>& src1, const std
 NUMERIX_EXPORT void Sub(const int* src1, const int* src2, int* dst, unsigned int len);
 NUMERIX_EXPORT void Sub(const float* src1, const float* src2, float* dst, unsigned int len);
 NUMERIX_EXPORT void Sub(const double* src1, const double* src2, double* dst, unsigned int len);
-NUMERIX_EXPORT void Sub(const std::complex<float>* src1, const std::complex<float>* src2, std::complex<float>* dst,
-                        unsigned int len);
+NUMERIX_EXPORT void Sub(const std::complex<float>* src1, const std::complex<float>* src2,
+                        std::complex<float>* dst, unsigned int len);
 NUMERIX_EXPORT void Sub(const std::complex<double>* src1, const std::complex<double>* src2,
                         std::complex<double>* dst, unsigned int len);
 
-NUMERIX_EXPORT void Sub(const std::vector<int>& src1, const std::vector<int>& src2, std::vector<int>& dst);
-NUMERIX_EXPORT void Sub(const std::vector<float>& src1, const std::vector<float>& src2, std::vector<float>& dst);
-NUMERIX_EXPORT void Sub(const std::vector<double>& src1, const std::vector<double>& src2, std::vector<double>& dst);
-NUMERIX_EXPORT void Sub(const std::vector<std::complex<float>>& src1, const std::vector<std::complex<float>>& src2,
+NUMERIX_EXPORT void Sub(const std::vector<int>& src1, const std::vector<int>& src2,
+                        std::vector<int>& dst);
+NUMERIX_EXPORT void Sub(const std::vector<float>& src1, const std::vector<float>& src2,
+                        std::vector<float>& dst);
+NUMERIX_EXPORT void Sub(const std::vector<double>& src1, const std::vector<double>& src2,
+                        std::vector<double>& dst);
+NUMERIX_EXPORT void Sub(const std::vector<std::complex<float>>& src1,
+                        const std::vector<std::complex<float>>& src2,
                         std::vector<std::complex<float>>& dst);
-NUMERIX_EXPORT void Sub(const std::vector<std::complex<double>>& src1, const std::vector<std::complex<double>>& src2,
+NUMERIX_EXPORT void Sub(const std::vector<std::complex<double>>& src1,
+                        const std::vector<std::complex<double>>& src2,
                         std::vector<std::complex<double>>& dst);
 
 // ---- Mul: dst = src1 x src2 -------------------------------------------------------------------
 
 NUMERIX_EXPORT void Mul(const float* src1, const float* src2, float* dst, unsigned int len);
 NUMERIX_EXPORT void Mul(const double* src1, const double* src2, double* dst, unsigned int len);
-NUMERIX_EXPORT void Mul(const std::complex<float>* src1, const std::complex<float>* src2, std::complex<float>* dst,
-                        unsigned int len);
+NUMERIX_EXPORT void Mul(const std::complex<float>* src1, const std::complex<float>* src2,
+                        std::complex<float>* dst, unsigned int len);
 NUMERIX_EXPORT void Mul(const std::complex<double>* src1, const std::complex<double>* src2,
                         std::complex<double>* dst, unsigned int len);
 // Real by complex: out of place the full product of (src1[i], 0) and src2[i] (an infinite or NaN
 // part of src2[i] spreads into both parts); in place (dst is src2) both parts scaled by src1[i].
-NUMERIX_EXPORT void Mul(const float* src1, const std::complex<float>* src2, std::complex<float>* dst,
-                        unsigned int len);
-NUMERIX_EXPORT void Mul(const double* src1, const std::complex<double>* src2, std::complex<double>* dst,
-                        unsigned int len);
+NUMERIX_EXPORT void Mul(const float* src1, const std::complex<float>* src2,
+                        std::complex<float>* dst, unsigned int len);
+NUMERIX_EXPORT void Mul(const double* src1, const std::complex<double>* src2,
+                        std::complex<double>* dst, unsigned int len);
 // Complex by real: both parts of src1[i] scaled by src2[i].
-NUMERIX_EXPORT void Mul(const std::complex<float>* src1, const float* src2, std::complex<float>* dst,
-                        unsigned int len);
-NUMERIX_EXPORT void Mul(const std::complex<double>* src1, const double* src2, std::complex<double>* dst,
-                        unsigned int len);
+NUMERIX_EXPORT void Mul(const std::complex<float>* src1, const float* src2,
+                        std::complex<float>* dst, unsigned int len);
+NUMERIX_EXPORT void Mul(const std::complex<double>* src1, const double* src2,
+                        std::complex<double>* dst, unsigned int len);
 // Half precision: dst[i] = half(float(src1[i]) x src2[i]); complex half: each part likewise;
 // complex half by complex float: (half(ac - bd), half(ad + bc)) with a + bi = src1[i] widened.
-NUMERIX_EXPORT void Mul(const half_float::half* src1, const float* src2, half_float::half* dst, unsigned int len);
+NUMERIX_EXPORT void Mul(const half_float::half* src1, const float* src2, half_float::half* dst,
+                        unsigned int len);
 NUMERIX_EXPORT void Mul(const std::complex<half_float::half>* src1, const float* src2,
                         std::complex<half_float::half>* dst, unsigned int len);
 NUMERIX_EXPORT void Mul(const std::complex<half_float::half>* src1, const std::complex<float>* src2,
                         std::complex<half_float::half>* dst, unsigned int len);
 
-NUMERIX_EXPORT void Mul(const std::vector<float>& src1, const std::vector<float>& src2, std::vector<float>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<double>& src1, const std::vector<double>& src2, std::vector<double>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<std::complex<float>>& src1, const std::vector<std::complex<float>>& src2,
+NUMERIX_EXPORT void Mul(const std::vector<float>& src1, const std::vector<float>& src2,
+                        std::vector<float>& dst);
+NUMERIX_EXPORT void Mul(const std::vector<double>& src1, const std::vector<double>& src2,
+                        std::vector<double>& dst);
+NUMERIX_EXPORT void Mul(const std::vector<std::complex<float>>& src1,
+                        const std::vector<std::complex<float>>& src2,
                         std::vector<std::complex<float>>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<std::complex<double>>& src1, const std::vector<std::complex<double>>& src2,
+NUMERIX_EXPORT void Mul(const std::vector<std::complex<double>>& src1,
+                        const std::vector<std::complex<double>>& src2,
                         std::vector<std::complex<double>>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<float>& src1, const std::vector<std::complex<float>>& src2,
+NUMERIX_EXPORT void Mul(const std::vector<float>& src1,
+                        const std::vector<std::complex<float>>& src2,
                         std::vector<std::complex<float>>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<double>& src1, const std::vector<std::complex<double>>& src2,
+NUMERIX_EXPORT void Mul(const std::vector<double>& src1,
+                        const std::vector<std::complex<double>>& src2,
                         std::vector<std::complex<double>>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<std::complex<float>>& src1, const std::vector<float>& src2,
-                        std::vector<std::complex<float>>& dst);
-NUMERIX_EXPORT void Mul(const std::vector<std::complex<double>>& src1, const std::vector<double>& src2,
-                        std::vector<std::complex<double>>& dst);
+NUMERIX_EXPORT void Mul(const std::vector<std::complex<float>>& src1,
+                        const std::vector<float>& src2, std::vector<std::complex<float>>& dst);
+NUMERIX_EXPORT void Mul(const std::vector<std::complex<double>>& src1,
+                        const std::vector<double>& src2, std::vector<std::complex<double>>& dst);
 NUMERIX_EXPORT void Mul(const std::vector<half_float::half>& src1, const std::vector<float>& src2,
                         std::vector<half_float::half>& dst);
 
@@ -114,27 +131,30 @@ NUMERIX_EXPORT void Div(const double* src1, const double* src2, double* dst, uns
 NUMERIX_EXPORT void Div(const std::complex<double>* src1, const std::complex<double>* src2,
                         std::complex<double>* dst, unsigned int len);
 // One operand real: it takes part as (x, 0) in the complex division.
-NUMERIX_EXPORT void Div(const double* src1, const std::complex<double>* src2, std::complex<double>* dst,
-                        unsigned int len);
-NUMERIX_EXPORT void Div(const std::complex<double>* src1, const double* src2, std::complex<double>* dst,
-                        unsigned int len);
+NUMERIX_EXPORT void Div(const double* src1, const std::complex<double>* src2,
+                        std::complex<double>* dst, unsigned int len);
+NUMERIX_EXPORT void Div(const std::complex<double>* src1, const double* src2,
+                        std::complex<double>* dst, unsigned int len);
 
-NUMERIX_EXPORT void Div(const std::vector<double>& src1, const std::vector<double>& src2, std::vector<double>& dst);
-NUMERIX_EXPORT void Div(const std::vector<std::complex<double>>& src1, const std::vector<std::complex<double>>& src2,
+NUMERIX_EXPORT void Div(const std::vector<double>& src1, const std::vector<double>& src2,
+                        std::vector<double>& dst);
+NUMERIX_EXPORT void Div(const std::vector<std::complex<double>>& src1,
+                        const std::vector<std::complex<double>>& src2,
                         std::vector<std::complex<double>>& dst);
-NUMERIX_EXPORT void Div(const std::vector<double>& src1, const std::vector<std::complex<double>>& src2,
+NUMERIX_EXPORT void Div(const std::vector<double>& src1,
+                        const std::vector<std::complex<double>>& src2,
                         std::vector<std::complex<double>>& dst);
-NUMERIX_EXPORT void Div(const std::vector<std::complex<double>>& src1, const std::vector<double>& src2,
-                        std::vector<std::complex<double>>& dst);
+NUMERIX_EXPORT void Div(const std::vector<std::complex<double>>& src1,
+                        const std::vector<double>& src2, std::vector<std::complex<double>>& dst);
 
 // ---- AddC: dst = src + val; SubC: dst = src - val; SubCRev: dst = val - src ---------------------
 
 NUMERIX_EXPORT void AddC(const float* src, float val, float* dst, unsigned int len);
 NUMERIX_EXPORT void AddC(const double* src, double val, double* dst, unsigned int len);
-NUMERIX_EXPORT void AddC(const std::complex<float>* src, std::complex<float> val, std::complex<float>* dst,
-                         unsigned int len);
-NUMERIX_EXPORT void AddC(const std::complex<double>* src, std::complex<double> val, std::complex<double>* dst,
-                         unsigned int len);
+NUMERIX_EXPORT void AddC(const std::complex<float>* src, std::complex<float> val,
+                         std::complex<float>* dst, unsigned int len);
+NUMERIX_EXPORT void AddC(const std::complex<double>* src, std::complex<double> val,
+                         std::complex<double>* dst, unsigned int len);
 NUMERIX_EXPORT void AddC(const std::vector<float>& src, float val, std::vector<float>& dst);
 NUMERIX_EXPORT void AddC(const std::vector<double>& src, double val, std::vector<double>& dst);
 NUMERIX_EXPORT void AddC(const std::vector<std::complex<float>>& src, std::complex<float> val,
@@ -144,10 +164,10 @@ NUMERIX_EXPORT void AddC(const std::vector<std::complex<double>>& src, std::comp
 
 NUMERIX_EXPORT void SubC(const float* src, float val, float* dst, unsigned int len);
 NUMERIX_EXPORT void SubC(const double* src, double val, double* dst, unsigned int len);
-NUMERIX_EXPORT void SubC(const std::complex<float>* src, std::complex<float> val, std::complex<float>* dst,
-                         unsigned int len);
-NUMERIX_EXPORT void SubC(const std::complex<double>* src, std::complex<double> val, std::complex<double>* dst,
-                         unsigned int len);
+NUMERIX_EXPORT void SubC(const std::complex<float>* src, std::complex<float> val,
+                         std::complex<float>* dst, unsigned int len);
+NUMERIX_EXPORT void SubC(const std::complex<double>* src, std::complex<double> val,
+                         std::complex<double>* dst, unsigned int len);
 NUMERIX_EXPORT void SubC(const std::vector<float>& src, float val, std::vector<float>& dst);
 NUMERIX_EXPORT void SubC(const std::vector<double>& src, double val, std::vector<double>& dst);
 NUMERIX_EXPORT void SubC(const std::vector<std::complex<float>>& src, std::complex<float> val,
@@ -157,32 +177,35 @@ NUMERIX_EXPORT void SubC(const std::vector<std::complex<double>>& src, std::comp
 
 NUMERIX_EXPORT void SubCRev(const float* src, float val, float* dst, unsigned int len);
 NUMERIX_EXPORT void SubCRev(const double* src, double val, double* dst, unsigned int len);
-NUMERIX_EXPORT void SubCRev(const std::complex<float>* src, std::complex<float> val, std::complex<float>* dst,
+NUMERIX_EXPORT void SubCRev(const std::complex<float>* src, std::complex<float> val,
+                            std::complex<float>* dst, unsigned int len);
+NUMERIX_EXPORT void SubCRev(const std::complex<double>* src, std::complex<double> val,
+                            std::complex<double>* dst, unsigned int len);
+NUMERIX_EXPORT void SubCRev(const half_float::half* src, float val, half_float::half* dst,
                             unsigned int len);
-NUMERIX_EXPORT void SubCRev(const std::complex<double>* src, std::complex<double> val, std::complex<double>* dst,
-                            unsigned int len);
-NUMERIX_EXPORT void SubCRev(const half_float::half* src, float val, half_float::half* dst, unsigned int len);
 NUMERIX_EXPORT void SubCRev(const std::vector<float>& src, float val, std::vector<float>& dst);
 NUMERIX_EXPORT void SubCRev(const std::vector<double>& src, double val, std::vector<double>& dst);
 NUMERIX_EXPORT void SubCRev(const std::vector<std::complex<float>>& src, std::complex<float> val,
                             std::vector<std::complex<float>>& dst);
 NUMERIX_EXPORT void SubCRev(const std::vector<std::complex<double>>& src, std::complex<double> val,
                             std::vector<std::complex<double>>& dst);
-NUMERIX_EXPORT void SubCRev(const std::vector<half_float::half>& src, float val, std::vector<half_float::half>& dst);
+NUMERIX_EXPORT void SubCRev(const std::vector<half_float::half>& src, float val,
+                            std::vector<half_float::half>& dst);
 
 // ---- MulC: dst = src x val --------------------------------------------------------------------
 
 NUMERIX_EXPORT void MulC(const float* src, float val, float* dst, unsigned int len);
 NUMERIX_EXPORT void MulC(const double* src, double val, double* dst, unsigned int len);
-NUMERIX_EXPORT void MulC(const std::complex<float>* src, std::complex<float> val, std::complex<float>* dst,
-                         unsigned int len);
-NUMERIX_EXPORT void MulC(const std::complex<double>* src, std::complex<double> val, std::complex<double>* dst,
-                         unsigned int len);
+NUMERIX_EXPORT void MulC(const std::complex<float>* src, std::complex<float> val,
+                         std::complex<float>* dst, unsigned int len);
+NUMERIX_EXPORT void MulC(const std::complex<double>* src, std::complex<double> val,
+                         std::complex<double>* dst, unsigned int len);
 // Half data: val 1 out of place copies the 16-bit patterns.
-NUMERIX_EXPORT void MulC(const half_float::half* src, float val, half_float::half* dst, unsigned int len);
-// Complex half data: val 1 (1 + 0i) in place does nothing, out of place the loop runs.
-NUMERIX_EXPORT void MulC(const std::complex<half_float::half>* src, float val, std::complex<half_float::half>* dst,
+NUMERIX_EXPORT void MulC(const half_float::half* src, float val, half_float::half* dst,
                          unsigned int len);
+// Complex half data: val 1 (1 + 0i) in place does nothing, out of place the loop runs.
+NUMERIX_EXPORT void MulC(const std::complex<half_float::half>* src, float val,
+                         std::complex<half_float::half>* dst, unsigned int len);
 NUMERIX_EXPORT void MulC(const std::complex<half_float::half>* src, std::complex<float> val,
                          std::complex<half_float::half>* dst, unsigned int len);
 
@@ -192,22 +215,23 @@ NUMERIX_EXPORT void MulC(const std::vector<std::complex<float>>& src, std::compl
                          std::vector<std::complex<float>>& dst);
 NUMERIX_EXPORT void MulC(const std::vector<std::complex<double>>& src, std::complex<double> val,
                          std::vector<std::complex<double>>& dst);
-NUMERIX_EXPORT void MulC(const std::vector<half_float::half>& src, float val, std::vector<half_float::half>& dst);
-NUMERIX_EXPORT void MulC(const std::vector<std::complex<half_float::half>>& src, std::complex<float> val,
-                         std::vector<std::complex<half_float::half>>& dst);
+NUMERIX_EXPORT void MulC(const std::vector<half_float::half>& src, float val,
+                         std::vector<half_float::half>& dst);
+NUMERIX_EXPORT void MulC(const std::vector<std::complex<half_float::half>>& src,
+                         std::complex<float> val, std::vector<std::complex<half_float::half>>& dst);
 
 // ---- DivC: dst = src / val (val 0 throws Math::Ipp::Exception); DivCRev: dst = val / src --------
 
 NUMERIX_EXPORT void DivC(const double* src, double val, double* dst, unsigned int len);
-NUMERIX_EXPORT void DivC(const std::complex<double>* src, std::complex<double> val, std::complex<double>* dst,
-                         unsigned int len);
+NUMERIX_EXPORT void DivC(const std::complex<double>* src, std::complex<double> val,
+                         std::complex<double>* dst, unsigned int len);
 NUMERIX_EXPORT void DivC(const std::vector<double>& src, double val, std::vector<double>& dst);
 NUMERIX_EXPORT void DivC(const std::vector<std::complex<double>>& src, std::complex<double> val,
                          std::vector<std::complex<double>>& dst);
 
 NUMERIX_EXPORT void DivCRev(const double* src, double val, double* dst, unsigned int len);
-NUMERIX_EXPORT void DivCRev(const std::complex<double>* src, std::complex<double> val, std::complex<double>* dst,
-                            unsigned int len);
+NUMERIX_EXPORT void DivCRev(const std::complex<double>* src, std::complex<double> val,
+                            std::complex<double>* dst, unsigned int len);
 NUMERIX_EXPORT void DivCRev(const std::vector<double>& src, double val, std::vector<double>& dst);
 NUMERIX_EXPORT void DivCRev(const std::vector<std::complex<double>>& src, std::complex<double> val,
                             std::vector<std::complex<double>>& dst);
@@ -218,4 +242,4 @@ NUMERIX_EXPORT void DivCRev(const std::vector<std::complex<double>>& src, std::c
 NUMERIX_EXPORT void AndC(const double* src, double val, double* dst, unsigned int len);
 NUMERIX_EXPORT void OrC(const double* src, double val, double* dst, unsigned int len);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

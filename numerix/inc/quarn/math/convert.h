@@ -37,13 +37,19 @@ NUMERIX_EXPORT void Convert(const float* src, half_float::half* dst, unsigned in
 NUMERIX_EXPORT void Convert(const double* src, int* dst, unsigned int len);
 NUMERIX_EXPORT void Convert(const double* src, float* dst, unsigned int len);
 NUMERIX_EXPORT void Convert(const double* src, double* dst, unsigned int len);
-NUMERIX_EXPORT void Convert(const double* src, std::complex<double>* dst, unsigned int len);  // imaginary parts 0
+NUMERIX_EXPORT void Convert(const double* src, std::complex<double>* dst,
+                            unsigned int len);  // imaginary parts 0
 NUMERIX_EXPORT void Convert(const double* src, half_float::half* dst, unsigned int len);
-NUMERIX_EXPORT void Convert(const std::complex<float>* src, std::complex<double>* dst, unsigned int len);
-NUMERIX_EXPORT void Convert(const std::complex<double>* src, std::complex<float>* dst, unsigned int len);
-NUMERIX_EXPORT void Convert(const std::complex<double>* src, std::complex<half_float::half>* dst, unsigned int len);
-NUMERIX_EXPORT void Convert(const std::complex<half_float::half>* src, std::complex<float>* dst, unsigned int len);
-NUMERIX_EXPORT void Convert(const std::complex<half_float::half>* src, std::complex<double>* dst, unsigned int len);
+NUMERIX_EXPORT void Convert(const std::complex<float>* src, std::complex<double>* dst,
+                            unsigned int len);
+NUMERIX_EXPORT void Convert(const std::complex<double>* src, std::complex<float>* dst,
+                            unsigned int len);
+NUMERIX_EXPORT void Convert(const std::complex<double>* src, std::complex<half_float::half>* dst,
+                            unsigned int len);
+NUMERIX_EXPORT void Convert(const std::complex<half_float::half>* src, std::complex<float>* dst,
+                            unsigned int len);
+NUMERIX_EXPORT void Convert(const std::complex<half_float::half>* src, std::complex<double>* dst,
+                            unsigned int len);
 NUMERIX_EXPORT void Convert(const half_float::half* src, int* dst, unsigned int len);
 NUMERIX_EXPORT void Convert(const half_float::half* src, float* dst, unsigned int len);
 NUMERIX_EXPORT void Convert(const half_float::half* src, double* dst, unsigned int len);
@@ -61,4 +67,4 @@ NUMERIX_EXPORT void Convert(const std::vector<std::complex<half_float::half>>& s
 NUMERIX_EXPORT void Convert(const std::vector<half_float::half>& src, std::vector<float>& dst);
 NUMERIX_EXPORT void Convert(const std::vector<half_float::half>& src, std::vector<double>& dst);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

@@ -29,9 +29,12 @@ NUMERIX_EXPORT void Copy(const std::uint64_t* src, std::uint64_t* dst, unsigned 
 NUMERIX_EXPORT void Copy(const float* src, float* dst, unsigned int len);
 NUMERIX_EXPORT void Copy(const double* src, double* dst, unsigned int len);
 NUMERIX_EXPORT void Copy(const half_float::half* src, half_float::half* dst, unsigned int len);
-NUMERIX_EXPORT void Copy(const std::complex<float>* src, std::complex<float>* dst, unsigned int len);
-NUMERIX_EXPORT void Copy(const std::complex<double>* src, std::complex<double>* dst, unsigned int len);
-NUMERIX_EXPORT void Copy(const std::complex<half_float::half>* src, std::complex<half_float::half>* dst, unsigned int len);
+NUMERIX_EXPORT void Copy(const std::complex<float>* src, std::complex<float>* dst,
+                         unsigned int len);
+NUMERIX_EXPORT void Copy(const std::complex<double>* src, std::complex<double>* dst,
+                         unsigned int len);
+NUMERIX_EXPORT void Copy(const std::complex<half_float::half>* src,
+                         std::complex<half_float::half>* dst, unsigned int len);
 
 // dst becomes a copy of src (resized to src's size).
 NUMERIX_EXPORT void Copy(const std::vector<unsigned short>& src, std::vector<unsigned short>& dst);
@@ -41,23 +44,33 @@ NUMERIX_EXPORT void Copy(const std::vector<std::int64_t>& src, std::vector<std::
 NUMERIX_EXPORT void Copy(const std::vector<std::uint64_t>& src, std::vector<std::uint64_t>& dst);
 NUMERIX_EXPORT void Copy(const std::vector<float>& src, std::vector<float>& dst);
 NUMERIX_EXPORT void Copy(const std::vector<double>& src, std::vector<double>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<half_float::half>& src, std::vector<half_float::half>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<std::complex<float>>& src, std::vector<std::complex<float>>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<std::complex<double>>& src, std::vector<std::complex<double>>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<half_float::half>& src,
+                         std::vector<half_float::half>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<std::complex<float>>& src,
+                         std::vector<std::complex<float>>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<std::complex<double>>& src,
+                         std::vector<std::complex<double>>& dst);
 NUMERIX_EXPORT void Copy(const std::vector<std::complex<half_float::half>>& src,
                          std::vector<std::complex<half_float::half>>& dst);
 
 // dst becomes the first count elements of src. count above src's size throws
 // std::invalid_argument ("The src or dst pointer is null" for an empty src, "The count is greater
 // than the src size" otherwise) and leaves dst untouched.
-// Integer types: count 0 leaves dst as it was. Floating-point and complex types: count 0 empties dst.
-NUMERIX_EXPORT void Copy(const std::vector<unsigned short>& src, unsigned int count, std::vector<unsigned short>& dst);
+// Integer types: count 0 leaves dst as it was. Floating-point and complex types: count 0 empties
+// dst.
+NUMERIX_EXPORT void Copy(const std::vector<unsigned short>& src, unsigned int count,
+                         std::vector<unsigned short>& dst);
 NUMERIX_EXPORT void Copy(const std::vector<int>& src, unsigned int count, std::vector<int>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<unsigned int>& src, unsigned int count, std::vector<unsigned int>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<std::int64_t>& src, unsigned int count, std::vector<std::int64_t>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<std::uint64_t>& src, unsigned int count, std::vector<std::uint64_t>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<float>& src, unsigned int count, std::vector<float>& dst);
-NUMERIX_EXPORT void Copy(const std::vector<double>& src, unsigned int count, std::vector<double>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<unsigned int>& src, unsigned int count,
+                         std::vector<unsigned int>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<std::int64_t>& src, unsigned int count,
+                         std::vector<std::int64_t>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<std::uint64_t>& src, unsigned int count,
+                         std::vector<std::uint64_t>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<float>& src, unsigned int count,
+                         std::vector<float>& dst);
+NUMERIX_EXPORT void Copy(const std::vector<double>& src, unsigned int count,
+                         std::vector<double>& dst);
 NUMERIX_EXPORT void Copy(const std::vector<half_float::half>& src, unsigned int count,
                          std::vector<half_float::half>& dst);
 NUMERIX_EXPORT void Copy(const std::vector<std::complex<float>>& src, unsigned int count,
@@ -68,19 +81,25 @@ NUMERIX_EXPORT void Copy(const std::vector<std::complex<half_float::half>>& src,
                          std::vector<std::complex<half_float::half>>& dst);
 
 // dst takes src's rows and columns (uBLAS resize, row-major storage) and its values.
-NUMERIX_EXPORT void Copy(const boost::numeric::ublas::matrix<float>& src, boost::numeric::ublas::matrix<float>& dst);
-NUMERIX_EXPORT void Copy(const boost::numeric::ublas::matrix<double>& src, boost::numeric::ublas::matrix<double>& dst);
+NUMERIX_EXPORT void Copy(const boost::numeric::ublas::matrix<float>& src,
+                         boost::numeric::ublas::matrix<float>& dst);
+NUMERIX_EXPORT void Copy(const boost::numeric::ublas::matrix<double>& src,
+                         boost::numeric::ublas::matrix<double>& dst);
 NUMERIX_EXPORT void Copy(const boost::numeric::ublas::matrix<half_float::half>& src,
                          boost::numeric::ublas::matrix<half_float::half>& dst);
 
-// ---- Move: dst[i] = src[i], the arrays may overlap -----------------------------------------------
+// ---- Move: dst[i] = src[i], the arrays may overlap
+// -----------------------------------------------
 
 NUMERIX_EXPORT void Move(const float* src, float* dst, unsigned int len);
 NUMERIX_EXPORT void Move(const double* src, double* dst, unsigned int len);
-NUMERIX_EXPORT void Move(const std::complex<float>* src, std::complex<float>* dst, unsigned int len);
-NUMERIX_EXPORT void Move(const std::complex<double>* src, std::complex<double>* dst, unsigned int len);
+NUMERIX_EXPORT void Move(const std::complex<float>* src, std::complex<float>* dst,
+                         unsigned int len);
+NUMERIX_EXPORT void Move(const std::complex<double>* src, std::complex<double>* dst,
+                         unsigned int len);
 
-// ---- Set: every element = value -------------------------------------------------------------------
+// ---- Set: every element = value
+// -------------------------------------------------------------------
 
 NUMERIX_EXPORT void Set(int* dst, int value, unsigned int len);
 NUMERIX_EXPORT void Set(float* dst, float value, unsigned int len);
@@ -98,10 +117,13 @@ NUMERIX_EXPORT void Set(std::vector<std::complex<double>>& dst, std::complex<dou
 // Resizes dst to count, then fills all of it.
 NUMERIX_EXPORT void Set(std::vector<float>& dst, unsigned int count, float value);
 NUMERIX_EXPORT void Set(std::vector<double>& dst, unsigned int count, double value);
-NUMERIX_EXPORT void Set(std::vector<std::complex<float>>& dst, unsigned int count, std::complex<float> value);
-NUMERIX_EXPORT void Set(std::vector<std::complex<double>>& dst, unsigned int count, std::complex<double> value);
+NUMERIX_EXPORT void Set(std::vector<std::complex<float>>& dst, unsigned int count,
+                        std::complex<float> value);
+NUMERIX_EXPORT void Set(std::vector<std::complex<double>>& dst, unsigned int count,
+                        std::complex<double> value);
 
-// ---- Zero: every element = 0 (both parts of complex values) ---------------------------------------
+// ---- Zero: every element = 0 (both parts of complex values)
+// ---------------------------------------
 
 NUMERIX_EXPORT void Zero(int* dst, unsigned int len);
 NUMERIX_EXPORT void Zero(float* dst, unsigned int len);
@@ -128,14 +150,17 @@ NUMERIX_EXPORT void Zero(std::vector<std::complex<float>>& dst, unsigned int cou
 NUMERIX_EXPORT void Zero(std::vector<std::complex<double>>& dst, unsigned int count);
 NUMERIX_EXPORT void Zero(std::vector<std::complex<half_float::half>>& dst, unsigned int count);
 
-// ---- Flip: dst[i] = src[len - 1 - i] ---------------------------------------------------------------
+// ---- Flip: dst[i] = src[len - 1 - i]
+// ---------------------------------------------------------------
 
 NUMERIX_EXPORT void Flip(const unsigned char* src, unsigned char* dst, unsigned int len);
 NUMERIX_EXPORT void Flip(const double* src, double* dst, unsigned int len);
-NUMERIX_EXPORT void Flip(const std::complex<double>* src, std::complex<double>* dst, unsigned int len);
+NUMERIX_EXPORT void Flip(const std::complex<double>* src, std::complex<double>* dst,
+                         unsigned int len);
 
 // Resizes dst to src's size; the same vector as src and dst reverses it in place.
 NUMERIX_EXPORT void Flip(const std::vector<double>& src, std::vector<double>& dst);
-NUMERIX_EXPORT void Flip(const std::vector<std::complex<double>>& src, std::vector<std::complex<double>>& dst);
+NUMERIX_EXPORT void Flip(const std::vector<std::complex<double>>& src,
+                         std::vector<std::complex<double>>& dst);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

@@ -15,36 +15,34 @@ namespace Quarn::Math {
 namespace Ipp {
 
 // A kernel of the library reported a failure (a negative status). what() is the status text.
-struct NUMERIX_EXPORT Exception : virtual boost::exception, virtual std::exception
-{
-    explicit Exception(int status) noexcept;
-    Exception(const Exception& other) noexcept;
-    Exception(Exception&& other) noexcept;
-    Exception& operator=(const Exception& other) noexcept;
-    Exception& operator=(Exception&& other) noexcept;
-    ~Exception() override;
+struct NUMERIX_EXPORT Exception : virtual boost::exception, virtual std::exception {
+  explicit Exception(int status) noexcept;
+  Exception(const Exception& other) noexcept;
+  Exception(Exception&& other) noexcept;
+  Exception& operator=(const Exception& other) noexcept;
+  Exception& operator=(Exception&& other) noexcept;
+  ~Exception() override;
 
-    const char* what() const noexcept override;
-    int GetStatus() const noexcept;
+  const char* what() const noexcept override;
+  int GetStatus() const noexcept;
 
-private:
-    int status_;
+ private:
+  int status_;
 };
 
-} // namespace Ipp
+}  // namespace Ipp
 
 // Two octave bands of different band types were combined.
-struct NUMERIX_EXPORT OctaveTypeError : virtual std::exception, virtual boost::exception
-{
-    OctaveTypeError() noexcept;
-    OctaveTypeError(const OctaveTypeError& other) noexcept;
-    OctaveTypeError(OctaveTypeError&& other) noexcept;
-    OctaveTypeError& operator=(const OctaveTypeError& other) noexcept;
-    OctaveTypeError& operator=(OctaveTypeError&& other) noexcept;
-    ~OctaveTypeError() override;
+struct NUMERIX_EXPORT OctaveTypeError : virtual std::exception, virtual boost::exception {
+  OctaveTypeError() noexcept;
+  OctaveTypeError(const OctaveTypeError& other) noexcept;
+  OctaveTypeError(OctaveTypeError&& other) noexcept;
+  OctaveTypeError& operator=(const OctaveTypeError& other) noexcept;
+  OctaveTypeError& operator=(OctaveTypeError&& other) noexcept;
+  ~OctaveTypeError() override;
 
-    // "Different octave type band"
-    const char* what() const noexcept override;
+  // "Different octave type band"
+  const char* what() const noexcept override;
 };
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

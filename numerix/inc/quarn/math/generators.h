@@ -44,55 +44,71 @@
 
 namespace Quarn::Math {
 
-// ---- Sequence ------------------------------------------------------------------------------------
+// ---- Sequence
+// ------------------------------------------------------------------------------------
 
 NUMERIX_EXPORT void Sequence(float* dst, unsigned int len, float offset, float slope);
 NUMERIX_EXPORT void Sequence(double* dst, unsigned int len, double offset, double slope);
 NUMERIX_EXPORT void Sequence(half_float::half* dst, unsigned int len, float offset, float slope);
 
-NUMERIX_EXPORT void Sequence(std::vector<float>& dst, unsigned int count, float offset, float slope);
-NUMERIX_EXPORT void Sequence(std::vector<double>& dst, unsigned int count, double offset, double slope);
-NUMERIX_EXPORT void Sequence(std::vector<half_float::half>& dst, unsigned int count, float offset, float slope);
+NUMERIX_EXPORT void Sequence(std::vector<float>& dst, unsigned int count, float offset,
+                             float slope);
+NUMERIX_EXPORT void Sequence(std::vector<double>& dst, unsigned int count, double offset,
+                             double slope);
+NUMERIX_EXPORT void Sequence(std::vector<half_float::half>& dst, unsigned int count, float offset,
+                             float slope);
 
 NUMERIX_EXPORT void Sequence(std::vector<float>& dst, float offset, float slope);
 NUMERIX_EXPORT void Sequence(std::vector<double>& dst, double offset, double slope);
 NUMERIX_EXPORT void Sequence(std::vector<half_float::half>& dst, float offset, float slope);
 
-// ---- Tone ------------------------------------------------------------------------------------------
+// ---- Tone
+// ------------------------------------------------------------------------------------------
 
 NUMERIX_EXPORT void Tone(double* dst, unsigned int len, double magnitude);
 NUMERIX_EXPORT void Tone(std::complex<double>* dst, unsigned int len, double magnitude);
-NUMERIX_EXPORT void Tone(double* dst, unsigned int len, double magnitude, double relFreq, double& phase);
-NUMERIX_EXPORT void Tone(std::complex<double>* dst, unsigned int len, double magnitude, double relFreq,
+NUMERIX_EXPORT void Tone(double* dst, unsigned int len, double magnitude, double relFreq,
                          double& phase);
+NUMERIX_EXPORT void Tone(std::complex<double>* dst, unsigned int len, double magnitude,
+                         double relFreq, double& phase);
 
 NUMERIX_EXPORT void Tone(std::vector<double>& dst, unsigned int count, double magnitude);
-NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, unsigned int count, double magnitude);
-NUMERIX_EXPORT void Tone(std::vector<double>& dst, unsigned int count, double magnitude, double relFreq,
-                         double& phase);
-NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, unsigned int count, double magnitude,
+NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, unsigned int count,
+                         double magnitude);
+NUMERIX_EXPORT void Tone(std::vector<double>& dst, unsigned int count, double magnitude,
                          double relFreq, double& phase);
+NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, unsigned int count,
+                         double magnitude, double relFreq, double& phase);
 
 NUMERIX_EXPORT void Tone(std::vector<double>& dst, double magnitude);
 NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, double magnitude);
 NUMERIX_EXPORT void Tone(std::vector<double>& dst, double magnitude, double relFreq, double& phase);
-NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, double magnitude, double relFreq, double& phase);
+NUMERIX_EXPORT void Tone(std::vector<std::complex<double>>& dst, double magnitude, double relFreq,
+                         double& phase);
 
-// ---- SineWave --------------------------------------------------------------------------------------
+// ---- SineWave
+// --------------------------------------------------------------------------------------
 
 NUMERIX_EXPORT void SineWave(double* dst, unsigned int len, double magnitude);
-NUMERIX_EXPORT void SineWave(double* dst, unsigned int len, double magnitude, double relFreq, double& phase);
-NUMERIX_EXPORT void SineWave(std::vector<double>& dst, unsigned int count, double magnitude);
-NUMERIX_EXPORT void SineWave(std::vector<double>& dst, unsigned int count, double magnitude, double relFreq,
+NUMERIX_EXPORT void SineWave(double* dst, unsigned int len, double magnitude, double relFreq,
                              double& phase);
+NUMERIX_EXPORT void SineWave(std::vector<double>& dst, unsigned int count, double magnitude);
+NUMERIX_EXPORT void SineWave(std::vector<double>& dst, unsigned int count, double magnitude,
+                             double relFreq, double& phase);
 NUMERIX_EXPORT void SineWave(std::vector<double>& dst, double magnitude);
-NUMERIX_EXPORT void SineWave(std::vector<double>& dst, double magnitude, double relFreq, double& phase);
+NUMERIX_EXPORT void SineWave(std::vector<double>& dst, double magnitude, double relFreq,
+                             double& phase);
 
-// ---- RandGauss, RandUniform ------------------------------------------------------------------------
+// ---- RandGauss, RandUniform
+// ------------------------------------------------------------------------
 
-NUMERIX_EXPORT void RandGauss(double* dst, unsigned int* seed, double mean, double stdDev, unsigned int len);
-NUMERIX_EXPORT void RandGauss(std::vector<double>& dst, unsigned int* seed, double mean, double stdDev);
-NUMERIX_EXPORT void RandUniform(double* dst, unsigned int* seed, double low, double high, unsigned int len);
-NUMERIX_EXPORT void RandUniform(std::vector<double>& dst, unsigned int* seed, double low, double high);
+NUMERIX_EXPORT void RandGauss(double* dst, unsigned int* seed, double mean, double stdDev,
+                              unsigned int len);
+NUMERIX_EXPORT void RandGauss(std::vector<double>& dst, unsigned int* seed, double mean,
+                              double stdDev);
+NUMERIX_EXPORT void RandUniform(double* dst, unsigned int* seed, double low, double high,
+                                unsigned int len);
+NUMERIX_EXPORT void RandUniform(std::vector<double>& dst, unsigned int* seed, double low,
+                                double high);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

@@ -21,26 +21,31 @@ namespace Quarn::Math {
 // doubled, so a cosine of amplitude A on bin k (0 < k < n / 2) gives |dst[k]| = A.
 // Throws "The time or spectrum pointer is null", "The time size is equal 0", "The one sided size is
 // too small" (count below oneSided(n)); count becomes oneSided(n).
-NUMERIX_EXPORT void Spectrum(const double* time, unsigned int n, std::complex<double>* dst, unsigned int& count);
+NUMERIX_EXPORT void Spectrum(const double* time, unsigned int n, std::complex<double>* dst,
+                             unsigned int& count);
 // Empty input throws "The time size is equal 0"; dst resized to oneSided(n).
-NUMERIX_EXPORT void Spectrum(const std::vector<double>& time, std::vector<std::complex<double>>& dst);
+NUMERIX_EXPORT void Spectrum(const std::vector<double>& time,
+                             std::vector<std::complex<double>>& dst);
 
 // |Spectrum| and |Spectrum|^2, with the same checks ("The time or linearSpectrum pointer is null",
 // "The time or powerSpectrum pointer is null"). Vector forms: dst ends at oneSided(n) values.
-NUMERIX_EXPORT void LinearSpectrum(const double* time, unsigned int n, double* dst, unsigned int& count);
+NUMERIX_EXPORT void LinearSpectrum(const double* time, unsigned int n, double* dst,
+                                   unsigned int& count);
 NUMERIX_EXPORT void LinearSpectrum(const std::vector<double>& time, std::vector<double>& dst);
-NUMERIX_EXPORT void AutoPowerSpectrum(const double* time, unsigned int n, double* dst, unsigned int& count);
+NUMERIX_EXPORT void AutoPowerSpectrum(const double* time, unsigned int n, double* dst,
+                                      unsigned int& count);
 NUMERIX_EXPORT void AutoPowerSpectrum(const std::vector<double>& time, std::vector<double>& dst);
 
 // One-sided cross spectrum conj(X1[k]) X2[k] / n with the bins between DC and Nyquist doubled
 // (scaled by 1/n once, not 1/n^2: the product of two unscaled transforms divided by the length).
-// Throws "The time1 or time2 or crossSpectrum pointer is null", "The time size is equal 0", "The one
-// sided size is too small" (count below oneSided(n)); count becomes oneSided(n). Vector form: either
-// input empty throws "The time1 or time2 size is equal 0", different sizes "The time1 or time2 are
-// not same size"; dst resized to oneSided(n).
+// Throws "The time1 or time2 or crossSpectrum pointer is null", "The time size is equal 0", "The
+// one sided size is too small" (count below oneSided(n)); count becomes oneSided(n). Vector form:
+// either input empty throws "The time1 or time2 size is equal 0", different sizes "The time1 or
+// time2 are not same size"; dst resized to oneSided(n).
 NUMERIX_EXPORT void CrossPowerSpectrum(const double* time1, const double* time2, unsigned int n,
                                        std::complex<double>* dst, unsigned int& count);
-NUMERIX_EXPORT void CrossPowerSpectrum(const std::vector<double>& time1, const std::vector<double>& time2,
+NUMERIX_EXPORT void CrossPowerSpectrum(const std::vector<double>& time1,
+                                       const std::vector<double>& time2,
                                        std::vector<std::complex<double>>& dst);
 
 // Two-sided power spectral density of m points: w = the window of all n samples, U = sum(w^2) over
@@ -48,26 +53,29 @@ NUMERIX_EXPORT void CrossPowerSpectrum(const std::vector<double>& time1, const s
 // (fs U) for k = 0 .. m - 1 (the upper half mirrors the lower). With m = n and the rectangular
 // window the m values sum to sum(x^2) / fs. m = 0 does nothing; throws "The time or psd pointer is
 // null", "The time size is equal 0", "The time size is less than fourier size" (n < m).
-NUMERIX_EXPORT void Periodogram(const double* time, unsigned int n, double* psd, unsigned int m, double fs,
-                                WindowType window);
+NUMERIX_EXPORT void Periodogram(const double* time, unsigned int n, double* psd, unsigned int m,
+                                double fs, WindowType window);
 // m = n.
-NUMERIX_EXPORT void Periodogram(const double* time, double* psd, unsigned int n, double fs, WindowType window);
+NUMERIX_EXPORT void Periodogram(const double* time, double* psd, unsigned int n, double fs,
+                                WindowType window);
 // dst resized to n (to m), then the pointer form when that is above 0.
-NUMERIX_EXPORT void Periodogram(const std::vector<double>& time, std::vector<double>& psd, double fs,
-                                WindowType window);
-NUMERIX_EXPORT void Periodogram(const std::vector<double>& time, unsigned int m, std::vector<double>& psd, double fs,
-                                WindowType window);
+NUMERIX_EXPORT void Periodogram(const std::vector<double>& time, std::vector<double>& psd,
+                                double fs, WindowType window);
+NUMERIX_EXPORT void Periodogram(const std::vector<double>& time, unsigned int m,
+                                std::vector<double>& psd, double fs, WindowType window);
 
 // Folds a two-sided spectrum of a values into oneSided(a) values: DC copied, the bins above doubled
 // except, for even a, the Nyquist bin; doubleAll doubles every one (DC included). Throws "The
-// twoSided or oneSided pointer is null", "The two sided size is equal 0", "The one sided size is too
-// small". Vector forms: empty input throws; dst's present size is the capacity; dst ends at count.
-NUMERIX_EXPORT void OneSidedSpectrum(const double* twoSided, unsigned int a, double* oneSided, unsigned int& count,
-                                     bool doubleAll);
+// twoSided or oneSided pointer is null", "The two sided size is equal 0", "The one sided size is
+// too small". Vector forms: empty input throws; dst's present size is the capacity; dst ends at
+// count.
+NUMERIX_EXPORT void OneSidedSpectrum(const double* twoSided, unsigned int a, double* oneSided,
+                                     unsigned int& count, bool doubleAll);
 NUMERIX_EXPORT void OneSidedSpectrum(const std::complex<double>* twoSided, unsigned int a,
-                                     std::complex<double>* oneSided, unsigned int& count, bool doubleAll);
-NUMERIX_EXPORT void OneSidedSpectrum(const std::vector<double>& twoSided, std::vector<double>& oneSided,
+                                     std::complex<double>* oneSided, unsigned int& count,
                                      bool doubleAll);
+NUMERIX_EXPORT void OneSidedSpectrum(const std::vector<double>& twoSided,
+                                     std::vector<double>& oneSided, bool doubleAll);
 NUMERIX_EXPORT void OneSidedSpectrum(const std::vector<std::complex<double>>& twoSided,
                                      std::vector<std::complex<double>>& oneSided, bool doubleAll);
 
@@ -92,11 +100,13 @@ NUMERIX_EXPORT void RealCepstrum(const std::vector<double>& time, std::vector<do
 NUMERIX_EXPORT void PowerCepstrum(const double* time, double* dst, unsigned int n);
 NUMERIX_EXPORT void PowerCepstrum(const std::vector<double>& time, std::vector<double>& dst);
 
-// dst = 20 log10(max(src, floor) / ref). n = 0 does nothing; throws "The src or dst pointer is null",
-// "The db ref is zero or negative".
+// dst = 20 log10(max(src, floor) / ref). n = 0 does nothing; throws "The src or dst pointer is
+// null", "The db ref is zero or negative".
 NUMERIX_EXPORT void dB(const double* src, double ref, double* dst, unsigned int n, double floor);
 NUMERIX_EXPORT void dB(const float* src, float ref, float* dst, unsigned int n, float floor);
-NUMERIX_EXPORT void dB(const std::vector<double>& src, double ref, std::vector<double>& dst, double floor);
-NUMERIX_EXPORT void dB(const std::vector<float>& src, float ref, std::vector<float>& dst, float floor);
+NUMERIX_EXPORT void dB(const std::vector<double>& src, double ref, std::vector<double>& dst,
+                       double floor);
+NUMERIX_EXPORT void dB(const std::vector<float>& src, float ref, std::vector<float>& dst,
+                       float floor);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

@@ -22,7 +22,8 @@
 
 namespace Quarn::Math {
 
-// ---- sums and means -------------------------------------------------------------------------------
+// ---- sums and means
+// -------------------------------------------------------------------------------
 
 // int: the exact sum saturated to the int range.
 NUMERIX_EXPORT int Sum(const int* src, unsigned int len);
@@ -55,7 +56,8 @@ NUMERIX_EXPORT double StdDev(const double* src, unsigned int len);
 NUMERIX_EXPORT float StdDev(const std::vector<float>& src);
 NUMERIX_EXPORT double StdDev(const std::vector<double>& src);
 
-// ---- extremes -------------------------------------------------------------------------------------
+// ---- extremes
+// -------------------------------------------------------------------------------------
 
 // Half-precision data is widened exactly to float; the result is the float member's for the
 // widened array.
@@ -109,13 +111,17 @@ NUMERIX_EXPORT std::pair<float, float> MinMax(const std::vector<float>& src);
 NUMERIX_EXPORT std::pair<double, double> MinMax(const std::vector<double>& src);
 
 // (minimum, maximum), and in indices (index of the minimum, index of the maximum), as MaxIndex.
-NUMERIX_EXPORT std::pair<float, float> MinMaxIndex(const float* src, unsigned int len, std::pair<int, int>& indices);
+NUMERIX_EXPORT std::pair<float, float> MinMaxIndex(const float* src, unsigned int len,
+                                                   std::pair<int, int>& indices);
 NUMERIX_EXPORT std::pair<double, double> MinMaxIndex(const double* src, unsigned int len,
                                                      std::pair<int, int>& indices);
-NUMERIX_EXPORT std::pair<float, float> MinMaxIndex(const std::vector<float>& src, std::pair<int, int>& indices);
-NUMERIX_EXPORT std::pair<double, double> MinMaxIndex(const std::vector<double>& src, std::pair<int, int>& indices);
+NUMERIX_EXPORT std::pair<float, float> MinMaxIndex(const std::vector<float>& src,
+                                                   std::pair<int, int>& indices);
+NUMERIX_EXPORT std::pair<double, double> MinMaxIndex(const std::vector<double>& src,
+                                                     std::pair<int, int>& indices);
 
-// ---- norms and overall values ------------------------------------------------------------------------
+// ---- norms and overall values
+// ------------------------------------------------------------------------
 
 // sqrt of the sum of squares, without overflow or underflow on the way.
 NUMERIX_EXPORT double Norm(const double* src, unsigned int len);
@@ -129,11 +135,10 @@ NUMERIX_EXPORT float RMS(const std::vector<float>& src);
 NUMERIX_EXPORT double RMS(const std::vector<double>& src);
 
 // The kind of an overall value, and its scale relative to the RMS value.
-enum class DetectionType : int
-{
-    Rms = 0,        // root mean square, 1
-    Peak = 1,       // peak of a sine of that RMS, sqrt(2)
-    PeakToPeak = 2, // peak-to-peak of a sine of that RMS, 2 sqrt(2)
+enum class DetectionType : int {
+  Rms = 0,         // root mean square, 1
+  Peak = 1,        // peak of a sine of that RMS, sqrt(2)
+  PeakToPeak = 2,  // peak-to-peak of a sine of that RMS, 2 sqrt(2)
 };
 
 // RMS x the kind's scale (the product in double). float and half data check src first (a null
@@ -150,33 +155,41 @@ NUMERIX_EXPORT float Overall(const std::vector<half_float::half>& src, Detection
 // kinds, else scale(to) / scale(from). A kind outside the three throws std::invalid_argument.
 NUMERIX_EXPORT double DetectionScale(DetectionType from, DetectionType to);
 
-// ---- DotProd: sum of src1[i] x src2[i], no operand conjugated -----------------------------------------
+// ---- DotProd: sum of src1[i] x src2[i], no operand conjugated
+// -----------------------------------------
 
 // "The src1 or src2 pointer is null"; vector forms: "The src1 and src2 are not same size".
 NUMERIX_EXPORT float DotProd(const float* src1, const float* src2, unsigned int len);
 NUMERIX_EXPORT double DotProd(const double* src1, const double* src2, unsigned int len);
-NUMERIX_EXPORT std::complex<float> DotProd(const std::complex<float>* src1, const std::complex<float>* src2,
+NUMERIX_EXPORT std::complex<float> DotProd(const std::complex<float>* src1,
+                                           const std::complex<float>* src2, unsigned int len);
+NUMERIX_EXPORT std::complex<double> DotProd(const std::complex<double>* src1,
+                                            const std::complex<double>* src2, unsigned int len);
+NUMERIX_EXPORT std::complex<float> DotProd(const float* src1, const std::complex<float>* src2,
                                            unsigned int len);
-NUMERIX_EXPORT std::complex<double> DotProd(const std::complex<double>* src1, const std::complex<double>* src2,
+NUMERIX_EXPORT std::complex<float> DotProd(const std::complex<float>* src1, const float* src2,
+                                           unsigned int len);
+NUMERIX_EXPORT std::complex<double> DotProd(const double* src1, const std::complex<double>* src2,
                                             unsigned int len);
-NUMERIX_EXPORT std::complex<float> DotProd(const float* src1, const std::complex<float>* src2, unsigned int len);
-NUMERIX_EXPORT std::complex<float> DotProd(const std::complex<float>* src1, const float* src2, unsigned int len);
-NUMERIX_EXPORT std::complex<double> DotProd(const double* src1, const std::complex<double>* src2, unsigned int len);
-NUMERIX_EXPORT std::complex<double> DotProd(const std::complex<double>* src1, const double* src2, unsigned int len);
+NUMERIX_EXPORT std::complex<double> DotProd(const std::complex<double>* src1, const double* src2,
+                                            unsigned int len);
 NUMERIX_EXPORT float DotProd(const std::vector<float>& src1, const std::vector<float>& src2);
 NUMERIX_EXPORT double DotProd(const std::vector<double>& src1, const std::vector<double>& src2);
 NUMERIX_EXPORT std::complex<float> DotProd(const std::vector<std::complex<float>>& src1,
                                            const std::vector<std::complex<float>>& src2);
 NUMERIX_EXPORT std::complex<double> DotProd(const std::vector<std::complex<double>>& src1,
                                             const std::vector<std::complex<double>>& src2);
-NUMERIX_EXPORT std::complex<float> DotProd(const std::vector<float>& src1, const std::vector<std::complex<float>>& src2);
-NUMERIX_EXPORT std::complex<float> DotProd(const std::vector<std::complex<float>>& src1, const std::vector<float>& src2);
+NUMERIX_EXPORT std::complex<float> DotProd(const std::vector<float>& src1,
+                                           const std::vector<std::complex<float>>& src2);
+NUMERIX_EXPORT std::complex<float> DotProd(const std::vector<std::complex<float>>& src1,
+                                           const std::vector<float>& src2);
 NUMERIX_EXPORT std::complex<double> DotProd(const std::vector<double>& src1,
                                             const std::vector<std::complex<double>>& src2);
 NUMERIX_EXPORT std::complex<double> DotProd(const std::vector<std::complex<double>>& src1,
                                             const std::vector<double>& src2);
 
-// ---- MaxEvery, MinEvery: dst[i] = the larger / smaller of src1[i] and src2[i] ----------------------------
+// ---- MaxEvery, MinEvery: dst[i] = the larger / smaller of src1[i] and src2[i]
+// ----------------------------
 
 // A NaN loses against a number. Pointer forms check src1, src2, dst in that order ("The src1
 // pointer is null", "The src2 pointer is null", "The dst pointer is null"); dst may be src1 or
@@ -184,51 +197,67 @@ NUMERIX_EXPORT std::complex<double> DotProd(const std::vector<std::complex<doubl
 // src1's size already ("The size of src1 and dst is different"), MinEvery resizes it.
 NUMERIX_EXPORT void MaxEvery(const float* src1, const float* src2, float* dst, unsigned int len);
 NUMERIX_EXPORT void MaxEvery(const double* src1, const double* src2, double* dst, unsigned int len);
-NUMERIX_EXPORT void MaxEvery(const std::vector<float>& src1, const std::vector<float>& src2, std::vector<float>& dst);
+NUMERIX_EXPORT void MaxEvery(const std::vector<float>& src1, const std::vector<float>& src2,
+                             std::vector<float>& dst);
 NUMERIX_EXPORT void MaxEvery(const std::vector<double>& src1, const std::vector<double>& src2,
                              std::vector<double>& dst);
 NUMERIX_EXPORT void MinEvery(const float* src1, const float* src2, float* dst, unsigned int len);
 NUMERIX_EXPORT void MinEvery(const double* src1, const double* src2, double* dst, unsigned int len);
-NUMERIX_EXPORT void MinEvery(const std::vector<float>& src1, const std::vector<float>& src2, std::vector<float>& dst);
+NUMERIX_EXPORT void MinEvery(const std::vector<float>& src1, const std::vector<float>& src2,
+                             std::vector<float>& dst);
 NUMERIX_EXPORT void MinEvery(const std::vector<double>& src1, const std::vector<double>& src2,
                              std::vector<double>& dst);
 
-// ---- Normalize: dst[i] = (src[i] - sub) / div ---------------------------------------------------------
+// ---- Normalize: dst[i] = (src[i] - sub) / div
+// ---------------------------------------------------------
 
 // div 0 throws Math::Ipp::Exception (division by zero). dst may be src; vector forms resize dst.
-NUMERIX_EXPORT void Normalize(const double* src, double* dst, unsigned int len, double sub, double div);
-NUMERIX_EXPORT void Normalize(const std::complex<double>* src, std::complex<double>* dst, unsigned int len,
-                              std::complex<double> sub, double div);
-NUMERIX_EXPORT void Normalize(const std::vector<double>& src, std::vector<double>& dst, double sub, double div);
-NUMERIX_EXPORT void Normalize(const std::vector<std::complex<double>>& src, std::vector<std::complex<double>>& dst,
-                              std::complex<double> sub, double div);
+NUMERIX_EXPORT void Normalize(const double* src, double* dst, unsigned int len, double sub,
+                              double div);
+NUMERIX_EXPORT void Normalize(const std::complex<double>* src, std::complex<double>* dst,
+                              unsigned int len, std::complex<double> sub, double div);
+NUMERIX_EXPORT void Normalize(const std::vector<double>& src, std::vector<double>& dst, double sub,
+                              double div);
+NUMERIX_EXPORT void Normalize(const std::vector<std::complex<double>>& src,
+                              std::vector<std::complex<double>>& dst, std::complex<double> sub,
+                              double div);
 
-// ---- thresholds ------------------------------------------------------------------------------------------
+// ---- thresholds
+// ------------------------------------------------------------------------------------------
 
 // "The src or dst pointer is null"; dst may be src; vector forms resize dst to src's size first.
 // dst[i] = value where src[i] > level, else src[i].
-NUMERIX_EXPORT void Threshold_GTVal(const float* src, float* dst, float level, float value, unsigned int len);
-NUMERIX_EXPORT void Threshold_GTVal(const double* src, double* dst, double level, double value, unsigned int len);
-NUMERIX_EXPORT void Threshold_GTVal(const std::vector<float>& src, std::vector<float>& dst, float level, float value);
-NUMERIX_EXPORT void Threshold_GTVal(const std::vector<double>& src, std::vector<double>& dst, double level,
-                                    double value);
+NUMERIX_EXPORT void Threshold_GTVal(const float* src, float* dst, float level, float value,
+                                    unsigned int len);
+NUMERIX_EXPORT void Threshold_GTVal(const double* src, double* dst, double level, double value,
+                                    unsigned int len);
+NUMERIX_EXPORT void Threshold_GTVal(const std::vector<float>& src, std::vector<float>& dst,
+                                    float level, float value);
+NUMERIX_EXPORT void Threshold_GTVal(const std::vector<double>& src, std::vector<double>& dst,
+                                    double level, double value);
 
 // dst[i] = value where src[i] < level, else src[i].
-NUMERIX_EXPORT void Threshold_LTVal(const float* src, float* dst, float level, float value, unsigned int len);
-NUMERIX_EXPORT void Threshold_LTVal(const double* src, double* dst, double level, double value, unsigned int len);
-NUMERIX_EXPORT void Threshold_LTVal(const std::vector<float>& src, std::vector<float>& dst, float level, float value);
-NUMERIX_EXPORT void Threshold_LTVal(const std::vector<double>& src, std::vector<double>& dst, double level,
-                                    double value);
+NUMERIX_EXPORT void Threshold_LTVal(const float* src, float* dst, float level, float value,
+                                    unsigned int len);
+NUMERIX_EXPORT void Threshold_LTVal(const double* src, double* dst, double level, double value,
+                                    unsigned int len);
+NUMERIX_EXPORT void Threshold_LTVal(const std::vector<float>& src, std::vector<float>& dst,
+                                    float level, float value);
+NUMERIX_EXPORT void Threshold_LTVal(const std::vector<double>& src, std::vector<double>& dst,
+                                    double level, double value);
 
 // dst[i] = valueLT where src[i] < levelLT, valueGT where src[i] > levelGT, else src[i]; levelLT
 // above levelGT throws Math::Ipp::Exception.
-NUMERIX_EXPORT void Threshold_LTValGTVal(const float* src, float* dst, float levelLT, float valueLT, float levelGT,
-                                         float valueGT, unsigned int len);
-NUMERIX_EXPORT void Threshold_LTValGTVal(const double* src, double* dst, double levelLT, double valueLT,
-                                         double levelGT, double valueGT, unsigned int len);
-NUMERIX_EXPORT void Threshold_LTValGTVal(const std::vector<float>& src, std::vector<float>& dst, float levelLT,
-                                         float valueLT, float levelGT, float valueGT);
-NUMERIX_EXPORT void Threshold_LTValGTVal(const std::vector<double>& src, std::vector<double>& dst, double levelLT,
-                                         double valueLT, double levelGT, double valueGT);
+NUMERIX_EXPORT void Threshold_LTValGTVal(const float* src, float* dst, float levelLT, float valueLT,
+                                         float levelGT, float valueGT, unsigned int len);
+NUMERIX_EXPORT void Threshold_LTValGTVal(const double* src, double* dst, double levelLT,
+                                         double valueLT, double levelGT, double valueGT,
+                                         unsigned int len);
+NUMERIX_EXPORT void Threshold_LTValGTVal(const std::vector<float>& src, std::vector<float>& dst,
+                                         float levelLT, float valueLT, float levelGT,
+                                         float valueGT);
+NUMERIX_EXPORT void Threshold_LTValGTVal(const std::vector<double>& src, std::vector<double>& dst,
+                                         double levelLT, double valueLT, double levelGT,
+                                         double valueGT);
 
-} // namespace Quarn::Math
+}  // namespace Quarn::Math

@@ -38,13 +38,16 @@ std::vector<long> mbpollValues(const std::string& out) {
   return values;
 }
 
-std::string mbpoll(const Simulator& sim, const std::string& args, const std::string& writeValues = "") {
-  return run("timeout 20 mbpoll -m rtu -b 115200 -P none -s 1 -0 -1 -o 1 " + args + " '" + sim.devicePath() +
-             "' " + writeValues + " 2>&1");
+std::string mbpoll(const Simulator& sim, const std::string& args,
+                   const std::string& writeValues = "") {
+  return run("timeout 20 mbpoll -m rtu -b 115200 -P none -s 1 -0 -1 -o 1 " + args + " '" +
+             sim.devicePath() + "' " + writeValues + " 2>&1");
 }
 
 // mbpoll shows 16-bit registers unsigned.
-std::vector<long> asLongs(const std::vector<uint16_t>& v) { return {v.begin(), v.end()}; }
+std::vector<long> asLongs(const std::vector<uint16_t>& v) {
+  return {v.begin(), v.end()};
+}
 
 Options twoSensors() {
   Options o;
@@ -56,9 +59,11 @@ Options twoSensors() {
 TEST(KmxsimPeer, MbpollReadsAndWritesRegisters) {
   Simulator sim(twoSensors());
   EXPECT_EQ(mbpollValues(mbpoll(sim, "-a 1 -t 4 -r 0 -c 5")), (std::vector<long>{13, 8, 0, 1, 1}));
-  EXPECT_EQ(mbpollValues(mbpoll(sim, "-a 7 -t 4 -r 512 -c 4")), (std::vector<long>{0, 8138, 7500, 0}));
+  EXPECT_EQ(mbpollValues(mbpoll(sim, "-a 7 -t 4 -r 512 -c 4")),
+            (std::vector<long>{0, 8138, 7500, 0}));
   // A block of Z waveform samples, and the metric overall block read in two parts.
-  const auto wave = mbpollValues(mbpoll(sim, "-a 1 -t 3 -r " + std::to_string(kWaveformStart[2] + 100) + " -c 125"));
+  const auto wave = mbpollValues(
+      mbpoll(sim, "-a 1 -t 3 -r " + std::to_string(kWaveformStart[2] + 100) + " -c 125"));
   EXPECT_EQ(wave, asLongs(*sim.inputRegisters(0, kWaveformStart[2] + 100, 125)));
   const auto overall = mbpollValues(mbpoll(sim, "-a 7 -t 3 -r 0 -c 100"));
   EXPECT_EQ(overall, asLongs(*sim.inputRegisters(1, 0, 100)));
@@ -71,8 +76,8 @@ TEST(KmxsimPeer, MbpollReadsAndWritesRegisters) {
 TEST(KmxsimPeer, PymodbusReadsRegistersAndDecodesIdentification) {
   const std::string dir = KMXSIM_PEER_DIR;
   Simulator sim(twoSensors());
-  const std::string out =
-      run(std::string("timeout 60 /usr/bin/python3 '") + dir + "/pymodbus_client.py' '" + sim.devicePath() + "' 7 2>&1");
+  const std::string out = run(std::string("timeout 60 /usr/bin/python3 '") + dir +
+                              "/pymodbus_client.py' '" + sim.devicePath() + "' 7 2>&1");
   std::map<std::string, std::string> lines;
   std::istringstream in(out);
   std::string line;
