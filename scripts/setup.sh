@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build tools
-  build-essential cmake ninja-build pkg-config git ccache mold
+  build-essential cmake ninja-build pkg-config git ccache mold clang-format
   # coverage-guided fuzzing (libFuzzer comes with clang's runtime)
   clang libclang-rt-14-dev
   # test and benchmark frameworks

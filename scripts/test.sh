@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
+# Every tracked source follows .clang-format: an unformatted change fails here, before the builds.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
+fi
+
 # Object files are shared with other clones of the tree through ccache (paths made relative here).
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
