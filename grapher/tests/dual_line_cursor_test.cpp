@@ -137,6 +137,18 @@ TEST_F(DualLine, SetPosFindsTheIndexOfTheFirstSeries) {
   EXPECT_EQ(cursor->GetIndex1(), 3);
 }
 
+TEST_F(DualLine, SetIndexBeyondTheDataStandsOnTheLastPoint) {
+  cursor->SetIndex1(5);  // no series: nothing to read
+  auto series = boost::make_shared<LineSeries>(*c.chart);
+  for (double x : {0.0, 1.0, 2.0}) series->AddXY(x, x);
+  c.chart->AddSeries(series);
+  cursor->SetIndex1(7);
+  EXPECT_EQ(cursor->GetIndex1(), 7);
+  EXPECT_DOUBLE_EQ(cursor->GetPos1(), 2.0);
+  cursor->SetIndex2(1);
+  EXPECT_DOUBLE_EQ(cursor->GetPos2(), 1.0);
+}
+
 TEST_F(DualLine, DraggingLinesRemembersWhichOneAPlotDragMoves) {
   cursor->SetAction(Cursor::ActionMoveToClick);
   cursor->SetPos(20.0, 60.0);

@@ -94,7 +94,13 @@ void DualLineCursor::SetIndex(int which, int index) {
   if (lineType_ == XLines) {
     Series* first = FirstSeries(*axis);
     if (first == nullptr) return;
-    pos = index < 0 ? 0.0 : first->GetXValues()[static_cast<unsigned>(index)];
+    const ValueList& xs = first->GetXValues();
+    if (index < 0) {
+      pos = 0.0;
+    } else if (xs.GetSize() > 0) {
+      // An index past the data stands on the last point, as a point cursor does.
+      pos = xs[std::min(static_cast<unsigned>(index), xs.GetSize() - 1)];
+    }
   } else if (lineType_ == ZLines) {
     for (Series* s : axis->GetSeries()) {
       const auto* planes = dynamic_cast<const PlaneSeries3d*>(s);
