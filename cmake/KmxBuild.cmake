@@ -137,6 +137,17 @@ function(kmx_add_library name)
   endif()
 endfunction()
 
+# Optimisation of test code (the code under test keeps its configuration's flags): no more than
+# -O2 in a release build; none in the sanitizer builds, where the instrumented tests otherwise take
+# most of the build's time and their checks report the same faults unoptimised.
+function(kmx_test_code_options target)
+  if(KMX_SANITIZE STREQUAL "")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  else()
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # Targets whose sources make more than one unity batch parse GoogleTest (and Qt) once, from a
 # precompiled header, instead of once per batch.
 function(kmx_test_precompiled_headers target qt)
@@ -173,8 +184,7 @@ function(kmx_add_test target)
     set(test_main GTest::gmock_main)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest ${test_main} Threads::Threads)
-  # The code under test keeps the release flags; the tests themselves need no more than -O2.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  kmx_test_code_options(${target})
   kmx_test_precompiled_headers(${target} ${ARG_QT} ${ARG_SOURCES})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
