@@ -43,7 +43,7 @@ bool IsMonotonic(const ValueList& xs, unsigned int n, bool logarithmic) {
   const double last = xs.GetAt(n - 1);
   if (!std::isfinite(first) || !std::isfinite(last)) return false;
   if (logarithmic && std::min(first, last) <= 0.0) return false;
-  if (xs.IsSequence()) return true;
+  if (xs.IsSequence() || xs.IsNonDecreasing()) return true;
   const double* x = xs.GetData();
   if (x == nullptr) return false;
   // No early exit and no branch: one sequential pass at close to memory speed.
@@ -82,14 +82,12 @@ class VerticalPixel {
 // finite (it maps as 0) or an extreme is saturated. near: a value distance beyond which no value
 // shares an extreme's pixel.
 template <class Pixel>
-bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const Pixel& pixel,
-                     double near, int y0, int& lo, int& hi, bool& hiLast) {
-  // The library's vectorised passes over a run that is in the cache: MinMax skips NaN, so the sum
-  // (NaN with any NaN or infinity in it) tells whether every value is finite.
-  const auto [vmin, vmax] = Math::MinMax(y + from, to - from);
-  if (!std::isfinite(vmin) || !std::isfinite(vmax) ||
-      !std::isfinite(Math::Sum(y + from, to - from)))
-    return false;
+bool ExtremesByValue(const ValueList& ys, const double* y, unsigned int from, unsigned int to,
+                     const Pixel& pixel, double near, int y0, int& lo, int& hi, bool& hiLast) {
+  // The list's extremes of the run, from its block extremes on a long run, so that a dense line
+  // reads blocks instead of values: MinMax skips NaN, infinite extremes show themselves.
+  const auto [vmin, vmax] = ys.RangeMinMax(from, to - 1);
+  if (!std::isfinite(vmin) || !std::isfinite(vmax) || ys.RangeHasNaN(from, to - 1)) return false;
   const int pmin = pixel(vmin);
   const int pmax = pixel(vmax);
   hi = std::max(pmin, pmax);
@@ -198,7 +196,7 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n,
     bool hiLast = false;
     // Short runs, stored-less or non-linear values and non-finite ones: every value's pixel.
     const bool byValue = y != nullptr && pixel.IsLinear() && to - from >= 8 &&
-                         ExtremesByValue(y, from, to, yPixel, near, y0, lo, hi, hiLast);
+                         ExtremesByValue(ys, y, from, to, yPixel, near, y0, lo, hi, hiLast);
     if (!byValue) {
       lo = hi = y0;
       hiLast = false;
