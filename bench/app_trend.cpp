@@ -1,6 +1,8 @@
 // The trend view's cost per overall sample with 10,000, 100,000 and 900,000 samples per channel
 // in its window (a 60-minute window at 921,600 baud holds about 900,000), and the cost of one
-// redraw: the series rebuilt after the window moved, and the four charts painted.
+// redraw of the view at 1920 x 1080: the series brought up to the window that moved, and the four
+// charts painted. The view redraws up to 30 times a second, so a redraw must stay well inside one
+// frame whatever the window holds.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/overall_values.h"
 #include "core/sensor_link.h"
@@ -36,6 +39,9 @@ struct Quiet final : UserPrompt {
   }
 };
 
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
 // A view whose 60-minute window is full with n samples per channel.
 struct FullTrend {
   explicit FullTrend(int n) {
@@ -44,7 +50,7 @@ struct FullTrend {
     context = std::make_unique<AppContext>(AppContext{KmxSensorLink(), prompt, {}, {}, {}});
     context->runtime.UnitSystem = 1;
     view = std::make_unique<TrendView>(*context, handle);
-    view->resize(1000, 800);
+    view->resize(kWidth, kHeight);
     view->OnInitialUpdate();
     view->trendSizeEdit()->setText("60");
     view->SetTrendSize(60.0);
@@ -91,18 +97,29 @@ void BM_TrendSample(benchmark::State& state) {
 }
 BENCHMARK(BM_TrendSample)->Arg(10000)->Arg(100000)->Arg(900000)->Unit(benchmark::kMicrosecond);
 
-// One redraw after the window moved: the four series rebuilt and the four charts painted.
+// One redraw after the window moved by a sample: the view's own redraw (SyncSeries) and what it
+// invalidates, the four charts, painted at the sizes the view's layout gives them.
 void BM_TrendRedraw(benchmark::State& state) {
   FullTrend trend(static_cast<int>(state.range(0)));
-  QImage image(1000, 200, QImage::Format_ARGB32_Premultiplied);
+  {
+    QImage whole(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&whole);
+    trend.view->render(&painter);  // the layout settles and the charts take their sizes
+  }
+  std::vector<QImage> images;
+  for (int i = 0; i < TrendView::kCharts; ++i)
+    images.emplace_back(trend.view->chart(i)->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     trend.Push();
     trend.view->SyncSeries();
     for (int i = 0; i < TrendView::kCharts; ++i) {
-      QPainter painter(&image);
+      QPainter painter(&images[static_cast<std::size_t>(i)]);
       trend.view->chart(i)->render(&painter);
     }
   }
+  state.counters["samples_per_channel"] = static_cast<double>(trend.view->buffers().Size());
+  state.counters["chart_width"] = trend.view->chart(0)->width();
+  state.counters["chart_height"] = trend.view->chart(0)->height();
 }
 BENCHMARK(BM_TrendRedraw)->Arg(10000)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
 

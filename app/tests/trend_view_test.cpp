@@ -111,6 +111,31 @@ TEST_F(TrendViewTest, TheWindowRebuildsTheSeriesWhenItDrops) {
   EXPECT_DOUBLE_EQ(view_.series(3)->GetXValues()[7], view_.buffers().Time(7));
 }
 
+// The series keep up with the sliding window however many samples come between two syncs: a
+// few (the oldest points dropped, the new ones appended) or more than the window holds.
+TEST_F(TrendViewTest, TheSeriesMirrorTheWindowWhateverComesBetweenSyncs) {
+  view_.trendSizeEdit()->setText("0.1");  // 6 s
+  view_.OnStart();
+  view_.OnStop();
+  int second = 0;
+  for (const int batch : {1, 3, 5, 1, 12, 2, 7}) {
+    for (int k = 0; k < batch; ++k, ++second) view_.ShowTrendSample(Texts(second * 1.5, second));
+    view_.SyncSeries();
+    const std::size_t n = view_.buffers().Size();
+    for (int i = 0; i < TrendView::kCharts; ++i) {
+      auto* series = view_.series(i);
+      ASSERT_EQ(series->GetSize(), n) << "after " << second << " samples";
+      for (std::size_t k = 0; k < n; ++k) {
+        const auto at = static_cast<unsigned>(k);
+        ASSERT_EQ(series->GetXValues()[at], view_.buffers().Time(k)) << second << " " << k;
+        ASSERT_EQ(series->GetYValues()[at], view_.buffers().Value(i, k)) << second << " " << k;
+      }
+      EXPECT_EQ(series->GetXValues().GetMinValue(), view_.buffers().Time(0));
+      EXPECT_EQ(series->GetXValues().GetMaxValue(), view_.buffers().Time(n - 1));
+    }
+  }
+}
+
 TEST_F(TrendViewTest, UnitSwitchRefillsTheChannelLists) {
   view_.ShowTrendSample(Texts(1, 1));
   view_.channelCombo(0)->setCurrentIndex(5);

@@ -177,6 +177,51 @@ INSTANTIATE_TEST_SUITE_P(
                       l.Remove(1);
                     },
                     2, 1, 3, 1, 3, 1},
+        ExtremeCase{"RemoveFirstDropsTheMinimum",
+                    [](ValueList& l) {
+                      l = Stored({1, 2, 3, 4});
+                      l.GetMinValue();
+                      l.RemoveFirst(2);
+                    },
+                    2, 3, 4, 3, 4, 3},
+        ExtremeCase{"RemoveFirstSequence",
+                    [](ValueList& l) {
+                      Sequence(l, 0, 1, 5);
+                      l.GetMinValue();
+                      l.RemoveFirst(2);
+                    },
+                    3, 2, 4, 2, 4, 2},
+        ExtremeCase{"RemoveFirstMoreThanTheCount",
+                    [](ValueList& l) {
+                      l = Stored({1, 2});
+                      l.RemoveFirst(5);
+                    },
+                    0, 0, 0, 0, 0, kTiny},
+        // Long lists without NaN take their extremes from the block extremes: the smallest
+        // positive member sits in a block whose extremes hold the threshold between them.
+        ExtremeCase{"LongMixedSigns",
+                    [](ValueList& l) {
+                      std::vector<double> v(5000, -1.0);
+                      v[1234] = 5e-8;
+                      v[3000] = 3.0;
+                      v[4999] = 0.25;
+                      l = Stored(v);
+                    },
+                    5000, -1, 3, 1, 3, 0.25},
+        ExtremeCase{"LongAllBelowThreshold",
+                    [](ValueList& l) { l = Stored(std::vector<double>(1000, 0.0)); }, 1000, 0, 0,
+                    0, 0, kNone},
+        // A sliding window: appends, then the front dropped past the point where the removed
+        // members go, then an append of a new minimum.
+        ExtremeCase{"LongSlidingWindow",
+                    [](ValueList& l) {
+                      for (int i = 1; i <= 10000; ++i) l.Add(i);
+                      l.GetMinValue();
+                      l.RemoveFirst(6000);
+                      l.GetMinValue();
+                      l.Add(0.5);
+                    },
+                    4001, 0.5, 10000, 0.5, 10000, 0.5},
         ExtremeCase{"RemoveSequenceHead",
                     [](ValueList& l) {
                       Sequence(l, 0, 1, 3);
@@ -338,6 +383,10 @@ TEST(ValueListMembers, SpanExtremesMatchAPlainPass) {
         if (std::isnan(hi) || data[i] > hi) hi = data[i];
       }
       const auto [l, h] = std::as_const(list).RangeMinMax(first, last);
+      ASSERT_EQ(list.RangeHasNaN(first, last),
+                std::any_of(data.begin() + first, data.begin() + last + 1,
+                            [](double v) { return std::isnan(v); }))
+          << when << " [" << first << ", " << last << "]";
       ASSERT_TRUE(l == lo || (std::isnan(l) && std::isnan(lo)))
           << when << " [" << first << ", " << last << "]";
       ASSERT_TRUE(h == hi || (std::isnan(h) && std::isnan(hi)))
@@ -364,8 +413,60 @@ TEST(ValueListMembers, SpanExtremesMatchAPlainPass) {
   check("after Add");
   list.GetData()[2500] = 99.0;
   check("after a write through the data pointer");
+  list.RemoveFirst(700);
+  check("after RemoveFirst");
+  for (int i = 0; i < 200; ++i) list.Add(i % 7 == 0 ? nan : value(rng));
+  check("after Adds past whole blocks");
+  list.RemoveFirst(2500);  // the removed members go: the blocks move with the values
+  check("after RemoveFirst past the removed members' limit");
+  for (int i = 0; i < 130; ++i) list.Add(value(rng));
+  check("after Adds after that");
   list.SetSize(300);
   check("after SetSize");
+}
+
+// The order check kept across appends and front removals answers as a pass over the members
+// does, NaN breaking the order.
+TEST(ValueListMembers, NonDecreasingFollowsEveryChange) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ValueList list;
+  const auto plain = [&list] {
+    if (list.GetSize() == 0) return false;
+    for (unsigned i = 0; i + 1 < list.GetSize(); ++i) {
+      if (!(list.GetAt(i) <= list.GetAt(i + 1))) return false;
+    }
+    return !std::isnan(list.GetAt(0));
+  };
+  struct Step {
+    const char* name;
+    std::function<void(ValueList&)> change;
+  };
+  const Step steps[] = {
+      {"empty", [](ValueList&) {}},
+      {"one NaN", [&](ValueList& l) { l.Add(nan); }},
+      {"NaN dropped", [](ValueList& l) { l.RemoveFirst(1); }},
+      {"rising",
+       [](ValueList& l) {
+         for (int i = 0; i < 5000; ++i) l.Add(i * 0.5);
+       }},
+      {"equal appended", [](ValueList& l) { l.Add(l.GetLastValue()); }},
+      {"fall appended", [](ValueList& l) { l.Add(1.0); }},
+      {"front dropped, fall kept", [](ValueList& l) { l.RemoveFirst(4500); }},
+      {"fall dropped", [](ValueList& l) { l.RemoveFirst(501); }},
+      {"rising again", [](ValueList& l) { l.Add(2.0); }},
+      {"NaN appended", [&](ValueList& l) { l.Add(nan); }},
+      {"assigned rising",
+       [](ValueList& l) {
+         l.AssignValue(std::vector<double>{1, 2, 3});
+       }},
+      {"write through []", [](ValueList& l) { l[1] = 5.0; }},
+      {"set back", [](ValueList& l) { l.SetAt(1, 2.0); }},
+      {"write through the data pointer", [](ValueList& l) { l.GetData()[2] = 0.0; }},
+  };
+  for (const Step& step : steps) {
+    step.change(list);
+    EXPECT_EQ(list.IsNonDecreasing(), plain()) << step.name;
+  }
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ void TrendView::SetUpTrendCharts() {
   }
   timeAxisHeld_ = true;
   pendingNew_ = 0;
-  pendingDrop_ = false;
+  pendingDrop_ = 0;
 }
 
 void TrendView::ResetTrends() {
@@ -428,7 +428,7 @@ void TrendView::ShowTrendSample(const OverallTexts& texts) {
     value_[i]->setText(QString::fromStdWString(text));
     values[i] = TrendValueOfText(text);
   }
-  if (buffers_.AppendTrendSample(values, OleDateOfStamp(texts.stamp)) > 0) pendingDrop_ = true;
+  pendingDrop_ += buffers_.AppendTrendSample(values, OleDateOfStamp(texts.stamp));
   ++pendingNew_;
   time_->setText(QString::fromStdWString(texts.time));
   ScheduleRedraw();
@@ -447,15 +447,26 @@ void TrendView::ScheduleRedraw() {
 
 void TrendView::SyncSeries() {
   const std::size_t n = buffers_.Size();
-  const bool rebuild = pendingDrop_ || pendingNew_ > n;
   for (std::size_t i = 0; i < series_.size(); ++i) {
     Quarn::Chart::Series* s = series_[i].get();
     if (s == nullptr) continue;
     s->BeginUpdate();
     auto& x = s->GetXValues();
     auto& y = s->GetYValues();
-    if (rebuild || x.GetSize() + pendingNew_ != n) {
-      // The window moved: one copy of the whole window instead of a shift per dropped point.
+    // The series mirror the window as it was at the last sync: they drop its oldest points and
+    // take the new ones, so that a redraw costs what changed, not the whole window.
+    const std::size_t had = x.GetSize();
+    const bool mirrors = y.GetSize() == had && pendingNew_ <= n && pendingDrop_ <= had &&
+                         had - pendingDrop_ + pendingNew_ == n;
+    if (mirrors) {
+      x.RemoveFirst(static_cast<unsigned>(pendingDrop_));
+      y.RemoveFirst(static_cast<unsigned>(pendingDrop_));
+      for (std::size_t k = n - pendingNew_; k < n; ++k) {
+        x.Add(buffers_.Time(k));
+        y.Add(buffers_.Value(static_cast<int>(i), k));
+      }
+    } else {
+      // Out of step (never expected): one copy of the whole window.
       auto copy = [this, n](const boost::circular_buffer<double>& from,
                             Quarn::Chart::ValueList& to) {
         scratch_.assign(from.begin(), from.end());
@@ -463,11 +474,6 @@ void TrendView::SyncSeries() {
       };
       copy(buffers_.Times(), x);
       copy(buffers_.Values(static_cast<int>(i)), y);
-    } else {
-      for (std::size_t k = n - pendingNew_; k < n; ++k) {
-        x.Add(buffers_.Time(k));
-        y.Add(buffers_.Value(static_cast<int>(i), k));
-      }
     }
     s->EndUpdate();
     FitTimeAxis(*charts_[i]);
@@ -475,7 +481,7 @@ void TrendView::SyncSeries() {
   }
   timeAxisHeld_ = n == 0 || buffers_.Time(n - 1) == buffers_.Time(0);
   pendingNew_ = 0;
-  pendingDrop_ = false;
+  pendingDrop_ = 0;
   sinceRedraw_.restart();
 }
 

@@ -97,10 +97,10 @@ class TrendView : public QWidget {
   PostingSink sink_{this};
   MeasurementThread thread_;
   TrendBuffers buffers_;
-  // What the series still lack: points appended since the last sync, and whether the window
-  // dropped points (then the series are rebuilt once instead of shifted point by point).
+  // What the series still lack: points appended since the last sync, and how many the window
+  // dropped from its front since then.
   std::size_t pendingNew_ = 0;
-  bool pendingDrop_ = false;
+  std::size_t pendingDrop_ = 0;
   QElapsedTimer sinceRedraw_;
   QTimer* redrawTimer_;
   std::vector<double> scratch_;

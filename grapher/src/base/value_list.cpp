@@ -12,15 +12,36 @@
 
 namespace Quarn::Chart {
 
-void ValueList::SetSize(unsigned int n) {
+namespace {
+
+constexpr unsigned int kBlock = 64;
+// Removed front members are kept until they are this many and outnumber the members.
+constexpr unsigned int kMinDeadFront = 4096;
+
+}  // namespace
+
+// Whole-list changes start from a list without removed front members.
+void ValueList::Compact() {
+  if (head_ == 0) return;
+  values_.erase(values_.begin(), values_.begin() + head_);
+  head_ = 0;
   blocksStale_ = true;
+  nonDecreasing_ = -1;
+}
+
+void ValueList::SetSize(unsigned int n) {
+  Compact();
+  blocksStale_ = true;
+  nonDecreasing_ = -1;
   count_ = n;
   if (!sequence_) values_.resize(n, 0.0);
   recalc_ = true;
 }
 
 void ValueList::SetSequence(bool sequence) {
+  Compact();
   blocksStale_ = true;
+  nonDecreasing_ = -1;
   sequence_ = sequence;
   if (sequence) {
     values_.clear();
@@ -62,7 +83,9 @@ void ValueList::FillSequence(const boost::posix_time::ptime& start,
 
 void ValueList::Clear() {
   blocksStale_ = true;
+  nonDecreasing_ = -1;
   count_ = 0;
+  head_ = 0;
   values_.clear();
   recalc_ = true;
 }
@@ -78,7 +101,7 @@ void ValueList::UpdateSequenceAppend() const {
 }
 
 void ValueList::UpdateWithAppended(double x) const {
-  if (values_.size() == 1) {
+  if (count_ == 1) {
     min_ = max_ = x;
     positiveMin_ = x >= kPositiveThreshold ? x : kPositiveThreshold;
   } else {
@@ -92,16 +115,94 @@ void ValueList::UpdateWithAppended(double x) const {
 }
 
 unsigned int ValueList::Add(double x) {
-  blocksStale_ = true;
   if (sequence_) {
+    blocksStale_ = true;
+    nonDecreasing_ = -1;
     ++count_;
     UpdateSequenceAppend();
     return count_;
   }
+  if (values_.size() == head_) {
+    nonDecreasing_ = std::isnan(x) ? 0 : 1;
+  } else if (nonDecreasing_ == 1 && !(values_.back() <= x)) {
+    nonDecreasing_ = 0;
+  }
   values_.push_back(x);
-  count_ = static_cast<unsigned int>(values_.size());
+  count_ = static_cast<unsigned int>(values_.size()) - head_;
   UpdateWithAppended(x);
+  AppendBlocks();
   return count_;
+}
+
+// The extremes of the block an append completed, so that a growing line keeps its blocks.
+void ValueList::AppendBlocks() const {
+  if (blocksStale_ || values_.size() % kBlock != 0) return;
+  const std::size_t b = values_.size() / kBlock - 1;
+  if (blockMin_.size() != b) {
+    blocksStale_ = true;
+    nonDecreasing_ = -1;
+    return;
+  }
+  const double* block = values_.data() + b * kBlock;
+  const auto [lo, hi] = Math::MinMax(block, kBlock);
+  blockMin_.push_back(lo);
+  blockMax_.push_back(hi);
+  blockNaN_.push_back(std::any_of(block, block + kBlock, [](double v) { return std::isnan(v); }));
+}
+
+void ValueList::BuildBlocks() const {
+  const auto blocks = values_.size() / kBlock;
+  blockMin_.resize(blocks);
+  blockMax_.resize(blocks);
+  blockNaN_.resize(blocks);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const double* block = values_.data() + b * kBlock;
+    const auto [lo, hi] = Math::MinMax(block, kBlock);
+    blockMin_[b] = lo;
+    blockMax_[b] = hi;
+    blockNaN_[b] = std::any_of(block, block + kBlock, [](double v) { return std::isnan(v); });
+  }
+  blocksStale_ = false;
+}
+
+void ValueList::RemoveFirst(unsigned int n) {
+  n = std::min(n, count_);
+  if (n == 0) return;
+  if (nonDecreasing_ == 0) nonDecreasing_ = -1;  // the fall may have been in the front
+  if (sequence_) {
+    blocksStale_ = true;
+    nonDecreasing_ = -1;
+    count_ -= n;
+    start_ += static_cast<double>(n) * delta_;
+    recalc_ = true;
+    return;
+  }
+  if (!recalc_) {
+    for (unsigned int i = head_; i < head_ + n; ++i) {
+      const double removed = values_[i];
+      const double a = std::fabs(removed);
+      if (!(removed > min_ && removed < max_) || a == absMin_ || a == absMax_ ||
+          (removed >= kPositiveThreshold && removed == positiveMin_)) {
+        recalc_ = true;
+        break;
+      }
+    }
+  }
+  head_ += n;
+  count_ -= n;
+  if (head_ >= kMinDeadFront && head_ > count_) {
+    // Moved by whole blocks, so that the block extremes only lose their front.
+    const unsigned int shift = head_ - head_ % kBlock;
+    values_.erase(values_.begin(), values_.begin() + shift);
+    head_ -= shift;
+    if (!blocksStale_) {
+      const auto blocks =
+          static_cast<std::ptrdiff_t>(std::min<std::size_t>(shift / kBlock, blockMin_.size()));
+      blockMin_.erase(blockMin_.begin(), blockMin_.begin() + blocks);
+      blockMax_.erase(blockMax_.begin(), blockMax_.begin() + blocks);
+      blockNaN_.erase(blockNaN_.begin(), blockNaN_.begin() + blocks);
+    }
+  }
 }
 
 unsigned int ValueList::Add(const boost::posix_time::ptime& t) {
@@ -109,7 +210,9 @@ unsigned int ValueList::Add(const boost::posix_time::ptime& t) {
 }
 
 unsigned int ValueList::AddLast(double x) {
+  Compact();
   blocksStale_ = true;
+  nonDecreasing_ = -1;
   if (sequence_) {
     start_ += delta_;
     if (count_ > 0)
@@ -135,7 +238,9 @@ unsigned int ValueList::AddLast(double x) {
 }
 
 void ValueList::AssignValue(const double* values, unsigned int n) {
+  Compact();
   blocksStale_ = true;
+  nonDecreasing_ = -1;
   values_.resize(n);
   if (n > 0) Math::Copy(values, values_.data(), n);
   count_ = n;
@@ -147,7 +252,9 @@ void ValueList::AssignValue(const std::vector<double>& values) {
 }
 
 void ValueList::AssignValue(const std::vector<boost::posix_time::ptime>& values) {
+  Compact();
   blocksStale_ = true;
+  nonDecreasing_ = -1;
   values_.resize(values.size());
   std::transform(values.begin(), values.end(), values_.begin(),
                  [](const boost::posix_time::ptime& t) { return PosixTimeToVariantTime(t); });
@@ -157,7 +264,8 @@ void ValueList::AssignValue(const std::vector<boost::posix_time::ptime>& values)
 
 void ValueList::SetAt(unsigned int index, double value) {
   blocksStale_ = true;
-  values_[index] = value;
+  nonDecreasing_ = -1;
+  values_[head_ + index] = value;
   recalc_ = true;
 }
 
@@ -166,7 +274,9 @@ void ValueList::SetAt(unsigned int index, const boost::posix_time::ptime& value)
 }
 
 void ValueList::Remove(unsigned int index) {
+  Compact();
   blocksStale_ = true;
+  nonDecreasing_ = -1;
   if (count_ == 0) return;
   if (sequence_) {
     if (index != 0) return;
@@ -188,18 +298,17 @@ void ValueList::Remove(unsigned int index) {
 
 double ValueList::GetFirstValue() const {
   if (sequence_) return start_;
-  return values_.empty() ? 0.0 : values_.front();
+  return values_.size() == head_ ? 0.0 : values_[head_];
 }
 
 double ValueList::GetLastValue() const {
   if (sequence_) return count_ == 0 ? start_ : start_ + static_cast<double>(count_ - 1) * delta_;
-  return values_.empty() ? 0.0 : values_.back();
+  return values_.size() == head_ ? 0.0 : values_.back();
 }
 
 const double* ValueList::GetData(int index) const {
-  if (values_.empty() || index < 0 || static_cast<std::size_t>(index) >= values_.size())
-    return nullptr;
-  return values_.data() + index;
+  if (index < 0 || static_cast<std::size_t>(index) >= values_.size() - head_) return nullptr;
+  return values_.data() + head_ + index;
 }
 
 double ValueList::GetMinValue() const {
@@ -230,7 +339,7 @@ double ValueList::GetPositiveMinValue() const {
 bool ValueList::IsMonotonicallyIncrease() const {
   if (sequence_) return delta_ > 0.0;
   if (count_ == 0) return false;
-  return std::adjacent_find(values_.begin(), values_.end(),
+  return std::adjacent_find(values_.begin() + head_, values_.end(),
                             [](double a, double b) { return b < a; }) == values_.end();
 }
 
@@ -262,8 +371,9 @@ void ValueList::RecalcMinMax() const {
     min_ = std::min(start_, last);
     max_ = std::max(start_, last);
     positiveMin_ = SequencePositiveMin(start_, delta_);
-  } else {
-    const auto [lo, hi] = Math::MinMax(values_.data(), count_);
+  } else if (!RecalcByBlocks()) {
+    const double* data = values_.data() + head_;
+    const auto [lo, hi] = Math::MinMax(data, count_);
     min_ = lo;
     max_ = hi;
     // Values below the threshold are lifted to the largest double, then the smallest is taken.
@@ -275,8 +385,7 @@ void ValueList::RecalcMinMax() const {
     double positive = kNoPositiveValue;
     for (unsigned offset = 0; offset < count_; offset += kChunk) {
       const unsigned len = std::min(kChunk, count_ - offset);
-      Math::Threshold_LTVal(values_.data() + offset, scratch, kPositiveThreshold, kNoPositiveValue,
-                            len);
+      Math::Threshold_LTVal(data + offset, scratch, kPositiveThreshold, kNoPositiveValue, len);
       const double chunkMin = Math::Min(scratch, len);
       if (chunkMin < positive) positive = chunkMin;  // a NaN result never wins
     }
@@ -289,8 +398,6 @@ void ValueList::RecalcMinMax() const {
 
 namespace {
 
-constexpr unsigned int kBlock = 64;
-
 // The smaller (larger) of two extremes, NaN standing for none.
 double Lower(double a, double b) {
   return std::isnan(a) || b < a ? b : a;
@@ -302,20 +409,13 @@ double Higher(double a, double b) {
 }  // namespace
 
 std::pair<double, double> ValueList::RangeMinMax(unsigned int first, unsigned int last) const {
+  // Indices into values_ from here on: the block extremes count from its start.
   const double* data = values_.data();
+  first += head_;
+  last += head_;
   const unsigned int n = last - first + 1;
   if (n < 4 * kBlock) return Math::MinMax(data + first, n);
-  if (blocksStale_) {
-    const unsigned int blocks = count_ / kBlock;
-    blockMin_.resize(blocks);
-    blockMax_.resize(blocks);
-    for (unsigned int b = 0; b < blocks; ++b) {
-      const auto [lo, hi] = Math::MinMax(data + static_cast<std::size_t>(b) * kBlock, kBlock);
-      blockMin_[b] = lo;
-      blockMax_[b] = hi;
-    }
-    blocksStale_ = false;
-  }
+  if (blocksStale_) BuildBlocks();
   // Head values, whole blocks, tail values; each part's extremes skip NaN as MinMax does.
   const unsigned int b0 = (first + kBlock - 1) / kBlock;
   const unsigned int b1 =
@@ -339,6 +439,69 @@ std::pair<double, double> ValueList::RangeMinMax(unsigned int first, unsigned in
     hi = Higher(hi, h);
   }
   return {lo, hi};
+}
+
+bool ValueList::RangeHasNaN(unsigned int first, unsigned int last) const {
+  const auto isNaN = [](double v) { return std::isnan(v); };
+  const double* data = values_.data();
+  first += head_;
+  last += head_;
+  if (last - first + 1 < 4 * kBlock) return std::any_of(data + first, data + last + 1, isNaN);
+  if (blocksStale_) BuildBlocks();
+  const unsigned int b0 = (first + kBlock - 1) / kBlock;
+  const unsigned int b1 = (last + 1) / kBlock;
+  return std::any_of(data + first, data + b0 * kBlock, isNaN) ||
+         std::any_of(blockNaN_.begin() + b0, blockNaN_.begin() + b1,
+                     [](unsigned char f) { return f != 0; }) ||
+         std::any_of(data + b1 * kBlock, data + last + 1, isNaN);
+}
+
+// The extremes of a long list of stored values without NaN from its block extremes: the positive
+// minimum reads only the blocks that hold the threshold between their extremes. false, nothing
+// changed, for a short list or one with NaN (whose positive minimum follows the full pass).
+bool ValueList::RecalcByBlocks() const {
+  if (count_ < 4 * kBlock || RangeHasNaN(0, count_ - 1)) return false;
+  const auto [lo, hi] = RangeMinMax(0, count_ - 1);
+  min_ = lo;
+  max_ = hi;
+  double positive = kNoPositiveValue;
+  const auto scan = [&positive](const double* from, const double* to) {
+    for (; from < to; ++from) {
+      if (*from >= kPositiveThreshold && *from < positive) positive = *from;
+    }
+  };
+  const double* data = values_.data();
+  const unsigned int first = head_;
+  const unsigned int end = head_ + count_;
+  const unsigned int b0 = (first + kBlock - 1) / kBlock;
+  const unsigned int b1 = end / kBlock;
+  if (lo >= kPositiveThreshold) {
+    positive = lo;
+  } else if (hi >= kPositiveThreshold) {
+    scan(data + first, data + b0 * kBlock);
+    for (unsigned int b = b0; b < b1; ++b) {
+      if (blockMin_[b] >= kPositiveThreshold) {
+        positive = std::min(positive, blockMin_[b]);
+      } else if (blockMax_[b] >= kPositiveThreshold) {
+        scan(data + b * kBlock, data + (b + 1) * kBlock);
+      }
+    }
+    scan(data + b1 * kBlock, data + end);
+  }
+  positiveMin_ = positive;
+  return true;
+}
+
+bool ValueList::IsNonDecreasing() const {
+  if (count_ == 0) return false;
+  if (sequence_) return delta_ >= 0.0 && std::isfinite(start_) && std::isfinite(delta_);
+  if (nonDecreasing_ < 0) {
+    bool rising = true;
+    const double* x = values_.data() + head_;
+    for (unsigned int i = 0; i + 1 < count_; ++i) rising &= x[i] <= x[i + 1];
+    nonDecreasing_ = rising && !std::isnan(x[0]) ? 1 : 0;
+  }
+  return nonDecreasing_ == 1;
 }
 
 }  // namespace Quarn::Chart

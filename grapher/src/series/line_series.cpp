@@ -43,7 +43,7 @@ bool IsMonotonic(const ValueList& xs, unsigned int n, bool logarithmic) {
   const double last = xs.GetAt(n - 1);
   if (!std::isfinite(first) || !std::isfinite(last)) return false;
   if (logarithmic && std::min(first, last) <= 0.0) return false;
-  if (xs.IsSequence()) return true;
+  if (xs.IsSequence() || xs.IsNonDecreasing()) return true;
   const double* x = xs.GetData();
   if (x == nullptr) return false;
   // No early exit and no branch: one sequential pass at close to memory speed.
@@ -56,10 +56,10 @@ bool IsMonotonic(const ValueList& xs, unsigned int n, bool logarithmic) {
   return rising || falling;
 }
 
-// The vertical mapping of Mapping::ToPixel on a linear axis, inlined for the per-value loop.
-class VerticalPixel {
+// Mapping::ToPixel on a linear axis, inlined for the per-value and per-column loops.
+class LinearPixel {
  public:
-  explicit VerticalPixel(const AxisScale::Mapping& m)
+  explicit LinearPixel(const AxisScale::Mapping& m)
       : m_(m), sign_(m.horizontal ? 1.0 : -1.0), linear_(!m.logarithmic && m.resolution != 0.0) {}
   bool IsLinear() const { return linear_; }
   int operator()(double value) const {
@@ -82,14 +82,12 @@ class VerticalPixel {
 // finite (it maps as 0) or an extreme is saturated. near: a value distance beyond which no value
 // shares an extreme's pixel.
 template <class Pixel>
-bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const Pixel& pixel,
-                     double near, int y0, int& lo, int& hi, bool& hiLast) {
-  // The library's vectorised passes over a run that is in the cache: MinMax skips NaN, so the sum
-  // (NaN with any NaN or infinity in it) tells whether every value is finite.
-  const auto [vmin, vmax] = Math::MinMax(y + from, to - from);
-  if (!std::isfinite(vmin) || !std::isfinite(vmax) ||
-      !std::isfinite(Math::Sum(y + from, to - from)))
-    return false;
+bool ExtremesByValue(const ValueList& ys, const double* y, unsigned int from, unsigned int to,
+                     const Pixel& pixel, double near, int y0, int& lo, int& hi, bool& hiLast) {
+  // The list's extremes of the run, from its block extremes on a long run, so that a dense line
+  // reads blocks instead of values: MinMax skips NaN, infinite extremes show themselves.
+  const auto [vmin, vmax] = ys.RangeMinMax(from, to - 1);
+  if (!std::isfinite(vmin) || !std::isfinite(vmax) || ys.RangeHasNaN(from, to - 1)) return false;
   const int pmin = pixel(vmin);
   const int pmax = pixel(vmax);
   hi = std::max(pmin, pmax);
@@ -126,8 +124,9 @@ bool ExtremesByValue(const double* y, unsigned int from, unsigned int to, const 
 void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n,
                    const AxisScale::Mapping& hm, const AxisScale::Mapping& vm, CPoint offset,
                    int left, int right, std::vector<CPoint>& points) {
+  const LinearPixel columnPixel(hm);
   const auto column = [&](unsigned int i) {
-    return SaturateToPixel(static_cast<double>(hm.ToPixel(xs.GetAt(i))) + offset.x);
+    return SaturateToPixel(static_cast<double>(columnPixel(xs.GetAt(i))) + offset.x);
   };
   // In q = s x column the columns grow with the index.
   const int s = column(n - 1) >= column(0) ? 1 : -1;
@@ -155,13 +154,14 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n,
   const int qBegin = begin < end ? q(begin) : 0;
   const double perIndex =
       end > begin + 1 ? static_cast<double>(q(end - 1) - qBegin) / (end - 1 - begin) : 0.0;
-  const VerticalPixel pixel(vm);
+  const LinearPixel pixel(vm);
   // Values further apart than this never share a pixel row: under 2 pixels of rounding either way.
   const double near = 3.0 * std::fabs(vm.resolution);
   const auto yPixel = [&](double v) {
     return SaturateToPixel(static_cast<double>(pixel(v)) + offset.y);
   };
   const double* y = ys.IsSequence() ? nullptr : ys.GetData();
+  const double* xd = xs.IsSequence() ? nullptr : xs.GetData();
   const auto value = [&](unsigned int i) { return y ? y[i] : ys.GetAt(i); };
   unsigned int from = begin;
   while (from < end) {
@@ -198,7 +198,7 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n,
     bool hiLast = false;
     // Short runs, stored-less or non-linear values and non-finite ones: every value's pixel.
     const bool byValue = y != nullptr && pixel.IsLinear() && to - from >= 8 &&
-                         ExtremesByValue(y, from, to, yPixel, near, y0, lo, hi, hiLast);
+                         ExtremesByValue(ys, y, from, to, yPixel, near, y0, lo, hi, hiLast);
     if (!byValue) {
       lo = hi = y0;
       hiLast = false;
@@ -223,6 +223,19 @@ void ThinMonotonic(const ValueList& xs, const ValueList& ys, unsigned int n,
     } else {
       if (hi > y0) points.emplace_back(x, hi);
       if (lo < y0) points.emplace_back(x, lo);
+    }
+    // On long data the next column's run lies past the cache's reach: the values its search
+    // probes and its run's first and last values are fetched while this column goes out.
+    if (xd != nullptr && y != nullptr && perIndex > 0.0 && to + 128 < end) {
+      const double ahead = std::ceil(static_cast<double>(c + 2 - qBegin) / perIndex) + begin;
+      if (ahead > to + 64.0 && ahead < static_cast<double>(end)) {
+        const auto last = static_cast<unsigned int>(ahead);
+        __builtin_prefetch(xd + last);
+        for (unsigned int k = 0; k < 64; k += 8) {
+          __builtin_prefetch(y + to + k);
+          __builtin_prefetch(y + last - k);
+        }
+      }
     }
     from = to;
   }

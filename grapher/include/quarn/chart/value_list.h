@@ -71,30 +71,36 @@ class GRAPHER_EXPORT ValueList {
   double& operator[](unsigned int index) {
     recalc_ = true;
     blocksStale_ = true;
-    return values_[index];
+    nonDecreasing_ = -1;
+    return values_[head_ + index];
   }
   // Takes one member out (a sequence only its first); nothing on an empty list.
   void Remove(unsigned int index);
+  // Takes the first n members out (all of them when n is larger than the count) in amortised
+  // O(n): a sliding window drops its oldest values without moving the others each time.
+  void RemoveFirst(unsigned int n);
 
   // Reading.
   // 0.0 at or past the count.
   double operator[](unsigned int index) const {
     if (index >= count_) return 0.0;
-    return sequence_ ? start_ + static_cast<double>(index) * delta_ : values_[index];
+    return sequence_ ? start_ + static_cast<double>(index) * delta_ : values_[head_ + index];
   }
   // A sequence computes any index; stored values need an index below the count.
   double GetAt(unsigned int index) const {
-    return sequence_ ? start_ + static_cast<double>(index) * delta_ : values_[index];
+    return sequence_ ? start_ + static_cast<double>(index) * delta_ : values_[head_ + index];
   }
   // 0.0 for an empty list of stored values.
   double GetFirstValue() const;
   double GetLastValue() const;
   // The stored array, or null when it is empty. Valid until the array's size changes; writes
   // through it do not mark the cache (SetSize before the writes does).
-  const double* GetData() const { return values_.empty() ? nullptr : values_.data(); }
+  const double* GetData() const { return Stored(); }
   double* GetData() {
-    blocksStale_ = true;  // the block extremes are not trusted past a writable pointer
-    return values_.empty() ? nullptr : values_.data();
+    // Neither the block extremes nor the order are trusted past a writable pointer.
+    blocksStale_ = true;
+    nonDecreasing_ = -1;
+    return values_.size() == head_ ? nullptr : values_.data() + head_;
   }
   // The stored value at index, or null when the index is outside the stored array.
   const double* GetData(int index) const;
@@ -114,23 +120,40 @@ class GRAPHER_EXPORT ValueList {
   // span reads the cached extremes of its whole blocks of values instead of the values, so that
   // a dense line drawn again (zoomed, panned) does not read all of its data each time.
   std::pair<double, double> RangeMinMax(unsigned int first, unsigned int last) const;
+  // Whether a stored value of [first, last] (as for RangeMinMax) is NaN; a long span reads the
+  // blocks' flags.
+  bool RangeHasNaN(unsigned int first, unsigned int last) const;
+  // Whether no stored value is greater than the next one (NaN anywhere breaks it; false when
+  // empty). Kept across appends and removals from the front, so that a growing or sliding line
+  // does not read all of its values again for it.
+  bool IsNonDecreasing() const;
 
  protected:
   void RecalcMinMax() const;
 
  private:
+  const double* Stored() const {
+    return values_.size() == head_ ? nullptr : values_.data() + head_;
+  }
   void Ensure() const {
     if (recalc_) RecalcMinMax();
   }
   void UpdateWithAppended(double x) const;
   void UpdateSequenceAppend() const;
+  void AppendBlocks() const;
+  void BuildBlocks() const;
+  bool RecalcByBlocks() const;
+  void Compact();
 
   bool sequence_ = false;
   bool dateTime_ = false;
   unsigned int count_ = 0;
   double start_ = 0.0;
   double delta_ = 1.0;
+  // The stored members are values_[head_ ..]: the ones before head_ were removed from the front
+  // and go once they outnumber the members.
   std::vector<double> values_;
+  unsigned int head_ = 0;
   std::wstring unit_;
   mutable bool recalc_ = true;
   mutable double min_ = 0.0;
@@ -138,10 +161,15 @@ class GRAPHER_EXPORT ValueList {
   mutable double absMin_ = 0.0;
   mutable double absMax_ = 0.0;
   mutable double positiveMin_ = kEmptyPositiveMin;
-  // Extremes of each whole block of values, built on the first long span after a change.
+  // Extremes of each whole block of kBlock entries of values_ (counted from values_[0], so that
+  // removing from the front keeps them), built on the first long span after a change and kept up
+  // to date by appends.
   mutable bool blocksStale_ = true;
   mutable std::vector<double> blockMin_;
   mutable std::vector<double> blockMax_;
+  mutable std::vector<unsigned char> blockNaN_;
+  // IsNonDecreasing's answer: -1 unknown, 0 no, 1 yes.
+  mutable signed char nonDecreasing_ = -1;
 };
 
 }  // namespace Quarn::Chart
