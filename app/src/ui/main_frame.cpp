@@ -59,6 +59,12 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent, const std::wstring&
   QMetaObject::invokeMethod(pane_, &CTreeView::OnConnectionConnect, Qt::QueuedConnection);
 }
 
+// QWidget's destructor closes the MDI children after this class's part of the object is gone; the
+// area's activation signals must not reach the title code by then.
+CMainFrame::~CMainFrame() {
+  disconnect(mdi_, nullptr, this, nullptr);
+}
+
 void CMainFrame::CreateMenus() {
   QMenu* connection = menuBar()->addMenu(QStringLiteral("&Connection"));
   connectAction = connection->addAction(QStringLiteral("Connect"));

@@ -24,6 +24,7 @@ class CMainFrame : public QMainWindow {
   // program's own when empty); it is read here, once.
   explicit CMainFrame(AppContext& context, QWidget* parent = nullptr,
                       const std::wstring& programFile = {});
+  ~CMainFrame() override;
 
   CTreeView* SensorPane() const { return pane_; }
   QMdiArea* MdiArea() const { return mdi_; }
