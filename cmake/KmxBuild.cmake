@@ -165,12 +165,15 @@ function(kmx_test_precompiled_headers target qt)
   endif()
 endfunction()
 
-# kmx_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENVIRONMENT ...] [QT])
+# kmx_add_test(<target> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENVIRONMENT ...] [QT]
+#              [NAME_SUFFIX s])
 # A GoogleTest executable whose tests are registered one by one with CTest. LABELS: unit
 # (default), peer (talks to an independent tool), gui (needs a window system), slow.
 # QT: the test main starts an offscreen QApplication with pinned fonts (common/qttest).
+# NAME_SUFFIX: appended to every test's name, for a second run of tests another executable
+# registers too (properties and environment are set by name, so the names must differ).
 function(kmx_add_test target)
-  cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TIMEOUT;NAME_SUFFIX" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -186,8 +189,13 @@ function(kmx_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest ${test_main} Threads::Threads)
   kmx_test_code_options(${target})
   kmx_test_precompiled_headers(${target} ${ARG_QT} ${ARG_SOURCES})
+  set(suffix)
+  if(ARG_NAME_SUFFIX)
+    set(suffix TEST_SUFFIX ${ARG_NAME_SUFFIX})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
+    ${suffix}
     PROPERTIES
       LABELS "${ARG_LABELS}"
       TIMEOUT ${ARG_TIMEOUT})

@@ -86,16 +86,12 @@ class ViewLayout : public ::testing::TestWithParam<QSize> {
   }
 
   void SaveScreenshot(const QString& name) {
-#ifdef KMX_SCREENSHOT_DIR
-    QDir().mkpath(QStringLiteral(KMX_SCREENSHOT_DIR));
+    const QString dir = kmx::apptest::ScreenshotDir();
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
     const QSize s = GetParam();
-    app_.mainFrame()->grab().save(QStringLiteral(KMX_SCREENSHOT_DIR "/%1_%2x%3.png")
-                                      .arg(name)
-                                      .arg(s.width())
-                                      .arg(s.height()));
-#else
-    (void)name;
-#endif
+    app_.mainFrame()->grab().save(
+        dir + QStringLiteral("/%1_%2x%3.png").arg(name).arg(s.width()).arg(s.height()));
   }
 
   // Every visible caption, button, check, radio, edit and combo of the view shows its text whole
