@@ -371,6 +371,14 @@ void ValueList::RecalcMinMax() const {
     min_ = std::min(start_, last);
     max_ = std::max(start_, last);
     positiveMin_ = SequencePositiveMin(start_, delta_);
+  } else if (nonDecreasing_ == 1) {
+    // Values known never to fall (NaN would have broken it), as a time axis of a growing or
+    // sliding window: the ends are the extremes and the positive minimum is found by bisection.
+    const double* data = values_.data() + head_;
+    min_ = data[0];
+    max_ = data[count_ - 1];
+    const double* positive = std::lower_bound(data, data + count_, kPositiveThreshold);
+    positiveMin_ = positive == data + count_ ? kNoPositiveValue : *positive;
   } else if (!RecalcByBlocks()) {
     const double* data = values_.data() + head_;
     const auto [lo, hi] = Math::MinMax(data, count_);

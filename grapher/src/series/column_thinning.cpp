@@ -62,7 +62,7 @@ class Thinner {
         xCovers_(CoversTo(xs_, in.last)),
         yCovers_(CoversTo(ys_, in.last)),
         y_(yCovers_ && !ys_.IsSequence() ? ys_.GetData() : nullptr),
-        near_(3.0 * std::fabs(in.vertical->resolution)),
+        near_(1.25 * std::fabs(in.vertical->resolution)),
         minOnHighRow_(in.vertical->horizontal == in.vertical->inverted) {}
 
   void Run() {
@@ -223,11 +223,15 @@ class Thinner {
     return any;
   }
 
-  // The first index of [from, to) whose value lies on the given row, the value v being on it, or
-  // to: only values near v can be, and the list's blocks skip the others.
-  unsigned int FirstOnRow(unsigned int from, unsigned int to, double v, int row) const {
+  // The first index of [from, to) whose value lies on the given row, or to. The row is an
+  // extreme one and the value v, the run's smallest or largest, lies on it: only values within a
+  // pixel of v, on its inner side, can, and the list's blocks skip the others.
+  unsigned int FirstOnRow(unsigned int from, unsigned int to, double v, bool smallest,
+                          int row) const {
+    const double low = smallest ? v : v - near_;
+    const double high = smallest ? v + near_ : v;
     for (unsigned int i = from; i < to; ++i) {
-      i = ys_.FindFirstIn(i, to - 1, v - near_, v + near_);
+      i = ys_.FindFirstIn(i, to - 1, low, high);
       if (i < to && Row(y_[i]) == row) return i;
     }
     return to;
@@ -259,8 +263,9 @@ class Thinner {
     const bool up = r.lo < r.y;
     const bool down = r.hi > r.y;
     if (!(up && down) && colors_ == nullptr) return Found::Rows;
-    if (up) r.loIndex = FirstOnRow(r.first + 1, to, pmin == r.lo ? vmin : vmax, r.lo);
-    if (down) r.hiIndex = FirstOnRow(r.first + 1, to, pmin == r.hi ? vmin : vmax, r.hi);
+    if (up) r.loIndex = FirstOnRow(r.first + 1, to, pmin == r.lo ? vmin : vmax, pmin == r.lo, r.lo);
+    if (down)
+      r.hiIndex = FirstOnRow(r.first + 1, to, pmin == r.hi ? vmin : vmax, pmin == r.hi, r.hi);
     return r.loIndex < to && r.hiIndex < to ? Found::Rows : Found::Undecided;
   }
 
@@ -312,7 +317,7 @@ class Thinner {
   bool yCovers_;
   // The stored Y values when they cover the input, else null.
   const double* y_;
-  // Values further apart than this never share a pixel row: under 2 pixels of rounding either way.
+  // Values further apart than this never share a pixel row: one pixel and a margin for rounding.
   double near_;
   // Whether the smallest value lies on the bottom row (an upright axis not inverted).
   bool minOnHighRow_;
