@@ -21,9 +21,13 @@ class InlinePixel {
   bool IsLinear() const { return linear_; }
   int operator()(double value) const {
     if (!linear_) return m_.ToPixel(value);
+    return SaturateToPixel(Unrounded(value));
+  }
+  // The pixel before its rounding, on a linear axis.
+  double Unrounded(double value) const {
     if (!std::isfinite(value)) value = 0.0;
     const double d = (value - m_.minimum) / m_.resolution;
-    return SaturateToPixel(m_.inverted ? m_.end - sign_ * d : m_.start + sign_ * d);
+    return m_.inverted ? m_.end - sign_ * d : m_.start + sign_ * d;
   }
 
  private:
@@ -151,43 +155,56 @@ class Thinner {
     unsigned int end = after(begin, n1, qhi);
     if (end < n1) end = after(end, n1, q(end));
 
-    const int qBegin = begin < end ? q(begin) : 0;
-    const double perIndex =
-        end > begin + 1 ? static_cast<double>(q(end - 1) - qBegin) / (end - 1 - begin) : 0.0;
+    // Where the run of column c ends is estimated on the straight line through the window's
+    // ends, unrounded where the axis is linear: for evenly spaced values (a sequence exactly) the
+    // estimate lands on the boundary or next to it, and two probes settle it. Elsewhere a galloping
+    // search from the estimate settles it (a probe or two more, and few cache misses, since the
+    // run is read next anyway).
+    const auto exact = [&](unsigned int i) {
+      return s * (xPixel_.Unrounded(X(i)) + in_.offset.x);
+    };
+    const bool linear = xPixel_.IsLinear() && end > begin + 1;
+    const double qBegin = linear ? exact(begin) : begin < end ? q(begin) : 0;
+    const double qEnd = linear ? exact(end - 1) : end > begin + 1 ? q(end - 1) : 0;
+    const double perIndex = end > begin + 1 ? (qEnd - qBegin) / (end - 1 - begin) : 0.0;
     const double* xd = xCovers_ && !xs_.IsSequence() ? xs_.GetData() : nullptr;
     unsigned int from = begin;
+    int c = from < end ? q(from) : 0;
     while (from < end) {
-      // The run of this column ends where the straight line through the window's ends says, for
-      // evenly spaced values; from there a galloping search settles it (a probe or two then, and
-      // few cache misses, since the run is read next anyway).
-      const int c = q(from);
-      const double guess = std::ceil(static_cast<double>(c + 1 - qBegin) / perIndex) + begin;
+      const double guess = std::ceil((c + 1 - qBegin) / perIndex) + begin;
       unsigned int at =
           perIndex > 0.0 && std::isfinite(guess)
               ? static_cast<unsigned int>(std::clamp(guess, from + 1.0, static_cast<double>(end)))
               : from + 1;
       unsigned int to;
-      if (at < end && q(at) <= c) {
+      const int qAt = at < end ? q(at) : 0;
+      bool settled = false;  // to == at, whose q is qAt
+      if (at < end && qAt <= c) {
         unsigned int step = 1;
         while (at + step < end && q(at + step) <= c) {
           at += step;
           step *= 2;
         }
         to = after(at + 1, std::min(end, at + step), c);
-      } else {
-        // q(at) > c or at == end: the boundary is at or before at.
+      } else if (at - 1 > from && q(at - 1) > c) {
+        // q(at - 1) > c: the boundary is before at - 1.
+        at -= 1;
         unsigned int step = 1;
         while (at - step > from && q(at - step) > c) {
           at -= step;
           step = std::min(step * 2, at - from);
         }
         to = after(std::max(from + 1, at - step), at, c);
+      } else {
+        to = at;  // q(at - 1) <= c < q(at), or at == end
+        settled = true;
       }
+      const int next = to >= end ? 0 : settled ? qAt : q(to);
       AddColumn(s * c, from, to);
       // On long data the next column's run lies past the cache's reach: the values its search
       // probes and its run's first and last values are fetched while this column goes out.
       if (xd != nullptr && y_ != nullptr && perIndex > 0.0 && to + 128 < end) {
-        const double ahead = std::ceil(static_cast<double>(c + 2 - qBegin) / perIndex) + begin;
+        const double ahead = std::ceil((c + 2 - qBegin) / perIndex) + begin;
         if (ahead > to + 64.0 && ahead < static_cast<double>(end)) {
           const auto last = static_cast<unsigned int>(ahead);
           __builtin_prefetch(xd + last);
@@ -198,6 +215,7 @@ class Thinner {
         }
       }
       from = to;
+      c = next;
     }
   }
 
@@ -251,15 +269,16 @@ class Thinner {
     if (std::max(std::abs(pmin), std::abs(pmax)) >= kPixelLimit) return Found::Undecided;
     r.lo = std::min(pmin, pmax);
     r.hi = std::max(pmin, pmax);
+    // An envelope needs no more than its extents.
+    if (in_.shape != ColumnShape::Trace) return Found::Rows;
     r.first = std::isnan(y_[from])
                   ? ys_.FindFirstIn(from, to - 1, -std::numeric_limits<double>::infinity(),
                                     std::numeric_limits<double>::infinity())
                   : from;
     r.y = Row(y_[r.first]);
     r.loIndex = r.hiIndex = r.first;
-    // Where the extremes first lie only matters to a trace: for their order when both moved
-    // away from the first value, and for their colours.
-    if (in_.shape != ColumnShape::Trace) return Found::Rows;
+    // Where the extremes first lie matters for their order when both moved away from the first
+    // value, and for their colours.
     const bool up = r.lo < r.y;
     const bool down = r.hi > r.y;
     if (!(up && down) && colors_ == nullptr) return Found::Rows;
@@ -277,9 +296,13 @@ class Thinner {
   // The column x of values [from, to).
   void AddColumn(int x, unsigned int from, unsigned int to) {
     ColumnRows r;
-    // Short runs, values without a stored array and other than linear rows: every value's row.
+    // Values without a stored array, other than linear rows and a trace's short runs (where
+    // the extremes' first values are looked for): every value's row. An envelope maps only its
+    // run's two extremes, whatever its length.
     Found found = Found::Undecided;
-    if (y_ != nullptr && yPixel_.IsLinear() && to - from >= 8) found = RowsByBlocks(from, to, r);
+    if (y_ != nullptr && yPixel_.IsLinear() &&
+        (to - from >= 8 || in_.shape == ColumnShape::Envelope))
+      found = RowsByBlocks(from, to, r);
     if (found == Found::Undecided) found = RowsByValue(from, to, r) ? Found::Rows : Found::None;
     if (found == Found::None) return;
     if (in_.shape == ColumnShape::Envelope) {
