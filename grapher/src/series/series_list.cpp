@@ -61,6 +61,16 @@ void CustomSeriesList::OnDraw(Canvas& canvas) {
   for (auto it = series.rbegin(); it != series.rend(); ++it) (*it)->OnDraw(canvas);
 }
 
+namespace {
+// Takes the series off every axis of the set and clears its three axis bindings.
+void DetachFromAxes(Axes& axes, Series& series) {
+  axes.Remove(series);
+  series.SetAxialAxis({});
+  series.SetVerticalAxis({});
+  series.SetHorizontalAxis({});
+}
+}  // namespace
+
 SeriesList::~SeriesList() = default;
 
 void SeriesList::InternalAdd(const boost::shared_ptr<Series>& series) {
@@ -77,12 +87,12 @@ void SeriesList::InternalRemove(const boost::shared_ptr<Series>& series) {
 }
 
 void SeriesList::Remove(const boost::shared_ptr<Series>& series) {
-  if (series) axes_->Remove(series);
+  if (series) DetachFromAxes(*axes_, *series);
   CustomSeriesList::Remove(series);
 }
 
 SeriesList::iterator SeriesList::Remove(const_iterator position) {
-  axes_->Remove(*position);
+  DetachFromAxes(*axes_, **position);
   return CustomSeriesList::Remove(position);
 }
 
