@@ -686,7 +686,7 @@ TEST_F(AxisTest, ApplyGivesSurfacesTheColourMap) {
   chart.AddSeries(surface);
   ColorAxis bar(chart, false, true);
   bar.GetColorMap().SetType(ColorMap::Type::Hot);
-  bar.Apply(chart.GetSeriesList());
+  chart.GetSeriesList().ApplyColorMap(bar.GetColorMap());
   EXPECT_EQ(surface->GetColorMap().GetColors(), bar.GetColorMap().GetColors());
 }
 

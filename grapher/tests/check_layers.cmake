@@ -9,8 +9,6 @@ set(LAYERS base canvas layout axes series tools cursors chart)
 set(OPEN_TO_ALL chart_ctrl.h)
 # Includes that still run upwards, as "<file> -> <header>"; the list may only shrink.
 set(KNOWN
-  "src/axes/color_axis.cpp -> series_list.h"
-  "src/axes/color_axis.cpp -> surface_series.h"
   "src/cursors/cursor_marker.cpp -> diagram.h"
   "src/cursors/cursor_moves.cpp -> diagram.h"
   "src/cursors/line_cursor.cpp -> diagram.h")

@@ -6,6 +6,7 @@
 #include "quarn/chart/axes.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/series.h"
+#include "quarn/chart/surface_series.h"
 #include "quarn/chart/theme.h"
 
 namespace Quarn::Chart {
@@ -18,6 +19,12 @@ CustomSeriesList::~CustomSeriesList() {
 bool CustomSeriesList::Contains(const Series* series) const {
   return std::any_of(list_.begin(), list_.end(),
                      [series](const auto& s) { return s.get() == series; });
+}
+
+void CustomSeriesList::ApplyColorMap(const ColorMap& map) {
+  for (const auto& series : list_) {
+    if (auto* surface = dynamic_cast<SurfaceSeries*>(series.get())) surface->SetColorMap(map);
+  }
 }
 
 void CustomSeriesList::Add(const boost::shared_ptr<Series>& series) {
