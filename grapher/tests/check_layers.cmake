@@ -7,11 +7,8 @@
 cmake_minimum_required(VERSION 3.25)
 set(LAYERS base canvas layout axes series tools cursors chart)
 set(OPEN_TO_ALL chart_ctrl.h)
-# Includes that still run upwards, as "<file> -> <header>"; the list may only shrink.
-set(KNOWN
-  "src/cursors/cursor_marker.cpp -> diagram.h"
-  "src/cursors/cursor_moves.cpp -> diagram.h"
-  "src/cursors/line_cursor.cpp -> diagram.h")
+# Includes that still run upwards, as "<file> -> <header>"; none are left, and none may come back.
+set(KNOWN)
 
 if(NOT GRAPHER_DIR)
   message(FATAL_ERROR "GRAPHER_DIR is not set")
