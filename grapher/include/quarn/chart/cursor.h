@@ -67,6 +67,9 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
   // True when the cursor set the mouse cursor shape.
   virtual bool OnSetCursor(CPoint point, HitFlags flags);
+  // The plane the cursor's depth stands on in a 3D view: the tracker's position index, unless the
+  // kind keeps a depth index of its own.
+  virtual int GetDepthIndex() const { return tracker_.GetPosIndex(); }
 
   Action GetAction() const { return action_; }
   void SetAction(Action action) { action_ = action; }
