@@ -319,7 +319,11 @@ class RasterCanvas final : public CanvasImpl {
                const ChartBrush* brush) override {
     if (image_.isNull()) return;
     const QPolygon polygon = ToPolygon(points, count);
-    if (brush && brush->IsVisible()) {
+    // A polygon of no area (the side walls of a flat chart) holds no pixel centre: only its
+    // outline can show.
+    const QRect extent = polygon.boundingRect();
+    const bool flat = extent.width() <= 1 || extent.height() <= 1;
+    if (brush && brush->IsVisible() && !flat) {
       if (!brush->IsTransparent()) {
         const QRect box = polygon.boundingRect();
         if (IsAxisAlignedRectangle(points, count)) {
