@@ -120,8 +120,7 @@ struct OurChart {
     canvas.Init(rect);
   }
   void Frame(View v, const Waveforms& w) {
-    for (int a = 0; a < 3; ++a)
-      series[a]->AssignYValues(w.y[a]);
+    for (int a = 0; a < 3; ++a) series[a]->AssignYValues(w.y[a]);
     chart->GetBottomAxis().SetMinMax(v.lo, v.hi);
     chart->OnDraw(canvas, rect, ChartCtrl::DrawAll);
   }

@@ -784,7 +784,8 @@ class RasterCanvas final : public CanvasImpl {
   const std::vector<QPoint>& DashedShape(const CPoint* points, int count, const QPen& pen,
                                          int reach) {
     std::vector<int> key{static_cast<int>(pen.capStyle()), static_cast<int>(pen.joinStyle()),
-                         static_cast<int>(pen.widthF() * 64), static_cast<int>(pen.dashOffset() * 64)};
+                         static_cast<int>(pen.widthF() * 64),
+                         static_cast<int>(pen.dashOffset() * 64)};
     for (qreal d : pen.dashPattern()) key.push_back(static_cast<int>(d * 64));
     key.push_back(count);
     for (int i = 0; i < count; ++i) {
@@ -822,8 +823,7 @@ class RasterCanvas final : public CanvasImpl {
     for (int y = 0; y < scratch.height(); ++y) {
       const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
       for (int x = 0; x < scratch.width(); ++x) {
-        if (row[x] != white)
-          offsets.emplace_back(x - dx - points[0].x, y - dy - points[0].y);
+        if (row[x] != white) offsets.emplace_back(x - dx - points[0].x, y - dy - points[0].y);
       }
     }
     return dashedShapes_.emplace(std::move(key), std::move(offsets)).first->second;

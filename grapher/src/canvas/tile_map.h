@@ -102,8 +102,8 @@ class TileMap {
     // The columns of tiles the fill covers from side to side (a tile cut by the surface's right
     // edge counts as whole when the fill reaches that edge), worked out once, not tile by tile.
     const int wholeLeft = (area.left() + kSize - 1) / kSize;
-    const int wholeRight = area.right() == width_ - 1 ? (width_ - 1) / kSize
-                                                      : (area.right() + 1) / kSize - 1;
+    const int wholeRight =
+        area.right() == width_ - 1 ? (width_ - 1) / kSize : (area.right() + 1) / kSize - 1;
     ForRange(area, [&](int row, int c0, int c1) {
       const int rowTop = row * kSize;
       const int rowBottom = std::min(rowTop + kSize, height_) - 1;
