@@ -2,8 +2,11 @@
 // the three axes as the program shows them) while it is panned, beside QCustomPlot drawing the
 // same data panned the same way: the widget a user would pick for fast plots. Each step moves
 // both axes by a few pixels as one mouse move of a pan does, then redraws everything.
-// Counters: redraws_per_s (ours), peer_redraws_per_s (QCustomPlot), x_peer = peer time over ours
-// in the same run. Compare the cpu time: on a shared machine the wall time includes waits.
+// Our lines are aliased, so the peer draws with antialiasing off too (equal work): counters
+// redraws_per_s (ours), peer_redraws_per_s (QCustomPlot), x_peer = peer time over ours in the same
+// run. Beside it QCustomPlot at its antialiased default (peer_aa_redraws_per_s, x_peer_aa), which
+// is more work than ours and shown only for reference. Compare the cpu time: on a shared machine
+// the wall time includes waits.
 
 #include <quarn/chart/axis_pan_tool.h>
 #include <quarn/chart/canvas.h>
@@ -80,8 +83,9 @@ struct OurChart {
 };
 
 struct PeerChart {
-  PeerChart() {
+  explicit PeerChart(bool antialiased) {
     plot.resize(kWidth, kHeight);
+    if (!antialiased) plot.setNotAntialiasedElements(QCP::aeAll);
     QVector<double> x(kPoints);
     for (unsigned i = 0; i < kPoints; ++i) x[i] = i * kDeltaT;
     for (int axis = 0; axis < 3; ++axis) {
@@ -107,9 +111,11 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 
 void PanRedraw(benchmark::State& state) {
   OurChart ours;
-  PeerChart peer;
+  PeerChart peer(false);
+  PeerChart peerAa(true);
   double ourTime = 0.0;
   double peerTime = 0.0;
+  double peerAaTime = 0.0;
   int step = 0;
   for (auto _ : state) {
     // Back and forth, so the view stays over the data.
@@ -122,12 +128,17 @@ void PanRedraw(benchmark::State& state) {
     t0 = std::chrono::steady_clock::now();
     peer.Step(dx, dy);
     peerTime += Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    peerAa.Step(dx, dy);
+    peerAaTime += Seconds(t0);
     ourTime += ourStep;
     state.SetIterationTime(ourStep);
   }
   state.counters["redraws_per_s"] = ourTime > 0 ? step / ourTime : 0.0;
   state.counters["peer_redraws_per_s"] = peerTime > 0 ? step / peerTime : 0.0;
   state.counters["x_peer"] = ourTime > 0 ? peerTime / ourTime : 0.0;
+  state.counters["peer_aa_redraws_per_s"] = peerAaTime > 0 ? step / peerAaTime : 0.0;
+  state.counters["x_peer_aa"] = ourTime > 0 ? peerAaTime / ourTime : 0.0;
 }
 BENCHMARK(PanRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 

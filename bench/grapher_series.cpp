@@ -6,8 +6,10 @@
 // 1000 x 400 and 1920 x 1080, full view and a 10 % zoom, by our chart (three fast lines, whole
 // frame with axes), QCustomPlot 2.1 (adaptive sampling on) and Qt Charts 6 (QLineSeries), in one
 // loop. Counters: the median frame of each in milliseconds, and ours over each peer (x_qcp,
-// x_qtcharts). All three draw aliased lines. Every frame nudges the X range by a negligible amount
-// so that no peer can repaint a mapping it kept from the previous frame.
+// x_qtcharts). All three draw aliased lines with the same pens. Each frame brings new values, as a
+// live view does (two pre-generated sets of waveforms take turns, so every cached extreme must be
+// rebuilt), and handing them to the chart is part of each chart's frame; the frame also nudges
+// the X range by a negligible amount so that no peer can repaint a mapping it kept.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -51,24 +53,37 @@ struct Waveforms {
   double Span() const { return (n - 1) * kDt; }
 };
 
-const Waveforms& Data(unsigned int n) {
-  static std::map<unsigned int, Waveforms> cache;
-  Waveforms& w = cache[n];
+// Two sets of each length: the second is the first a little later (other phases, other noise), so
+// that alternating them changes every value and every block's extremes.
+const Waveforms& Data(unsigned int n, int set) {
+  static std::map<std::pair<unsigned int, int>, Waveforms> cache;
+  Waveforms& w = cache[{n, set}];
   if (w.n == n) return w;
   w.n = n;
-  std::mt19937 rng(n);
+  std::mt19937 rng(n + 7919u * static_cast<unsigned>(set));
   std::normal_distribution<double> noise(0.0, 0.05);
+  const double phase = 0.37 * set;
   for (int a = 0; a < 3; ++a) {
     w.y[a].resize(n);
     for (unsigned int i = 0; i < n; ++i) {
       const double t = i * kDt;
-      w.y[a][i] = (1.0 - 0.3 * a) * std::sin(2 * M_PI * (25 + 10 * a) * t) +
-                  0.3 * std::sin(2 * M_PI * 900 * t) + noise(rng);
+      w.y[a][i] = (1.0 - 0.3 * a) * std::sin(2 * M_PI * (25 + 10 * a) * t + phase) +
+                  0.3 * std::sin(2 * M_PI * 900 * t + 3 * phase) + noise(rng);
     }
-    for (unsigned int i = 1000 + 300 * a; i < n; i += 4099) w.y[a][i] = 2.5;  // one-sample impacts
+    // One-sample impacts, moved between the sets.
+    for (unsigned int i = 1000 + 300 * a + 61 * set; i < n; i += 4099) w.y[a][i] = 2.5;
   }
   return w;
 }
+
+// The same two sets in the forms the peers take them in, built once outside the timed frames.
+struct QcpData {
+  QVector<double> keys;
+  QVector<double> y[2][3];
+};
+struct QtChartsData {
+  QList<QPointF> points[2][3];
+};
 
 struct View {
   double lo;
@@ -85,6 +100,7 @@ View ViewOf(const Waveforms& w, bool zoom, int frame) {
 struct OurChart {
   QWidget window;
   ChartCtrl* chart;
+  boost::shared_ptr<FastLineSeries> series[3];
   Canvas canvas;
   CRect rect;
   OurChart(int width, int height, const Waveforms& w) : rect(0, 0, width, height) {
@@ -98,11 +114,13 @@ struct OurChart {
       s->SetSize(w.n);
       s->AssignYValues(w.y[a]);
       chart->AddSeries(s);
+      series[a] = s;
     }
     chart->GetLeftAxis().SetMinMax(-3, 3);
     canvas.Init(rect);
   }
-  void Frame(View v) {
+  void Frame(View v, const Waveforms& w) {
+    for (int a = 0; a < 3; ++a) series[a]->AssignYValues(w.y[a]);
     chart->GetBottomAxis().SetMinMax(v.lo, v.hi);
     chart->OnDraw(canvas, rect, ChartCtrl::DrawAll);
   }
@@ -111,26 +129,27 @@ struct OurChart {
 struct QcpChart {
   QCustomPlot plot;
   QImage image;
+  const QcpData& data;
   int width;
   int height;
-  QcpChart(int w, int h, const Waveforms& data)
-      : image(w, h, QImage::Format_RGB32), width(w), height(h) {
+  QcpChart(int w, int h, const QcpData& d)
+      : image(w, h, QImage::Format_RGB32), data(d), width(w), height(h) {
     plot.resize(w, h);
     plot.setNotAntialiasedElements(QCP::aeAll);
-    QVector<double> keys(static_cast<int>(data.n));
-    for (unsigned int i = 0; i < data.n; ++i) keys[static_cast<int>(i)] = i * kDt;
     for (int a = 0; a < 3; ++a) {
       QCPGraph* g = plot.addGraph();
       const COLORREF c = kAxisColors[a];
       g->setPen(QPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)));
       g->setAdaptiveSampling(true);
-      g->setData(keys, QVector<double>(data.y[a].begin(), data.y[a].end()), true);
+      g->setData(data.keys, data.y[0][a], true);
     }
     plot.yAxis->setRange(-3, 3);
   }
-  void Frame(View v) {
+  // No fill of the image first: toPainter paints the plot's background over all of it, as our
+  // chart paints its panel.
+  void Frame(View v, int set) {
+    for (int a = 0; a < 3; ++a) plot.graph(a)->setData(data.keys, data.y[set][a], true);
     plot.xAxis->setRange(v.lo, v.hi);
-    image.fill(Qt::white);
     QCPPainter painter(&image);
     plot.toPainter(&painter, width, height);
   }
@@ -140,9 +159,11 @@ struct QtChartsChart {
   QChartView view;
   QChart* chart;
   QValueAxis* x;
+  QLineSeries* series[3];
   QImage image;
-  QtChartsChart(int w, int h, const Waveforms& data)
-      : chart(new QChart), x(new QValueAxis), image(w, h, QImage::Format_RGB32) {
+  const QtChartsData& data;
+  QtChartsChart(int w, int h, const QtChartsData& d)
+      : chart(new QChart), x(new QValueAxis), image(w, h, QImage::Format_RGB32), data(d) {
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* y = new QValueAxis;
@@ -151,21 +172,20 @@ struct QtChartsChart {
     chart->addAxis(y, Qt::AlignLeft);
     for (int a = 0; a < 3; ++a) {
       auto* s = new QLineSeries;
-      QList<QPointF> points;
-      points.reserve(static_cast<qsizetype>(data.n));
-      for (unsigned int i = 0; i < data.n; ++i) points.append(QPointF(i * kDt, data.y[a][i]));
-      s->replace(points);
+      s->replace(data.points[0][a]);
       const COLORREF c = kAxisColors[a];
       s->setPen(QPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)));
       chart->addSeries(s);
       s->attachAxis(x);
       s->attachAxis(y);
+      series[a] = s;
     }
     view.setChart(chart);
     view.setRenderHint(QPainter::Antialiasing, false);
     view.resize(w, h);
   }
-  void Frame(View v) {
+  void Frame(View v, int set) {
+    for (int a = 0; a < 3; ++a) series[a]->replace(data.points[set][a]);
     x->setRange(v.lo, v.hi);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -184,10 +204,23 @@ void BM_ThreeLines(benchmark::State& state) {
   const int width = static_cast<int>(state.range(1));
   const int height = static_cast<int>(state.range(2));
   const bool zoom = state.range(3) != 0;
-  const Waveforms& data = Data(n);
-  OurChart ours(width, height, data);
-  QcpChart qcp(width, height, data);
-  QtChartsChart qtc(width, height, data);
+  const Waveforms* sets[2] = {&Data(n, 0), &Data(n, 1)};
+  QcpData qcpData;
+  QtChartsData qtcData;
+  qcpData.keys.resize(static_cast<int>(n));
+  for (unsigned int i = 0; i < n; ++i) qcpData.keys[static_cast<int>(i)] = i * kDt;
+  for (int set = 0; set < 2; ++set) {
+    for (int a = 0; a < 3; ++a) {
+      const std::vector<double>& y = sets[set]->y[a];
+      qcpData.y[set][a] = QVector<double>(y.begin(), y.end());
+      QList<QPointF>& points = qtcData.points[set][a];
+      points.reserve(static_cast<qsizetype>(n));
+      for (unsigned int i = 0; i < n; ++i) points.append(QPointF(i * kDt, y[i]));
+    }
+  }
+  OurChart ours(width, height, *sets[0]);
+  QcpChart qcp(width, height, qcpData);
+  QtChartsChart qtc(width, height, qtcData);
   std::vector<double> tOurs;
   std::vector<double> tQcp;
   std::vector<double> tQtc;
@@ -195,13 +228,14 @@ void BM_ThreeLines(benchmark::State& state) {
   const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   int frame = 0;
   for (auto _ : state) {
-    const View v = ViewOf(data, zoom, ++frame);
+    const View v = ViewOf(*sets[0], zoom, ++frame);
+    const int set = frame % 2;
     const auto t0 = Clock::now();
-    ours.Frame(v);
+    ours.Frame(v, *sets[set]);
     const auto t1 = Clock::now();
-    qcp.Frame(v);
+    qcp.Frame(v, set);
     const auto t2 = Clock::now();
-    qtc.Frame(v);
+    qtc.Frame(v, set);
     const auto t3 = Clock::now();
     tOurs.push_back(seconds(t1 - t0));
     tQcp.push_back(seconds(t2 - t1));

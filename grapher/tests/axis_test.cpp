@@ -9,6 +9,7 @@
 #include <quarn/chart/color_axis.h>
 #include <quarn/chart/depth_axis.h>
 #include <quarn/chart/left_axis.h>
+#include <quarn/chart/line2d_series.h>
 #include <quarn/chart/series3d.h>
 #include <quarn/chart/surface_series.h>
 
@@ -685,7 +686,7 @@ TEST_F(AxisTest, ApplyGivesSurfacesTheColourMap) {
   chart.AddSeries(surface);
   ColorAxis bar(chart, false, true);
   bar.GetColorMap().SetType(ColorMap::Type::Hot);
-  bar.Apply(chart.GetSeriesList());
+  chart.GetSeriesList().ApplyColorMap(bar.GetColorMap());
   EXPECT_EQ(surface->GetColorMap().GetColors(), bar.GetColorMap().GetColors());
 }
 
@@ -780,6 +781,62 @@ TEST_F(AxisTest, SeriesWithoutValuesInTheWindowLeaveTheRangeAlone) {
   EXPECT_TRUE(std::isfinite(left.GetMinimum()));
   EXPECT_LT(std::fabs(left.GetMaximum()), 1e6);
   EXPECT_LE(left.GetMinimum(), left.GetMaximum());
+}
+
+// Which series a left axis windowed by the bottom axis reads, and through which lists: a series
+// over the bottom axis its current X against Y in a flat view, a plane series each plane in a 3D
+// view, a curve in the XY plane never.
+TEST_F(AxisTest, WindowedRangeReadsTheSeriesOverTheBottomAxis) {
+  const LeftAxis& left = chart.GetLeftAxis();
+  auto flat = boost::shared_ptr<DataSeries>(new DataSeries(chart, {0, 1, 2, 3}, {5, 9, 6, 8}));
+  auto curve = boost::shared_ptr<Line2dSeries>(new Line2dSeries(chart));
+  for (double v : {0.0, 1.0, 2.0}) curve->AddXY(v, v * 10.0);
+  auto planes = boost::shared_ptr<Planes>(new Planes(chart));
+  planes->AddPlane(0.0, L"near");
+  planes->AddPlane(1.0, L"far");
+  planes->GetPlane(0)->AddXY(1.0, -4.0);
+  planes->GetPlane(0)->AddXY(2.0, 3.0);
+  planes->GetPlane(1)->AddXY(0.0, 40.0);
+  planes->GetPlane(1)->AddXY(3.0, 70.0);
+  auto hidden = boost::shared_ptr<Planes>(new Planes(chart));
+  hidden->AddPlane(0.0, L"only");
+  hidden->GetPlane(0)->AddXY(1.0, 1.0);
+  hidden->SetVisible(false);
+
+  const double a = 0.5;
+  const double b = 2.5;
+  auto measure = [&](const std::vector<const CustomSeries*>& curves, double& lo, double& hi) {
+    for (const CustomSeries* c : curves)
+      left.FindYRangeByXRange(c->GetXValues(), c->GetYValues(), a, b, lo, hi);
+  };
+  struct Case {
+    const char* name;
+    ScaledSeries* series;
+    bool view3D;
+    std::vector<const CustomSeries*> expected;  // empty: takes no part
+  };
+  const Case cases[] = {
+      {"flat series, flat view", flat.get(), false, {flat.get()}},
+      {"flat series, 3D view", flat.get(), true, {}},
+      {"curve in the XY plane", curve.get(), false, {}},
+      {"curve in the XY plane, 3D view", curve.get(), true, {}},
+      {"plane series, 3D view",
+       planes.get(),
+       true,
+       {planes->GetPlane(0).get(), planes->GetPlane(1).get()}},
+      {"hidden plane series, 3D view", hidden.get(), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double lo = DBL_MAX;
+    double hi = -DBL_MAX;
+    EXPECT_EQ(c.series->WidenWindowedRange(left, c.view3D, a, b, lo, hi), !c.expected.empty());
+    double wantLo = DBL_MAX;
+    double wantHi = -DBL_MAX;
+    measure(c.expected, wantLo, wantHi);
+    EXPECT_EQ(lo, wantLo);
+    EXPECT_EQ(hi, wantHi);
+  }
 }
 
 TEST_F(AxisTest, SeparateBands) {

@@ -668,6 +668,47 @@ TEST_F(CanvasPixels, ColumnLineDrawsOtherPensAndLongStepsAsLines) {
   }
 }
 
+// Dashed lines (grid lines) put down the same pixels as the painter does for the same points,
+// wherever they lie: a shape drawn before at another place, a line the clip or the edge cuts, one
+// drawn inside a clip box.
+TEST_F(CanvasPixels, DashedLinesMatchThePainterWhereverTheyLie) {
+  struct Case {
+    std::vector<CPoint> points;
+    bool clipped;
+  };
+  const std::vector<Case> cases = {
+      {{{3, 2}, {3, 2}, {3, 27}}, false},     {{{9, 2}, {9, 2}, {9, 27}}, false},
+      {{{2, 5}, {2, 5}, {37, 5}}, false},     {{{2, 11}, {2, 11}, {37, 11}}, false},
+      {{{5, 25}, {12, 18}, {12, 4}}, false},  {{{14, 25}, {21, 18}, {21, 4}}, false},
+      {{{0, 7}, {0, 7}, {39, 7}}, false},     {{{20, -4}, {20, -4}, {20, 40}}, false},
+      {{{3, 2}, {3, 2}, {3, 27}}, true},      {{{15, 2}, {15, 2}, {15, 27}}, true},
+      {{{17, 10}, {17, 10}, {17, 20}}, true},
+  };
+  for (ChartPen::Style style : {ChartPen::ShortDash, ChartPen::Dash}) {
+    ChartPen dashed(DetachedChart(), kRed);
+    dashed.SetStyle(style);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      canvas.Clear(kWhite);
+      if (c.clipped) canvas.OpenClipBox(5, 4, 30, 24);
+      canvas.Polyline(c.points.data(), static_cast<int>(c.points.size()), dashed);
+      if (c.clipped) canvas.CloseClipBox();
+      QImage expected(40, 30, QImage::Format_RGB32);
+      expected.fill(Qt::white);
+      {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (c.clipped) painter.setClipRect(QRect(5, 4, 25, 20));
+        painter.setPen(dashed.CreatePenp());
+        QPolygon polygon;
+        for (const CPoint& p : c.points) polygon << QPoint(p.x, p.y);
+        painter.drawPolyline(polygon);
+      }
+      EXPECT_EQ(*canvas.GetImage(), expected) << "case " << i << " style " << style;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

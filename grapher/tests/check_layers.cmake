@@ -7,20 +7,8 @@
 cmake_minimum_required(VERSION 3.25)
 set(LAYERS base canvas layout axes series tools cursors chart)
 set(OPEN_TO_ALL chart_ctrl.h)
-# Includes that still run upwards, as "<file> -> <header>"; the list may only shrink.
-set(KNOWN
-  "src/axes/axes.cpp -> series.h"
-  "src/axes/axis.cpp -> series.h"
-  "src/axes/axis_draw.cpp -> series3d.h"
-  "src/axes/color_axis.cpp -> series_list.h"
-  "src/axes/color_axis.cpp -> surface_series.h"
-  "src/axes/depth_axis.cpp -> series.h"
-  "src/axes/left_axis.cpp -> line2d_series.h"
-  "src/axes/left_axis.cpp -> series3d.h"
-  "src/axes/plane_marks.h -> series3d.h"
-  "src/cursors/cursor_marker.cpp -> diagram.h"
-  "src/cursors/cursor_moves.cpp -> diagram.h"
-  "src/cursors/line_cursor.cpp -> diagram.h")
+# Includes that still run upwards, as "<file> -> <header>"; none are left, and none may come back.
+set(KNOWN)
 
 if(NOT GRAPHER_DIR)
   message(FATAL_ERROR "GRAPHER_DIR is not set")

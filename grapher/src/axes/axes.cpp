@@ -8,7 +8,6 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/chart_font.h"
-#include "quarn/chart/series.h"
 
 namespace Quarn::Chart {
 
@@ -31,16 +30,12 @@ Axes::~Axes() {
   all_.clear();
 }
 
-void Axes::Remove(const boost::shared_ptr<Series>& series) {
-  if (!series) return;
+void Axes::Remove(ScaledSeries& series) {
   for (Axis* axis :
        {static_cast<Axis*>(top_.get()), bottom_.get(), static_cast<Axis*>(left_.get()),
         right_.get(), static_cast<Axis*>(depth_.get()), static_cast<Axis*>(topDepth_.get())}) {
-    axis->UnregisterSeries(series.get());
+    axis->UnregisterSeries(&series);
   }
-  series->SetAxialAxis({});
-  series->SetVerticalAxis({});
-  series->SetHorizontalAxis({});
 }
 
 void Axes::UnregisterAllSeries() {

@@ -8,7 +8,7 @@
 
 #include "quarn/chart/axes.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series.h"
+#include "quarn/chart/scaled_series.h"
 
 namespace Quarn::Chart {
 
@@ -26,7 +26,7 @@ Axis::Axis(ChartCtrl& chart, Axes* axes, bool horizontal, bool secondary)
       axes_(axes) {}
 
 Axis::~Axis() {
-  series_.clear();
+  UnregisterAllSeries();
   Unlink();
   labels_.clear();
 }
@@ -43,27 +43,29 @@ bool Axis::IsVisibleOnChart() const {
 
 void Axis::ResetContext() {
   increment_ = 0.0;
-  series_.clear();
+  UnregisterAllSeries();
   labels_.clear();
 }
 
-void Axis::RegisterSeries(Series* series) {
-  if (series != nullptr && std::find(series_.begin(), series_.end(), series) == series_.end()) {
-    series_.push_back(series);
+void Axis::RegisterSeries(ScaledSeries* series) {
+  if (series != nullptr && std::find(scaled_.begin(), scaled_.end(), series) == scaled_.end()) {
+    scaled_.push_back(series);
+    series_.push_back(&series->AsSeries());
   }
 }
 
-void Axis::UnregisterSeries(Series* series) {
-  const auto it = std::find(series_.begin(), series_.end(), series);
-  if (it == series_.end()) return;
+void Axis::UnregisterSeries(ScaledSeries* series) {
+  const auto it = std::find(scaled_.begin(), scaled_.end(), series);
+  if (it == scaled_.end()) return;
   busy_ = true;
-  series_.erase(it);
+  series_.erase(series_.begin() + (it - scaled_.begin()));
+  scaled_.erase(it);
   busy_ = false;
 }
 
 unsigned Axis::GetVisibleSeriesCount() const {
-  return static_cast<unsigned>(
-      std::count_if(series_.begin(), series_.end(), [](Series* s) { return s->IsVisible(); }));
+  return static_cast<unsigned>(std::count_if(scaled_.begin(), scaled_.end(),
+                                             [](ScaledSeries* s) { return s->IsVisible(); }));
 }
 
 void Axis::SetAutomaticMinimum(bool automatic) {
@@ -107,12 +109,15 @@ namespace {
 
 // Smallest and largest minimum and maximum of the visible series with points, in the axis'
 // dimension. False when no series qualifies.
-bool SeriesExtent(const std::vector<Series*>& series, bool horizontal, double& lo, double& hi) {
+bool SeriesExtent(const std::vector<ScaledSeries*>& series, bool horizontal, double& lo,
+                  double& hi) {
+  const ScaledSeries::Dimension dimension =
+      horizontal ? ScaledSeries::XValues : ScaledSeries::YValues;
   bool any = false;
-  for (Series* s : series) {
+  for (ScaledSeries* s : series) {
     if (!s->IsVisible() || s->GetSize() == 0) continue;
-    const double a = horizontal ? s->GetMinXValue() : s->GetMinYValue();
-    const double b = horizontal ? s->GetMaxXValue() : s->GetMaxYValue();
+    const double a = s->GetMinValue(dimension);
+    const double b = s->GetMaxValue(dimension);
     lo = any ? std::min(lo, a) : a;
     hi = any ? std::max(hi, b) : b;
     any = true;
@@ -145,9 +150,10 @@ void Axis::CalcRangeFromSeries(int& offMin, int& offMax) {
     if (axes_ == nullptr || this != &axes_->GetLeftAxis()) return;
     if (autoMax_) {
       bool any = false;
-      for (Series* s : series_) {
+      for (ScaledSeries* s : scaled_) {
         if (!s->IsVisible()) continue;
-        maximum_ = any ? std::max(maximum_, s->GetMaxYValue()) : s->GetMaxYValue();
+        const double value = s->GetMaxValue(ScaledSeries::YValues);
+        maximum_ = any ? std::max(maximum_, value) : value;
         any = true;
       }
       offMax = maxOffset_;
@@ -156,9 +162,10 @@ void Axis::CalcRangeFromSeries(int& offMin, int& offMax) {
       minimum_ = 0.0;
     } else if (autoMin_) {
       bool any = false;
-      for (Series* s : series_) {
+      for (ScaledSeries* s : scaled_) {
         if (!s->IsVisible()) continue;
-        minimum_ = any ? std::min(minimum_, s->GetMinYValue()) : s->GetMinYValue();
+        const double value = s->GetMinValue(ScaledSeries::YValues);
+        minimum_ = any ? std::min(minimum_, value) : value;
         any = true;
       }
       offMin = maxOffset_;
@@ -170,7 +177,7 @@ void Axis::CalcRangeFromSeries(int& offMin, int& offMax) {
     offMin = offMax = maxOffset_;
     double lo = 0.0;
     double hi = 0.0;
-    if (SeriesExtent(series_, horizontal_, lo, hi)) {
+    if (SeriesExtent(scaled_, horizontal_, lo, hi)) {
       const double m = std::max(std::fabs(lo), std::fabs(hi));
       minimum_ = -m;
       maximum_ = m;
@@ -186,7 +193,7 @@ void Axis::CalcRangeFromSeries(int& offMin, int& offMax) {
   double lo = 0.0;
   double hi = 0.0;
   double span = 0.001;
-  if (!SeriesExtent(series_, horizontal_, lo, hi)) {
+  if (!SeriesExtent(scaled_, horizontal_, lo, hi)) {
     lo = hi = 0.0;
     span = 10.0;
   }
@@ -203,10 +210,11 @@ void Axis::CalcResolution() {
     positiveMinimum_ = minimum_;
     if (minimum_ <= 0.0) {
       positiveMinimum_ = maximum_;
-      for (Series* s : series_) {
+      for (ScaledSeries* s : scaled_) {
         if (!s->IsVisible() || s->GetSize() == 0) continue;
         positiveMinimum_ = std::min(
-            positiveMinimum_, horizontal_ ? s->GetMinPositiveXValue() : s->GetMinPositiveYValue());
+            positiveMinimum_,
+            s->GetMinPositiveValue(horizontal_ ? ScaledSeries::XValues : ScaledSeries::YValues));
       }
     }
   }
@@ -374,8 +382,8 @@ void Axis::OnSync(const Axis& source) {
     autoMin_ = autoMax_ = false;
   }
   const bool sourceHasPoints =
-      std::any_of(source.series_.begin(), source.series_.end(),
-                  [](Series* s) { return s->IsVisible() && s->GetSize() > 0; });
+      std::any_of(source.scaled_.begin(), source.scaled_.end(),
+                  [](ScaledSeries* s) { return s->IsVisible() && s->GetSize() > 0; });
   if (sourceHasPoints) positiveMinimum_ = source.positiveMinimum_;
   minimum_ = source.minimum_;
   maximum_ = source.maximum_;
@@ -388,9 +396,9 @@ void Axis::OnSync(const Axis& source) {
   zeroAtCenter_ = source.zeroAtCenter_;
   editable_ = source.editable_;
   resolution_ = source.resolution_;
-  if (series_.size() == source.series_.size()) {
-    for (std::size_t i = 0; i < series_.size(); ++i)
-      series_[i]->SetVisible(source.series_[i]->IsVisible());
+  if (scaled_.size() == source.scaled_.size()) {
+    for (std::size_t i = 0; i < scaled_.size(); ++i)
+      scaled_[i]->SetVisible(source.scaled_[i]->IsVisible());
   }
 }
 

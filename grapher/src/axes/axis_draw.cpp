@@ -10,7 +10,7 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series3d.h"
+#include "quarn/chart/scaled_series.h"
 
 namespace Quarn::Chart {
 
@@ -93,38 +93,37 @@ void Axis::DrawTitlePolar(Canvas& canvas, int titlePos) {
 
 bool Axis::DrawCategoryLabels(Canvas& canvas, int labelPos) {
   if (!horizontal_) return false;
-  const bool any =
-      std::any_of(series_.begin(), series_.end(), [](Series* s) { return s->IsLabelVisible(); });
+  const bool any = std::any_of(scaled_.begin(), scaled_.end(),
+                               [](ScaledSeries* s) { return s->IsLabelVisible(); });
   if (!any) return false;
   unsigned longest = 0;
-  for (Series* s : series_) {
+  for (ScaledSeries* s : scaled_) {
     if (s->IsVisible()) longest = std::max(longest, s->GetSize());
   }
   const int lo = std::min(startPixel_, endPixel_);
   const int hi = std::max(startPixel_, endPixel_);
   for (unsigned i = 0; i < longest; ++i) {
-    for (Series* s : series_) {
-      if (!s->IsVisible() || s->GetSize() <= i || s->GetXLabels().GetSize() <= i) continue;
-      const std::wstring& label = s->GetXLabel(i);
-      if (label.empty()) continue;
-      const int p = ValueToScreen(s->GetX(i));
+    for (ScaledSeries* s : scaled_) {
+      double x = 0.0;
+      const std::wstring* label = s->IsVisible() ? s->GetCategoryLabel(i, x) : nullptr;
+      if (label == nullptr || label->empty()) continue;
+      const int p = ValueToScreen(x);
       if (p < lo || p > hi) continue;
       if (showGrid_) DrawGrid(canvas, p);
       if (showTicks_) DrawTick(canvas, axisPos_, p);
-      if (showLabels_) DrawLabel(canvas, labelPos, p, label, AxisLabel::Plain);
+      if (showLabels_) DrawLabel(canvas, labelPos, p, *label, AxisLabel::Plain);
     }
   }
   return true;
 }
 
 bool Axis::DrawPlaneLabels(Canvas& canvas, int labelPos) {
-  if (horizontal_ || !secondary_ || depth_ || !ShowsPlaneLabels(series_)) return false;
-  const PlaneSeries3d* planes = FirstPlaneSeries(series_);
+  if (horizontal_ || !secondary_ || depth_ || !ShowsPlaneLabels(scaled_)) return false;
+  const ScaledSeries* planes = FirstPlaneSeries(scaled_);
   if (planes == nullptr) return true;
   std::vector<PlaneMark> marks;
   if (minimum_ == maximum_) {
-    const auto plane = planes->GetPlane(0);
-    marks.push_back({plane->GetMaxZValue(), plane->GetLabel()});
+    marks.push_back({planes->GetPlaneDepth(0), planes->GetPlaneLabel(0)});
   } else {
     CalcTickIncrement();
     const int cap = AxisScale::TickCap(GetSize());

@@ -8,8 +8,6 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/series_list.h"
-#include "quarn/chart/surface_series.h"
 #include "quarn/chart/theme.h"
 
 namespace Quarn::Chart {
@@ -22,12 +20,6 @@ ColorAxis::ColorAxis(ChartCtrl& chart, bool horizontal, bool secondary)
 }
 
 ColorAxis::~ColorAxis() = default;
-
-void ColorAxis::Apply(CustomSeriesList& list) const {
-  for (const auto& series : list) {
-    if (auto* surface = dynamic_cast<SurfaceSeries*>(series.get())) surface->SetColorMap(map_);
-  }
-}
 
 void ColorAxis::LabelValues(double minimum, double maximum, bool logarithmic, double values[4]) {
   values[0] = minimum;

@@ -11,7 +11,7 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/pixel.h"
-#include "quarn/chart/series.h"
+#include "quarn/chart/scaled_series.h"
 
 namespace Quarn::Chart {
 
@@ -62,10 +62,12 @@ void DepthAxis::CalcResolution() {
     bool any = false;
     double lo = 0.0;
     double hi = 0.0;
-    for (Series* series : GetSeries()) {
+    for (ScaledSeries* series : GetScaledSeries()) {
       if (!series->IsVisible()) continue;
-      lo = any ? std::min(lo, series->GetMinZValue()) : series->GetMinZValue();
-      hi = any ? std::max(hi, series->GetMaxZValue()) : series->GetMaxZValue();
+      const double min = series->GetMinValue(ScaledSeries::ZValues);
+      const double max = series->GetMaxValue(ScaledSeries::ZValues);
+      lo = any ? std::min(lo, min) : min;
+      hi = any ? std::max(hi, max) : max;
       any = true;
     }
     if (!any) {
@@ -95,8 +97,9 @@ void DepthAxis::CalcResolution() {
   } else {
     if (minimum <= 0.0) {
       positive = maximum;
-      for (Series* series : GetSeries()) {
-        if (series->IsVisible()) positive = std::min(positive, series->GetMinPositiveZValue());
+      for (ScaledSeries* series : GetScaledSeries()) {
+        if (series->IsVisible())
+          positive = std::min(positive, series->GetMinPositiveValue(ScaledSeries::ZValues));
       }
     }
     maximum *= std::pow(base, offMax * resolution);
@@ -240,12 +243,12 @@ void DepthAxis::OnDraw(Canvas& canvas) {
     if (IsShowGrid()) DrawGrid(canvas, p);
     DrawLabel(canvas, p, text);
   };
-  if (ShowsPlaneLabels(GetSeries())) {
-    const PlaneSeries3d* planes = FirstPlaneSeries(GetSeries());
+  if (ShowsPlaneLabels(GetScaledSeries())) {
+    const ScaledSeries* planes = FirstPlaneSeries(GetScaledSeries());
     if (planes == nullptr) return;
     std::vector<PlaneMark> marks;
     if (min == max) {
-      marks.push_back({planes->GetPlane(0)->GetMaxZValue(), planes->GetPlane(0)->GetLabel()});
+      marks.push_back({planes->GetPlaneDepth(0), planes->GetPlaneLabel(0)});
     } else {
       CalcTickIncrement();
       const double step = GetTickIncrement();

@@ -11,8 +11,7 @@
 #include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/line2d_series.h"
-#include "quarn/chart/series3d.h"
+#include "quarn/chart/scaled_series.h"
 #include "quarn/chart/theme.h"
 #include "quarn/chart/value_list.h"
 
@@ -48,23 +47,9 @@ void LeftAxis::CalcResolution() {
   double lo = DBL_MAX;
   double hi = -DBL_MAX;
   bool any = false;
-  if (GetChart().GetAspect().IsView3D()) {
-    for (Series* s : GetSeries()) {
-      auto* planes = dynamic_cast<PlaneSeries3d*>(s);
-      if (planes == nullptr || !planes->IsVisible()) continue;
-      for (unsigned i = 0; i < planes->GetPlaneCount(); ++i) {
-        const auto plane = planes->GetPlane(i);
-        FindYRangeByXRange(plane->GetXValues(), plane->GetYValues(), a, b, lo, hi);
-        any = true;
-      }
-    }
-  } else {
-    for (Series* s : GetSeries()) {
-      if (dynamic_cast<Line2dSeries*>(s) != nullptr || !s->IsVisible() || s->GetSize() == 0)
-        continue;
-      FindYRangeByXRange(*s->GetCurXValues(), s->GetYValues(), a, b, lo, hi);
-      any = true;
-    }
+  const bool view3D = GetChart().GetAspect().IsView3D();
+  for (ScaledSeries* s : GetScaledSeries()) {
+    if (s->WidenWindowedRange(*this, view3D, a, b, lo, hi)) any = true;
   }
   // A series that took part but had no point inside the window leaves lo above hi: the range
   // would turn inside out, so the last one stays.
@@ -175,9 +160,9 @@ void LeftAxis::SetSeparate(bool separate) {
   separate_ = separate;
   if (separate_) return;
   SetBusy(true);
-  const std::vector<Series*> series = GetSeries();
+  const std::vector<ScaledSeries*> series = GetScaledSeries();
   const auto& self = GetAxes() != nullptr ? GetAxes()->GetLeftPtr() : GetChart().GetLeftPtr();
-  for (Series* s : series) s->SetVerticalAxis(self);
+  for (ScaledSeries* s : series) s->SetVerticalAxis(self);
   SetBusy(false);
 }
 
@@ -197,13 +182,13 @@ void LeftAxis::OnMeasureItem(Canvas& canvas, const CRect& front, const CRect& ba
   }
   bands_.clear();
   SetBusy(true);
-  const std::vector<Series*> series = GetSeries();
+  const std::vector<ScaledSeries*> series = GetScaledSeries();
   const unsigned visible = GetVisibleSeriesCount();
   const double q = visible == 0 ? 1.0 : 1.0 / visible;
   const COLORREF text = GetChart().GetTheme() ? GetChart().GetTheme()->GetTextColor() : 0;
   unsigned k = 0;
   for (auto it = series.rbegin(); it != series.rend(); ++it) {
-    Series* s = *it;
+    ScaledSeries* s = *it;
     if (!s->IsVisible()) continue;
     boost::shared_ptr<Axis> band(new Axis(GetChart(), GetAxes(), IsHorizontal(), IsSecondary()));
     band->GetAxisPen().SetColor(text);

@@ -7,21 +7,20 @@
 
 namespace Quarn::Chart {
 
-bool ShowsPlaneLabels(const std::vector<Series*>& series) {
-  for (Series* s : series) {
-    const auto* plane = dynamic_cast<const PlaneSeries3d*>(s);
-    if (plane != nullptr && plane->IsShowPlaneLabel()) return true;
+bool ShowsPlaneLabels(const std::vector<ScaledSeries*>& series) {
+  for (const ScaledSeries* s : series) {
+    if (s->IsShowPlaneLabel()) return true;
   }
   return false;
 }
 
-PlaneSeries3d* FirstPlaneSeries(const std::vector<Series*>& series) {
+const ScaledSeries* FirstPlaneSeries(const std::vector<ScaledSeries*>& series) {
   if (series.empty()) return nullptr;
-  auto* plane = dynamic_cast<PlaneSeries3d*>(series.front());
-  return plane != nullptr && plane->GetPlaneCount() > 0 ? plane : nullptr;
+  const ScaledSeries* plane = series.front();
+  return plane->GetPlaneCount() > 0 ? plane : nullptr;
 }
 
-std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series,
+std::vector<PlaneMark> ChoosePlaneMarks(const ScaledSeries& series,
                                         const std::vector<double>& ticks, double min, double max) {
   std::vector<PlaneMark> marks;
   int last = -1;
@@ -30,7 +29,7 @@ std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series,
     int best = -1;
     double bestDistance = 0.0;
     for (unsigned i = 0; i < series.GetPlaneCount(); ++i) {
-      const double z = series.GetPlane(i)->GetMaxZValue();
+      const double z = series.GetPlaneDepth(i);
       if (z < min || z > max) continue;
       const double distance = std::fabs(z - v);
       if (best < 0 || distance < bestDistance) {
@@ -40,8 +39,8 @@ std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series,
     }
     if (best < 0 || best == last) continue;
     last = best;
-    const auto plane = series.GetPlane(static_cast<unsigned>(best));
-    marks.push_back({plane->GetMaxZValue(), wcs2tcs(plane->GetLabel())});
+    const auto plane = static_cast<unsigned>(best);
+    marks.push_back({series.GetPlaneDepth(plane), wcs2tcs(series.GetPlaneLabel(plane))});
   }
   return marks;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quarn/chart/series3d.h"
+#include "quarn/chart/scaled_series.h"
 
 namespace Quarn::Chart {
 
@@ -14,12 +14,12 @@ struct PlaneMark {
 };
 
 // Whether a registered series is a plane series that shows plane labels.
-bool ShowsPlaneLabels(const std::vector<Series*>& series);
+bool ShowsPlaneLabels(const std::vector<ScaledSeries*>& series);
 // The first registered series when it is a plane series with planes, else null.
-PlaneSeries3d* FirstPlaneSeries(const std::vector<Series*>& series);
+const ScaledSeries* FirstPlaneSeries(const std::vector<ScaledSeries*>& series);
 // For each tick within min..max, the plane inside the range closest to it (the first one on
 // ties), unless it is the plane marked just before.
-std::vector<PlaneMark> ChoosePlaneMarks(const PlaneSeries3d& series,
+std::vector<PlaneMark> ChoosePlaneMarks(const ScaledSeries& series,
                                         const std::vector<double>& ticks, double min, double max);
 
 }  // namespace Quarn::Chart

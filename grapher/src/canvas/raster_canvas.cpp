@@ -25,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace Quarn::Chart {
@@ -220,11 +221,13 @@ class RasterCanvas final : public CanvasImpl {
   }
 
   void Polyline(const CPoint* points, int count, const ChartPen& pen) override {
-    QPainter* p = P(Around(points, count, Reach(pen.CreatePenp())));
+    const QPen& qpen = pen.CreatePenp();
+    if (StampDashed(points, count, qpen)) return;
+    QPainter* p = P(Around(points, count, Reach(qpen)));
     if (!p) return;
     // A single point makes no line.
     if (count < 2) return;
-    p->setPen(pen.CreatePenp());
+    p->setPen(qpen);
     p->setBrush(Qt::NoBrush);
     p->drawPolyline(ToPolygon(points, count));
   }
@@ -316,7 +319,11 @@ class RasterCanvas final : public CanvasImpl {
                const ChartBrush* brush) override {
     if (image_.isNull()) return;
     const QPolygon polygon = ToPolygon(points, count);
-    if (brush && brush->IsVisible()) {
+    // A polygon of no area (the side walls of a flat chart) holds no pixel centre: only its
+    // outline can show.
+    const QRect extent = polygon.boundingRect();
+    const bool flat = extent.width() <= 1 || extent.height() <= 1;
+    if (brush && brush->IsVisible() && !flat) {
       if (!brush->IsTransparent()) {
         const QRect box = polygon.boundingRect();
         if (IsAxisAlignedRectangle(points, count)) {
@@ -743,6 +750,85 @@ class RasterCanvas final : public CanvasImpl {
 
   void FillPixels(const QRect& r, QRgb color) { Quarn::Chart::FillPixels(image_, r, color); }
 
+  // A short, thin, opaque, dashed polyline (a grid line) written as the pixels the rasteriser
+  // put down for the same shape before. Stepping a dash pattern pixel by pixel is the dearest
+  // part of a frame's grid, and the pixels of a line between whole-pixel points do not depend on
+  // where it lies, as long as no clip cuts it: so the shape is rasterised once, at the same
+  // settings, and its pixels are kept, keyed by the pen and the points relative to the first.
+  bool StampDashed(const CPoint* points, int count, const QPen& pen) {
+    if (count < 2 || count > 8 || image_.isNull() || image_.format() != QImage::Format_RGB32 ||
+        pen.style() != Qt::CustomDashLine || pen.brush().style() != Qt::SolidPattern ||
+        pen.color().alpha() != 255 || pen.widthF() > 1.0 || !pen.isCosmetic())
+      return false;
+    const int reach = Reach(pen);
+    const QRect box = Around(points, count, reach).boundingRect();
+    QRect allowed = Whole();
+    if (clip_) {
+      if (clip_->rectCount() > 1) return false;
+      allowed &= clip_->boundingRect();
+    }
+    // Wholly inside, with a pixel to spare: nothing is cut, so the shape's pixels are all there.
+    if (!allowed.adjusted(1, 1, -1, -1).contains(box)) return false;
+    const std::vector<QPoint>& offsets = DashedShape(points, count, pen, reach);
+    Touch(box);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRgb color = pen.color().rgb();
+    for (const QPoint& o : offsets) {
+      reinterpret_cast<QRgb*>(bits + (points[0].y + o.y()) * stride)[points[0].x + o.x()] = color;
+    }
+    return true;
+  }
+
+  // The pixels a polyline puts down, relative to its first point, drawn once on a scratch image.
+  const std::vector<QPoint>& DashedShape(const CPoint* points, int count, const QPen& pen,
+                                         int reach) {
+    std::vector<int> key{static_cast<int>(pen.capStyle()), static_cast<int>(pen.joinStyle()),
+                         static_cast<int>(pen.widthF() * 64),
+                         static_cast<int>(pen.dashOffset() * 64)};
+    for (qreal d : pen.dashPattern()) key.push_back(static_cast<int>(d * 64));
+    key.push_back(count);
+    for (int i = 0; i < count; ++i) {
+      key.push_back(points[i].x - points[0].x);
+      key.push_back(points[i].y - points[0].y);
+    }
+    if (const auto it = dashedShapes_.find(key); it != dashedShapes_.end()) return it->second;
+    // Grid lines are few and their shapes repeat: the cache starts over when it has grown large.
+    if (dashedShapes_.size() > 256) dashedShapes_.clear();
+    int left = points[0].x, top = points[0].y;
+    for (int i = 1; i < count; ++i) {
+      left = std::min(left, points[i].x);
+      top = std::min(top, points[i].y);
+    }
+    // The scratch image has a margin beyond the reach, so that nothing is cut there either.
+    const int margin = reach + 2;
+    const QRect box = Around(points, count, reach).boundingRect();
+    QImage scratch(box.width() + 4, box.height() + 4, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    const int dx = margin - left;
+    const int dy = margin - top;
+    {
+      QPainter painter(&scratch);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      QPen black = pen;
+      black.setColor(Qt::black);
+      painter.setPen(black);
+      painter.setBrush(Qt::NoBrush);
+      QPolygon polygon(count);
+      for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x + dx, points[i].y + dy);
+      painter.drawPolyline(polygon);
+    }
+    std::vector<QPoint> offsets;
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < scratch.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+      for (int x = 0; x < scratch.width(); ++x) {
+        if (row[x] != white) offsets.emplace_back(x - dx - points[0].x, y - dy - points[0].y);
+      }
+    }
+    return dashedShapes_.emplace(std::move(key), std::move(offsets)).first->second;
+  }
+
   bool SameLayout(const QImage& other) const {
     return other.size() == image_.size() && other.format() == image_.format() &&
            other.bytesPerLine() == image_.bytesPerLine();
@@ -896,6 +982,7 @@ class RasterCanvas final : public CanvasImpl {
   // The upright runs of a line and the tiles they pass through, kept from line to line.
   PixelRuns runs_;
   std::vector<std::pair<int, int>> hull_;
+  std::map<std::vector<int>, std::vector<QPoint>> dashedShapes_;
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   QPaintDevice* target_ = nullptr;

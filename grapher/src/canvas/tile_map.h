@@ -99,19 +99,28 @@ class TileMap {
       t = Tile{color, true, false};
       return !same;
     };
+    // The columns of tiles the fill covers from side to side (a tile cut by the surface's right
+    // edge counts as whole when the fill reaches that edge), worked out once, not tile by tile.
+    const int wholeLeft = (area.left() + kSize - 1) / kSize;
+    const int wholeRight =
+        area.right() == width_ - 1 ? (width_ - 1) / kSize : (area.right() + 1) / kSize - 1;
     ForRange(area, [&](int row, int c0, int c1) {
+      const int rowTop = row * kSize;
+      const int rowBottom = std::min(rowTop + kSize, height_) - 1;
+      const bool wholeRow = area.top() <= rowTop && rowBottom <= area.bottom();
+      const auto whole = [&](int c) { return wholeRow && c >= wholeLeft && c <= wholeRight; };
       int c = c0;
       while (c <= c1) {
         const QRect tile = Span(row, c, c);
         Tile& t = At(row, c);
-        if (area.contains(tile)) {
+        if (whole(c)) {
           if (!take(t)) {
             ++c;
             continue;
           }
           // Neighbouring whole tiles that change go in one write.
           const int start = c++;
-          while (c <= c1 && area.contains(Span(row, c, c)) && take(At(row, c))) ++c;
+          while (c <= c1 && whole(c) && take(At(row, c))) ++c;
           write(Span(row, start, c - 1), color);
           continue;
         }

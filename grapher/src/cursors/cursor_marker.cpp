@@ -12,8 +12,9 @@
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
 #include "quarn/chart/depth_axis.h"
-#include "quarn/chart/diagram.h"
+#include "quarn/chart/plot_area.h"
 #include "quarn/chart/series3d.h"
+#include "quarn/chart/series_list.h"
 #include "quarn/chart/value_search.h"
 
 namespace Quarn::Chart {
@@ -333,12 +334,12 @@ void CursorMarker::DrawTrendMarker(Canvas& canvas, int index) {
   if (!IsVisible() || index < 0 || !showValue_ || horizontal == nullptr) return;
   ChartCtrl& chart = cursor_->GetChart();
   if (chart.GetDiagramCount() == 0) return;
-  const Diagram& diagram = *chart.GetDiagram(0);
+  const PlotArea& diagram = *chart.GetDiagram(0);
   const Axis* vertical = coord.GetVerticalAxis().get();
   const bool axisFormat = cursor_->IsUsingAxisFormat();
-  const Formatter& diagramFormat = axisFormat
-                                       ? static_cast<const Axis&>(diagram.GetLeftAxis()).GetFormat()
-                                       : cursor_->GetFormat();
+  const Formatter& diagramFormat =
+      axisFormat ? static_cast<const Axis&>(diagram.GetAxes().GetLeftAxis()).GetFormat()
+                 : cursor_->GetFormat();
   const Formatter& ownFormat =
       axisFormat && vertical != nullptr ? vertical->GetFormat() : cursor_->GetFormat();
   GetLines().clear();
@@ -347,8 +348,9 @@ void CursorMarker::DrawTrendMarker(Canvas& canvas, int index) {
   for (std::size_t k = 0; k < all.size(); ++k) {
     const auto* trend = dynamic_cast<const TrendLineSeries*>(all[k]);
     // A chart series without its diagram counterpart has nothing to show.
-    if (trend == nullptr || !trend->IsVisible() || k >= diagram.GetSeriesCount()) continue;
-    const Series& d = *diagram.GetSeries(static_cast<unsigned>(k));
+    if (trend == nullptr || !trend->IsVisible() || k >= diagram.GetSeriesList().GetCount())
+      continue;
+    const Series& d = *diagram.GetSeriesList().GetAt(static_cast<unsigned>(k));
     const double ownY = At(trend->GetYValues(), index);
     const double value = At(d.GetYValues(), index);
     x = At(*trend->GetCurXValues(), index);

@@ -5,9 +5,9 @@
 
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
-#include "quarn/chart/diagram.h"
 #include "quarn/chart/dragger.h"
 #include "quarn/chart/left_axis.h"
+#include "quarn/chart/plot_area.h"
 
 namespace Quarn::Chart::detail {
 
@@ -24,8 +24,8 @@ void ReportCursorMove(Cursor& cursor, bool dragged) {
 
 void DragMarkerVertically(Cursor& cursor, CPoint current) {
   ChartCtrl& chart = cursor.GetChart();
-  const Axis& left =
-      cursor.GetDiagram() != nullptr ? cursor.GetDiagram()->GetLeftAxis() : chart.GetLeftAxis();
+  const Axis& left = cursor.GetDiagram() != nullptr ? cursor.GetDiagram()->GetAxes().GetLeftAxis()
+                                                    : chart.GetLeftAxis();
   CursorMarker& marker = cursor.GetMarker();
   const int bottom = left.GetPosMinimum();
   int top = current.y - marker.GetYOffset();

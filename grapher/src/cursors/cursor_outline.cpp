@@ -5,7 +5,6 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/cursor.h"
-#include "quarn/chart/line_cursor.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 
@@ -74,10 +73,7 @@ void CursorOutline::DrawZLine(Canvas& canvas, double z) {
   if (!Prepare()) return;
   const AxisCoord& coord = cursor_->GetCoord();
   const Axis& horizontal = *coord.GetHorizontalAxis();
-  // A line cursor's own depth index: the tracker's position index also follows X drags, where it
-  // is a sample index, not a plane.
-  const auto* line = dynamic_cast<const LineCursor*>(cursor_);
-  const int position = line != nullptr ? line->GetZIndex() : cursor_->GetTracker().GetPosIndex();
+  const int position = cursor_->GetDepthIndex();
   for (Series* s : VisibleSeries(&horizontal)) {
     if (const auto* planes = dynamic_cast<const PlaneSeries3d*>(s)) {
       // The profile is the plane the cursor's depth index stands on, as the series outlines it.

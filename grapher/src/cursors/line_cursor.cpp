@@ -12,10 +12,10 @@
 #include "quarn/chart/canvas.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/depth_axis.h"
-#include "quarn/chart/diagram.h"
 #include "quarn/chart/dragger.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/peak_scan.h"
+#include "quarn/chart/plot_area.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/tool.h"
 #include "quarn/chart/value_search.h"
@@ -439,7 +439,7 @@ void LineCursor::OnDrag(Area area, double, double, double, CPoint, CPoint curren
       if (area == AreaMarker) {
         CursorMarker& marker = GetMarker();
         const Axis& left = GetDiagram() != nullptr
-                               ? static_cast<const Axis&>(GetDiagram()->GetLeftAxis())
+                               ? static_cast<const Axis&>(GetDiagram()->GetAxes().GetLeftAxis())
                                : static_cast<const Axis&>(chart.GetLeftAxis());
         int top = current.y - marker.GetYOffset();
         // The box may not be dragged below the plot.

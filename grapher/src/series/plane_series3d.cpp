@@ -6,6 +6,7 @@
 #include "quarn/chart/axes.h"
 #include "quarn/chart/axis.h"
 #include "quarn/chart/depth_axis.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/series3d.h"
 #include "quarn/chart/value_search.h"
 
@@ -78,6 +79,23 @@ void PlaneSeries3d::AddPlane(const PlanePtr& plane) {
 
 void PlaneSeries3d::RemovePlane(unsigned index) {
   if (index < planes_.size()) planes_.erase(planes_.begin() + index);
+}
+
+double PlaneSeries3d::GetPlaneDepth(unsigned index) const {
+  return planes_[index]->GetMaxZValue();
+}
+
+std::wstring PlaneSeries3d::GetPlaneLabel(unsigned index) const {
+  return planes_[index]->GetLabel();
+}
+
+bool PlaneSeries3d::WidenWindowedRange(const LeftAxis& axis, bool view3D, double a, double b,
+                                       double& lo, double& hi) const {
+  if (!view3D) return Series3d::WidenWindowedRange(axis, view3D, a, b, lo, hi);
+  if (!IsVisible()) return false;
+  for (const PlanePtr& plane : planes_)
+    axis.FindYRangeByXRange(plane->GetXValues(), plane->GetYValues(), a, b, lo, hi);
+  return !planes_.empty();
 }
 
 double PlaneSeries3d::PlaneRange(double (CustomSeries::*query)(), bool smallest, CacheSlot slot,

@@ -9,6 +9,7 @@
 #include "quarn/chart/axis.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/depth_axis.h"
+#include "quarn/chart/left_axis.h"
 #include "quarn/chart/pixel.h"
 #include "quarn/chart/theme.h"
 
@@ -213,6 +214,37 @@ void Series::SetAxialAxis(boost::shared_ptr<DepthAxis> axis) {
   if (axial_) axial_->UnregisterSeries(this);
   axial_ = axis;
   if (axial_) axial_->RegisterSeries(this);
+}
+
+double Series::GetMinValue(Dimension dimension) {
+  return dimension == XValues   ? GetMinXValue()
+         : dimension == YValues ? GetMinYValue()
+                                : GetMinZValue();
+}
+
+double Series::GetMaxValue(Dimension dimension) {
+  return dimension == XValues   ? GetMaxXValue()
+         : dimension == YValues ? GetMaxYValue()
+                                : GetMaxZValue();
+}
+
+double Series::GetMinPositiveValue(Dimension dimension) {
+  return dimension == XValues   ? GetMinPositiveXValue()
+         : dimension == YValues ? GetMinPositiveYValue()
+                                : GetMinPositiveZValue();
+}
+
+const std::wstring* Series::GetCategoryLabel(unsigned int index, double& x) const {
+  if (GetSize() <= index || labels_.GetSize() <= index) return nullptr;
+  x = GetX(index);
+  return &labels_[index];
+}
+
+bool Series::WidenWindowedRange(const LeftAxis& axis, bool view3D, double a, double b, double& lo,
+                                double& hi) const {
+  if (view3D || !IsVisible() || GetSize() == 0) return false;
+  axis.FindYRangeByXRange(*GetCurXValues(), GetYValues(), a, b, lo, hi);
+  return true;
 }
 
 // The window of an evenly spaced X list that covers the horizontal axis' range, one value beyond

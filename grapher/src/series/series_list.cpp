@@ -6,6 +6,7 @@
 #include "quarn/chart/axes.h"
 #include "quarn/chart/chart_ctrl.h"
 #include "quarn/chart/series.h"
+#include "quarn/chart/surface_series.h"
 #include "quarn/chart/theme.h"
 
 namespace Quarn::Chart {
@@ -18,6 +19,12 @@ CustomSeriesList::~CustomSeriesList() {
 bool CustomSeriesList::Contains(const Series* series) const {
   return std::any_of(list_.begin(), list_.end(),
                      [series](const auto& s) { return s.get() == series; });
+}
+
+void CustomSeriesList::ApplyColorMap(const ColorMap& map) {
+  for (const auto& series : list_) {
+    if (auto* surface = dynamic_cast<SurfaceSeries*>(series.get())) surface->SetColorMap(map);
+  }
 }
 
 void CustomSeriesList::Add(const boost::shared_ptr<Series>& series) {
@@ -61,6 +68,16 @@ void CustomSeriesList::OnDraw(Canvas& canvas) {
   for (auto it = series.rbegin(); it != series.rend(); ++it) (*it)->OnDraw(canvas);
 }
 
+namespace {
+// Takes the series off every axis of the set and clears its three axis bindings.
+void DetachFromAxes(Axes& axes, Series& series) {
+  axes.Remove(series);
+  series.SetAxialAxis({});
+  series.SetVerticalAxis({});
+  series.SetHorizontalAxis({});
+}
+}  // namespace
+
 SeriesList::~SeriesList() = default;
 
 void SeriesList::InternalAdd(const boost::shared_ptr<Series>& series) {
@@ -77,12 +94,12 @@ void SeriesList::InternalRemove(const boost::shared_ptr<Series>& series) {
 }
 
 void SeriesList::Remove(const boost::shared_ptr<Series>& series) {
-  if (series) axes_->Remove(series);
+  if (series) DetachFromAxes(*axes_, *series);
   CustomSeriesList::Remove(series);
 }
 
 SeriesList::iterator SeriesList::Remove(const_iterator position) {
-  axes_->Remove(*position);
+  DetachFromAxes(*axes_, **position);
   return CustomSeriesList::Remove(position);
 }
 

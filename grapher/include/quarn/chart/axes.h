@@ -37,8 +37,9 @@ class GRAPHER_EXPORT Axes : public ChartBase {
   Axes(const Axes&) = delete;
   Axes& operator=(const Axes&) = delete;
 
-  // Unregisters the series from every axis of the set and clears its three axis bindings.
-  virtual void Remove(const boost::shared_ptr<Series>& series);
+  // Unregisters the series from every axis of the set (its own bindings are the series list's to
+  // clear).
+  virtual void Remove(ScaledSeries& series);
   void UnregisterAllSeries();
   // Empties the list of axes the passes visit; the six axes stay.
   void Clear();

@@ -21,6 +21,7 @@ class Axes;
 class Axis;
 class AxisLabelInPlaceEdit;
 class Canvas;
+class ScaledSeries;
 class Series;
 
 // The caption of an axis; it remembers where it was last drawn for hit testing and editing.
@@ -128,15 +129,18 @@ class GRAPHER_EXPORT Axis : public ChartBase {
   // Forgets the fixed step, the series and the labels.
   virtual void ResetContext();
   // Adds the series to the axis' series once.
-  virtual void RegisterSeries(Series* series);
+  virtual void RegisterSeries(ScaledSeries* series);
   virtual void DrawAxis(Canvas& canvas, int position);
   virtual void DrawTick(Canvas& canvas, int position, int at);
   virtual void DrawGrid(Canvas& canvas, int at);
   virtual void DrawLabel(Canvas& canvas, int position, int at, const std::wstring& text,
                          AxisLabel::Type type);
 
-  void UnregisterSeries(Series* series);
-  void UnregisterAllSeries() { series_.clear(); }
+  void UnregisterSeries(ScaledSeries* series);
+  void UnregisterAllSeries() {
+    series_.clear();
+    scaled_.clear();
+  }
   const std::vector<Series*>& GetSeries() const { return series_; }
   const std::vector<Series*>& GetSeriesList() const { return series_; }
   unsigned GetVisibleSeriesCount() const;
@@ -296,6 +300,8 @@ class GRAPHER_EXPORT Axis : public ChartBase {
   bool HitTest(CPoint point, boost::shared_ptr<AxisLabel>& label) const;
 
  protected:
+  // The registered series as the axis reads them, in the order of GetSeries.
+  const std::vector<ScaledSeries*>& GetScaledSeries() const { return scaled_; }
   void SetDepthAxis(bool depth) { depth_ = depth; }
   void SetBusy(bool busy) { busy_ = busy; }
   void OnSync(const Axis& source);
@@ -383,6 +389,7 @@ class GRAPHER_EXPORT Axis : public ChartBase {
   double tickStep_ = 0.0;
   double positiveMinimum_ = 0.0;
   std::vector<Series*> series_;
+  std::vector<ScaledSeries*> scaled_;
   // The sample label size of the last layout, for the tick spacing between layouts.
   mutable CSize sampleSize_;
   mutable bool sampleMeasured_ = false;

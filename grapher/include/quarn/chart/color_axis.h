@@ -7,7 +7,6 @@
 namespace Quarn::Chart {
 
 class Canvas;
-class CustomSeriesList;
 
 class GRAPHER_EXPORT ColorAxis : public Axis {
  public:
@@ -23,8 +22,6 @@ class GRAPHER_EXPORT ColorAxis : public Axis {
   void OnDraw(Canvas& canvas) override;
   void OnDoubleClick(CPoint point) override;
 
-  // Every surface series of the list gets a copy of the colour map.
-  void Apply(CustomSeriesList& list) const;
   const ColorMap& GetColorMap() const { return map_; }
   ColorMap& GetColorMap() { return map_; }
   void SetColorMap(const ColorMap& map) { map_ = map; }

@@ -23,7 +23,7 @@ namespace Quarn::Chart {
 
 class Canvas;
 class CursorLinkGroup;
-class Diagram;
+class PlotArea;
 class Series;
 
 class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from_this<Cursor> {
@@ -67,6 +67,9 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
   // True when the cursor set the mouse cursor shape.
   virtual bool OnSetCursor(CPoint point, HitFlags flags);
+  // The plane the cursor's depth stands on in a 3D view: the tracker's position index, unless the
+  // kind keeps a depth index of its own.
+  virtual int GetDepthIndex() const { return tracker_.GetPosIndex(); }
 
   Action GetAction() const { return action_; }
   void SetAction(Action action) { action_ = action; }
@@ -82,8 +85,9 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   void SetUsingAxisFormat(bool on) { usingAxisFormat_ = on; }
   bool IsActive() const { return active_; }
   void SetActive(bool active) { active_ = active; }
-  Diagram* GetDiagram() const { return diagram_; }
-  void SetDiagram(Diagram* diagram) { diagram_ = diagram; }
+  // The diagram the cursor was added to; null on the chart's main plot.
+  PlotArea* GetDiagram() const { return diagram_; }
+  void SetDiagram(PlotArea* diagram) { diagram_ = diagram; }
   LineCursorTypes GetLineCursorType() const { return lineCursorType_; }
   int GetMarkSize() const { return markSize_; }
   void SetMarkSize(int size) { markSize_ = size; }
@@ -208,7 +212,7 @@ class GRAPHER_EXPORT Cursor : public ChartBase, public boost::enable_shared_from
   AxisCoord coord_;
   Formatter format_;
   LineCursorTypes lineCursorType_ = LineCursorNone;
-  Diagram* diagram_ = nullptr;
+  PlotArea* diagram_ = nullptr;
   mutable MarkTextSignal markText_;
   int markSize_ = 9;
   int hitTolerance_ = 5;

@@ -10,6 +10,7 @@
 #include "quarn/chart/axes.h"
 #include "quarn/chart/chart_message.h"
 #include "quarn/chart/cursor_list.h"
+#include "quarn/chart/plot_area.h"
 #include "quarn/chart/series_list.h"
 #include "quarn/chart/walls.h"
 
@@ -18,7 +19,9 @@ namespace Quarn::Chart {
 class Canvas;
 class Cursor;
 
-class GRAPHER_EXPORT Diagram : public ChartBase, public boost::enable_shared_from_this<Diagram> {
+class GRAPHER_EXPORT Diagram : public ChartBase,
+                               public PlotArea,
+                               public boost::enable_shared_from_this<Diagram> {
  public:
   enum DrawLevel : int { BackgroundLayer = 0, SeriesLayer = 1, TopLayer = 2 };
 
@@ -37,7 +40,7 @@ class GRAPHER_EXPORT Diagram : public ChartBase, public boost::enable_shared_fro
   const BackWall& GetBackWall() const { return walls_.GetBack(); }
 
   Axes& GetAxes() { return axes_; }
-  const Axes& GetAxes() const { return axes_; }
+  const Axes& GetAxes() const override { return axes_; }
   decltype(auto) GetLeftAxis() const { return axes_.GetLeftAxis(); }
   decltype(auto) GetRightAxis() const { return axes_.GetRightAxis(); }
   decltype(auto) GetTopAxis() const { return axes_.GetTopAxis(); }
@@ -52,7 +55,7 @@ class GRAPHER_EXPORT Diagram : public ChartBase, public boost::enable_shared_fro
   decltype(auto) GetTopDepthPtr() const { return axes_.GetTopDepthPtr(); }
 
   SeriesList& GetSeriesList() { return series_; }
-  const SeriesList& GetSeriesList() const { return series_; }
+  const SeriesList& GetSeriesList() const override { return series_; }
   unsigned GetSeriesCount() const { return series_.GetCount(); }
   // Throws std::out_of_range at or past the count.
   const boost::shared_ptr<Series>& GetSeries(unsigned index) const { return series_.GetAt(index); }

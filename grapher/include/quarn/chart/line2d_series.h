@@ -38,6 +38,11 @@ class GRAPHER_EXPORT Line2dSeries : public LineSeries {
   unsigned int AddY(double y) override;
   unsigned int AddXY(double x, double y) override;
   unsigned int AddYLast(double y) override;
+  // A curve in the XY plane, not over the bottom axis' window: no part in a left axis' windowed
+  // range.
+  bool WidenWindowedRange(const LeftAxis&, bool, double, double, double&, double&) const override {
+    return false;
+  }
   void Clear() override;
   using Series::Remove;
   void Remove(unsigned int index) override;

@@ -66,6 +66,9 @@ class GRAPHER_EXPORT LineCursor : public Cursor {
   int GetXIndex() const { return xIndex_; }
   int GetYIndex() const { return yIndex_; }
   int GetZIndex() const { return zIndex_; }
+  // Its own depth index: the tracker's position index also follows X drags, where it is a sample
+  // index, not a plane.
+  int GetDepthIndex() const override { return zIndex_; }
   // The first series of the horizontal axis long enough sets the position; a negative index or
   // no such series changes nothing.
   void SetXIndex(int index);

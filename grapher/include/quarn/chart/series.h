@@ -1,7 +1,8 @@
 #pragma once
 // CustomSeries: the data and range part of every series and of every plane of a 3D series;
 // Series: adds the binding to the chart's axes, colours, per-value labels and colours, marks,
-// number formatting, and the conversion of values to screen points and cursor texts.
+// number formatting, and the conversion of values to screen points and cursor texts; the axes
+// bound to it read it as a ScaledSeries.
 // The chart draws, scales and hit-tests through the virtual operations, in this order.
 #include <boost/shared_ptr.hpp>
 #include <string>
@@ -13,6 +14,7 @@
 #include "quarn/chart/formatter.h"
 #include "quarn/chart/geometry.h"
 #include "quarn/chart/label_list.h"
+#include "quarn/chart/scaled_series.h"
 #include "quarn/chart/series_marks.h"
 #include "quarn/chart/value_list.h"
 
@@ -22,6 +24,7 @@ class Axes;
 class Axis;
 class Canvas;
 class DepthAxis;
+class LeftAxis;
 
 // Result of the value searches.
 enum FindResult : int {
@@ -130,10 +133,23 @@ class GRAPHER_EXPORT CustomSeries : public ChartBase {
   bool updating_ = false;
 };
 
-class GRAPHER_EXPORT Series : public CustomSeries {
+class GRAPHER_EXPORT Series : public CustomSeries, public ScaledSeries {
  public:
   explicit Series(ChartCtrl& chart);
   ~Series() override;
+
+  // What the axes bound to the series read (ScaledSeries); the first three are CustomSeries'.
+  Series& AsSeries() override { return *this; }
+  bool IsVisible() const override { return CustomSeries::IsVisible(); }
+  void SetVisible(bool visible) override { CustomSeries::SetVisible(visible); }
+  unsigned int GetSize() const override { return CustomSeries::GetSize(); }
+  double GetMinValue(Dimension dimension) override;
+  double GetMaxValue(Dimension dimension) override;
+  double GetMinPositiveValue(Dimension dimension) override;
+  const std::wstring* GetCategoryLabel(unsigned int index, double& x) const override;
+  // The current X values against the Y values, in a flat view of a visible series with values.
+  bool WidenWindowedRange(const LeftAxis& axis, bool view3D, double a, double b, double& lo,
+                          double& hi) const override;
 
   // Overrides of CustomSeries.
   void SetSize(unsigned int n) override;
@@ -150,7 +166,7 @@ class GRAPHER_EXPORT Series : public CustomSeries {
   void Remove(int index) override;
 
   // Visible, has values and has at least one label.
-  virtual bool IsLabelVisible() const;
+  bool IsLabelVisible() const override;
   // Removes the value, and its label and value colour where there are such. Kinds with further
   // lists override this form only.
   virtual void Remove(unsigned int index);
@@ -226,7 +242,7 @@ class GRAPHER_EXPORT Series : public CustomSeries {
   const boost::shared_ptr<DepthAxis>& GetAxialAxis() const { return axial_; }
   // The same axis again does nothing; an axis of the wrong kind is refused; null only unbinds.
   void SetHorizontalAxis(boost::shared_ptr<Axis> axis);
-  void SetVerticalAxis(boost::shared_ptr<Axis> axis);
+  void SetVerticalAxis(boost::shared_ptr<Axis> axis) override;
   void SetAxialAxis(boost::shared_ptr<DepthAxis> axis);
 
  protected:

@@ -94,6 +94,9 @@ class GRAPHER_EXPORT PlaneSeries3d : public Series3d {
   // The smallest positive plane depth, 0.1 unless the first plane's depth is positive.
   double GetMinPositiveZValue() override;
   bool IsLabelVisible() const override { return false; }
+  // In a 3D view every plane of a visible series, each its X values against its Y values.
+  bool WidenWindowedRange(const LeftAxis& axis, bool view3D, double a, double b, double& lo,
+                          double& hi) const override;
   // Rectangular, with the depth axis and without the right axis.
   void SetUpAxes(Axes& axes) const override;
   // Every plane in list order (reverse order on an inverted depth axis).
@@ -102,7 +105,10 @@ class GRAPHER_EXPORT PlaneSeries3d : public Series3d {
   virtual PlanePtr CreatePlane();
 
   void AddPlane(const PlanePtr& plane);
-  unsigned GetPlaneCount() const { return static_cast<unsigned>(planes_.size()); }
+  unsigned GetPlaneCount() const override { return static_cast<unsigned>(planes_.size()); }
+  // A plane's depth is its largest Z value.
+  double GetPlaneDepth(unsigned index) const override;
+  std::wstring GetPlaneLabel(unsigned index) const override;
   // The index must be below GetPlaneCount.
   PlanePtr GetPlane(unsigned index) const { return planes_[index]; }
   void RemovePlane(unsigned index);
@@ -112,7 +118,7 @@ class GRAPHER_EXPORT PlaneSeries3d : public Series3d {
   void SetStartPlaneIndex(int index) { startPlane_ = index; }
   int GetEndPlaneIndex() const { return endPlane_; }
   void SetEndPlaneIndex(int index) { endPlane_ = index; }
-  bool IsShowPlaneLabel() const { return showPlaneLabel_; }
+  bool IsShowPlaneLabel() const override { return showPlaneLabel_; }
   void SetShowPlaneLabel(bool show) { showPlaneLabel_ = show; }
 
   // The upper outline on the screen of plane (planeNumber - start plane index): one point per

@@ -10,6 +10,7 @@ namespace Quarn::Chart {
 
 class Axes;
 class Canvas;
+class ColorMap;
 class Series;
 
 class GRAPHER_EXPORT CustomSeriesList : public ChartBase {
@@ -39,6 +40,8 @@ class GRAPHER_EXPORT CustomSeriesList : public ChartBase {
   const_iterator begin() const { return list_.begin(); }
   const_iterator end() const { return list_.end(); }
   bool Contains(const Series* series) const;
+  // Every surface series of the list gets a copy of the colour map (a colour axis' map, say).
+  void ApplyColorMap(const ColorMap& map);
 
   // Draws from the last series to the first, so the first ends on top.
   void OnDraw(Canvas& canvas);
