@@ -65,6 +65,9 @@ class Thinner {
         yPixel_(*in.vertical),
         xCovers_(CoversTo(xs_, in.last)),
         yCovers_(CoversTo(ys_, in.last)),
+        xSequence_(xCovers_ && xs_.IsSequence()),
+        xStart_(xs_.GetStartValue()),
+        xDelta_(xs_.GetDeltaValue()),
         y_(yCovers_ && !ys_.IsSequence() ? ys_.GetData() : nullptr),
         near_(1.25 * std::fabs(in.vertical->resolution)),
         minOnHighRow_(in.vertical->horizontal == in.vertical->inverted) {}
@@ -80,7 +83,11 @@ class Thinner {
  private:
   enum class Found { None, Rows, Undecided };
 
-  double X(unsigned int i) const { return xCovers_ ? xs_.GetAt(i) : xs_[i]; }
+  double X(unsigned int i) const {
+    return xSequence_ ? xStart_ + static_cast<double>(i) * xDelta_
+           : xCovers_ ? xs_.GetAt(i)
+                      : xs_[i];
+  }
   double Y(unsigned int i) const {
     return y_ != nullptr ? y_[i] : yCovers_ ? ys_.GetAt(i) : ys_[i];
   }
@@ -160,9 +167,7 @@ class Thinner {
     // estimate lands on the boundary or next to it, and two probes settle it. Elsewhere a galloping
     // search from the estimate settles it (a probe or two more, and few cache misses, since the
     // run is read next anyway).
-    const auto exact = [&](unsigned int i) {
-      return s * (xPixel_.Unrounded(X(i)) + in_.offset.x);
-    };
+    const auto exact = [&](unsigned int i) { return s * (xPixel_.Unrounded(X(i)) + in_.offset.x); };
     const bool linear = xPixel_.IsLinear() && end > begin + 1;
     const double qBegin = linear ? exact(begin) : begin < end ? q(begin) : 0;
     const double qEnd = linear ? exact(end - 1) : end > begin + 1 ? q(end - 1) : 0;
@@ -338,6 +343,10 @@ class Thinner {
   InlinePixel yPixel_;
   bool xCovers_;
   bool yCovers_;
+  // A covering sequence's X, computed as the list computes it without a call per value.
+  bool xSequence_;
+  double xStart_;
+  double xDelta_;
   // The stored Y values when they cover the input, else null.
   const double* y_;
   // Values further apart than this never share a pixel row: one pixel and a margin for rounding.
