@@ -14,7 +14,10 @@
 
 #include <stdlib.h>
 
+#include <cmath>
+#include <cwchar>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/overall_values.h"
@@ -55,7 +58,6 @@ struct FullTrend {
     view->trendSizeEdit()->setText("60");
     view->SetTrendSize(60.0);
     step = 3600.0 / n;  // seconds between samples
-    texts.temperature = L"24.3 ";
     texts.unitSystem = 1;
     for (int k = 0; k < n; ++k) Push();
     view->SyncSeries();
@@ -66,6 +68,13 @@ struct FullTrend {
   }
   void Push() {
     seconds += step;
+    // Live data: a slow swing with noise on the temperature every chart shows, so that every
+    // redraw meets new values and new extremes, as the sensor's readings do.
+    ++pushed;
+    const double value = 24.3 + 6.0 * std::sin(pushed * 7e-4) + noise(rng);
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.1f ", value);
+    texts.temperature = text;
     const auto ms = static_cast<long long>(seconds * 1000.0);
     texts.stamp = {2026,
                    12,
@@ -86,6 +95,9 @@ struct FullTrend {
   OverallTexts texts;
   double seconds = 0.0;
   double step = 1.0;
+  long long pushed = 0;
+  std::mt19937 rng{17};
+  std::normal_distribution<double> noise{0.0, 0.8};
 };
 
 // One sample: the text read back, the window moved, the sample appended (redraws are held back

@@ -371,6 +371,14 @@ void ValueList::RecalcMinMax() const {
     min_ = std::min(start_, last);
     max_ = std::max(start_, last);
     positiveMin_ = SequencePositiveMin(start_, delta_);
+  } else if (nonDecreasing_ == 1) {
+    // Values known never to fall (NaN would have broken it), as a time axis of a growing or
+    // sliding window: the ends are the extremes and the positive minimum is found by bisection.
+    const double* data = values_.data() + head_;
+    min_ = data[0];
+    max_ = data[count_ - 1];
+    const double* positive = std::lower_bound(data, data + count_, kPositiveThreshold);
+    positiveMin_ = positive == data + count_ ? kNoPositiveValue : *positive;
   } else if (!RecalcByBlocks()) {
     const double* data = values_.data() + head_;
     const auto [lo, hi] = Math::MinMax(data, count_);
@@ -454,6 +462,36 @@ bool ValueList::RangeHasNaN(unsigned int first, unsigned int last) const {
          std::any_of(blockNaN_.begin() + b0, blockNaN_.begin() + b1,
                      [](unsigned char f) { return f != 0; }) ||
          std::any_of(data + b1 * kBlock, data + last + 1, isNaN);
+}
+
+unsigned int ValueList::FindFirstIn(unsigned int first, unsigned int last, double low,
+                                    double high) const {
+  const double* data = values_.data() + head_;
+  const auto in = [low, high](double v) { return v >= low && v <= high; };
+  const auto scan = [&](unsigned int from, unsigned int to) {  // [from, to) of the list
+    while (from < to && !in(data[from])) ++from;
+    return from;
+  };
+  if (last - first + 1 < 4 * kBlock) {
+    const unsigned int i = scan(first, last + 1);
+    return i;
+  }
+  if (blocksStale_) BuildBlocks();
+  // Blocks count from values_[0]; b0..b1 are the whole blocks inside the span.
+  const unsigned int b0 = (first + head_ + kBlock - 1) / kBlock;
+  const unsigned int b1 = std::min<unsigned int>((last + head_ + 1) / kBlock,
+                                                 static_cast<unsigned int>(blockMin_.size()));
+  const unsigned int headEnd = b0 * kBlock - head_;
+  unsigned int i = scan(first, headEnd);
+  if (i < headEnd) return i;
+  for (unsigned int b = b0; b < b1; ++b) {
+    // An all-NaN block has NaN extremes and is skipped by the comparisons.
+    if (!(blockMax_[b] >= low && blockMin_[b] <= high)) continue;
+    const unsigned int end = (b + 1) * kBlock - head_;
+    i = scan(b * kBlock - head_, end);
+    if (i < end) return i;
+  }
+  return scan(std::max(b1 * kBlock - head_, headEnd), last + 1);
 }
 
 // The extremes of a long list of stored values without NaN from its block extremes: the positive

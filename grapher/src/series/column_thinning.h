@@ -1,94 +1,62 @@
 #pragma once
-// Pixel-column thinning of long lines and the cut of a two-point line to the axis range, shared by
-// the line and trend-line series.
+// Pixel-column thinning, the one path every line kind draws its dense data through, and the cut
+// of a two-point line to the axis range.
+#include <grapher_export.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "quarn/chart/axis_scale.h"
 #include "quarn/chart/geometry.h"
 
 namespace Quarn::Chart {
 
-// Pixel-column thinning of a long line: each column keeps its first point and the extremes met
-// after it, the extreme that changed last coming last, so that the line leaves the column where
-// the data did and a one-value spike keeps its full height.
-class ColumnThinning {
- public:
-  ColumnThinning(std::vector<CPoint>& points, std::vector<ARGB>& colors)
-      : points_(points), colors_(colors) {}
+class ValueList;
 
-  void Add(CPoint p, ARGB color) {
-    if (open_ && p.x == column_) {
-      if (p.y > hi_.y) {
-        hi_ = p;
-        hiColor_ = color;
-        hiPending_ = true;
-        hiLast_ = true;
-      } else if (p.y < lo_.y) {
-        lo_ = p;
-        loColor_ = color;
-        loPending_ = true;
-        hiLast_ = false;
-      }
-      return;
-    }
-    if (open_) {
-      if (hiLast_) {
-        EmitLo();
-        EmitHi();
-      } else {
-        EmitHi();
-        EmitLo();
-      }
-    }
-    Emit(p, color);
-    open_ = true;
-    column_ = p.x;
-    lo_ = hi_ = p;
-    loColor_ = hiColor_ = color;
-    loPending_ = hiPending_ = false;
-  }
-
-  // The last column's pending extremes: the largest first, or with lowFirst the smallest first
-  // (the trend line's order).
-  void Finish(bool lowFirst = false) {
-    if (lowFirst) {
-      EmitLo();
-      EmitHi();
-    } else {
-      EmitHi();
-      EmitLo();
-    }
-  }
-
- private:
-  void Emit(CPoint p, ARGB c) {
-    points_.push_back(p);
-    colors_.push_back(c);
-  }
-  void EmitHi() {
-    if (hiPending_) Emit(hi_, hiColor_);
-    hiPending_ = false;
-  }
-  void EmitLo() {
-    if (loPending_) Emit(lo_, loColor_);
-    loPending_ = false;
-  }
-
-  std::vector<CPoint>& points_;
-  std::vector<ARGB>& colors_;
-  bool open_ = false;
-  int column_ = 0;
-  CPoint lo_;
-  CPoint hi_;
-  ARGB loColor_ = 0;
-  ARGB hiColor_ = 0;
-  bool loPending_ = false;
-  bool hiPending_ = false;
-  bool hiLast_ = false;
+// What a pixel column of a thinned line keeps. Either way a column spans exactly the rows of its
+// values (each placed as the axis mapping places it; NaN is no value and adds no row, a column of
+// NaN only adds no point), so a one-value spike keeps its full height.
+enum class ColumnShape {
+  // The column's first value, then its top and bottom rows in the order the values first reach
+  // them: the line enters the column where the data does and leaves it from the extreme met last.
+  // For lines drawn as connected segments; one to three points a column.
+  Trace,
+  // The column's bottom and top rows only, entered at the one nearer the previous column's last
+  // point: the same extents in fewer pixels, for a column trace (Canvas::ColumnPolyline). Always
+  // two points a column.
+  Envelope,
 };
 
+struct ColumnThinningInput {
+  const ValueList* xs = nullptr;
+  const ValueList* ys = nullptr;
+  // The values thinned, both included (first <= last). A list that does not cover them reads as
+  // 0 past its count.
+  unsigned int first = 0;
+  unsigned int last = 0;
+  // The axes' mappings, taken once per frame, and the depth offset added to every point.
+  const AxisScale::Mapping* horizontal = nullptr;
+  const AxisScale::Mapping* vertical = nullptr;
+  CPoint offset;
+  // The pixel columns drawn (the clip box). A line whose X never falls or never rises reads only
+  // the columns within two pixels of them and the run of values either side (the segment into it
+  // crosses the edge); any other line is walked value by value, every run of values in one column
+  // thinned.
+  int left = 0;
+  int right = 0;
+  ColumnShape shape = ColumnShape::Trace;
+  // A colour per value, or null: a trace's point takes its value's colour, both points of an
+  // envelope the colour of the column's first value.
+  const ARGB* colors = nullptr;
+};
+
+// Appends the thinned line's points, and their colours when the input has colours.
+GRAPHER_EXPORT void ThinColumns(const ColumnThinningInput& in, std::vector<CPoint>& points,
+                                std::vector<ARGB>* colors = nullptr);
+
 // A two-point line cut to the horizontal range [minimum, maximum]: an end beyond it moves onto the
-// range's edge along the segment, so that far-away ends keep their precision once mapped.
+// range's edge along the segment, so that far-away ends keep their precision once mapped. Either
+// direction of X; a pair with equal X stays as it is.
 inline void ClipSegmentToRange(double (&x)[2], double (&y)[2], double minimum, double maximum) {
   const double x0 = x[0];
   const double x1 = x[1];

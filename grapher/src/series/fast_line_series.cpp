@@ -14,7 +14,7 @@
 #include "quarn/chart/depth_axis.h"
 #include "quarn/chart/line_series.h"
 #include "quarn/chart/pixel.h"
-#include "quarn/chart/value_search.h"
+#include "series/column_thinning.h"
 
 namespace Quarn::Chart {
 
@@ -56,10 +56,8 @@ void FastLineSeries::OnDraw(Canvas& canvas) {
       xs.IsSequence() && 3.0 * std::fabs(xs.GetDeltaValue()) > std::fabs(h.GetResolution());
   if (h.IsLogarithmic() || sparse) {
     DrawEveryPoint(canvas, first, last);
-  } else if (xs.IsSequence()) {
-    DrawColumns(canvas, first, last);
   } else {
-    DrawStoredColumns(canvas, first, last);
+    DrawColumns(canvas, first, last);
   }
   canvas.CloseClipBox();
   if (drawCycleInfo_) DrawCycleInfo(canvas, CPoint(0, 0));
@@ -84,161 +82,68 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
                  SaturateToPixel(static_cast<double>(vm.ToPixel(ys[u])) + offset.y));
     }
   } else {
-    // One or two values: cut to the axis range, ends included.
+    // One or two values: cut to the axis range, so that far-away ends keep their precision.
     const Axis& h = *GetHorizontalAxis();
-    double x0 = xs[static_cast<unsigned int>(first)];
-    double x1 = xs[static_cast<unsigned int>(last)];
-    double y0 = ys[static_cast<unsigned int>(first)];
-    double y1 = ys[static_cast<unsigned int>(last)];
-    const double ax = x0;
-    const double bx = x1;
-    const double ay = y0;
-    const double by = y1;
-    const auto at = [&](double m) {
-      return bx == ax ? ay : ay + (by - ay) * ((m - ax) / (bx - ax));
-    };
-    const double m = h.GetMinimum();
-    const double mx = h.GetMaximum();
-    if (ax <= m && m <= bx) {
-      x0 = m;
-      y0 = at(m);
-    }
-    if (ax <= mx && mx <= bx) {
-      x1 = mx;
-      y1 = at(mx);
-    }
-    points = {ValueToScreen(x0, y0, z), ValueToScreen(x1, y1, z)};
+    const auto a = static_cast<unsigned int>(first);
+    const auto b = static_cast<unsigned int>(last);
+    double x[2] = {xs[a], xs[b]};
+    double y[2] = {ys[a], ys[b]};
+    ClipSegmentToRange(x, y, h.GetMinimum(), h.GetMaximum());
+    points = {ValueToScreen(x[0], y[0], z), ValueToScreen(x[1], y[1], z)};
   }
   canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
 }
 
-// Dense evenly spaced values: one pixel column after the other, each drawn as its minimum and
-// maximum, so a single-value spike keeps its full height. The columns are those the values fall
-// into by the axis' own mapping, cut to the plot (and one pixel either side), so the buffers never
-// outgrow the plot however deep the zoom; a falling X list or an inverted axis walks the columns
-// from right to left.
+// Dense values: each pixel column drawn as the extent of its values (ColumnShape::Envelope), so a
+// single-value spike keeps its full height. Evenly spaced values with fewer than two a column in
+// the plot are every one a point.
 void FastLineSeries::DrawColumns(Canvas& canvas, int first, int last) {
   const Axis& h = *GetHorizontalAxis();
-  const Axis& v = *GetVerticalAxis();
   const ValueList& xs = GetXValues();
-  const ValueList& ys = GetYValues();
-  const auto& axial = GetAxialAxis();
-  const CPoint offset = axial ? axial->ValueToOffset(GetZOrder()) : CPoint();
-
-  // The axes' mappings, taken once: the same arithmetic as Axis::ValueToScreen.
   const AxisScale::Mapping hm = h.GetMapping();
-  const AxisScale::Mapping vm = v.GetMapping();
-  const auto pixel = [&](int i) { return hm.ToPixel(xs.GetAt(static_cast<unsigned int>(i))); };
-  const int a = pixel(first);
-  const int b = pixel(last);
-  const int s = b >= a ? 1 : -1;
-  // In q = s x pixel the columns grow with the index.
-  const auto q = [&](int i) { return s * pixel(i); };
-  const int qa = s * a;
-  const int qb = s * b;
-  const int p0 = s * h.GetPosMinimum();
-  const int p1 = s * h.GetPosMaximum();
-  const int lo = std::max(qa, std::min(p0, p1) - 1);
-  const int hi = std::min(qb, std::max(p0, p1) + 1);
-  if (lo > hi) return;
-  const int columns = hi - lo + 1;
-  if (last - first + 1 <= 2 * columns) {
-    DrawEveryPoint(canvas, first, last);
-    return;
-  }
-
-  // First index at or right of column qc (last + 1 when none): estimated on the unrounded pixel
-  // line through the first and the last value, then settled on the mapping's own rounding (a step
-  // or two).
-  const auto exact = [&](int i) {
-    const double d = (xs.GetAt(static_cast<unsigned int>(i)) - hm.minimum) / hm.resolution;
-    return s * (hm.inverted ? hm.end - d : hm.start + d);
-  };
-  const double q0 = exact(first);
-  const double perIndex = last > first ? (exact(last) - q0) / (last - first) : 0.0;
-  const auto boundary = [&](int qc) {
-    int i = last + 1;
-    if (perIndex > 0.0 && std::isfinite(perIndex)) {
-      const double est = first + std::ceil((qc - q0) / perIndex);
-      i = static_cast<int>(
-          std::clamp(est, static_cast<double>(first), static_cast<double>(last + 1)));
-    } else if (qc <= qa) {
-      i = first;
+  const AxisScale::Mapping vm = GetVerticalAxis()->GetMapping();
+  if (xs.IsSequence()) {
+    // The plot's columns the values reach (and one pixel either side).
+    const int a = hm.ToPixel(xs.GetAt(static_cast<unsigned int>(first)));
+    const int b = hm.ToPixel(xs.GetAt(static_cast<unsigned int>(last)));
+    const int p0 = h.GetPosMinimum();
+    const int p1 = h.GetPosMaximum();
+    const int lo = std::max(std::min(a, b), std::min(p0, p1) - 1);
+    const int hi = std::min(std::max(a, b), std::max(p0, p1) + 1);
+    if (lo > hi) return;
+    if (last - first + 1 <= 2 * (hi - lo + 1)) {
+      DrawEveryPoint(canvas, first, last);
+      return;
     }
-    while (i > first && q(i - 1) >= qc) --i;
-    while (i <= last && q(i) < qc) ++i;
-    return i;
-  };
-
+  }
   const std::vector<ARGB>& valueColors = GetValueARGBs();
   const bool colored =
       IsColorEachPoint() && valueColors.size() >= static_cast<std::size_t>(last) + 1;
+  const auto& axial = GetAxialAxis();
+  CRgn clip;
+  CreateClipBox(clip);
+  const CRect box = clip.GetBox();
+  ColumnThinningInput in;
+  in.xs = &xs;
+  in.ys = &GetYValues();
+  in.first = static_cast<unsigned int>(first);
+  in.last = static_cast<unsigned int>(last);
+  in.horizontal = &hm;
+  in.vertical = &vm;
+  in.offset = axial ? axial->ValueToOffset(GetZOrder()) : CPoint();
+  in.left = box.left;
+  in.right = box.right;
+  in.shape = ColumnShape::Envelope;
+  in.colors = colored ? valueColors.data() : nullptr;
   std::vector<CPoint> points;
   std::vector<ARGB> colors;
-  points.reserve(2 * static_cast<std::size_t>(columns));
-  if (colored) colors.reserve(2 * static_cast<std::size_t>(columns));
-  int from = boundary(lo);
-  for (int qc = lo; qc <= hi; ++qc) {
-    const int to = boundary(qc + 1);
-    double mn = 0.0;
-    double mx = 0.0;
-    if (to > from && SearchMinMaxValue(ys, mn, mx, from, to - 1) && !std::isnan(mn)) {
-      const int x = s * qc + offset.x;
-      int y0 = vm.ToPixel(mn) + offset.y;
-      int y1 = vm.ToPixel(mx) + offset.y;
-      // Enter the column at the extreme nearer to where the line is, so the step to the next
-      // column is short: the same extents with half the pixels of a min-to-max zigzag.
-      if (!points.empty() && std::abs(points.back().y - y1) < std::abs(points.back().y - y0))
-        std::swap(y0, y1);
-      points.emplace_back(x, y0);
-      points.emplace_back(x, y1);
-      if (colored) colors.insert(colors.end(), 2, valueColors[static_cast<std::size_t>(from)]);
-    }
-    from = to;
-  }
+  points.reserve(2 * static_cast<std::size_t>(std::max(0, box.Width())) + 16);
+  ThinColumns(in, points, &colors);
   if (colored) {
     canvas.Polyline(points.data(), colors.data(), static_cast<int>(points.size()));
   } else {
     canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
   }
-}
-
-// Dense stored X values (not evenly spaced): one pass, a column's minimum and maximum for each
-// run of values that fall into the same pixel column.
-void FastLineSeries::DrawStoredColumns(Canvas& canvas, int first, int last) {
-  // The axes' mappings taken once: the arithmetic of Axis::ValueToScreen for every value.
-  const AxisScale::Mapping hm = GetHorizontalAxis()->GetMapping();
-  const AxisScale::Mapping vm = GetVerticalAxis()->GetMapping();
-  const ValueList& xs = GetXValues();
-  const ValueList& ys = GetYValues();
-  const auto& axial = GetAxialAxis();
-  const CPoint offset = axial ? axial->ValueToOffset(GetZOrder()) : CPoint();
-  std::vector<CPoint> points;
-  bool open = false;
-  int column = 0;
-  double mn = 0.0;
-  double mx = 0.0;
-  const auto flush = [&] {
-    if (!open || std::isnan(mn)) return;
-    points.emplace_back(column + offset.x, vm.ToPixel(mn) + offset.y);
-    points.emplace_back(column + offset.x, vm.ToPixel(mx) + offset.y);
-  };
-  for (int i = first; i <= last; ++i) {
-    const auto u = static_cast<unsigned int>(i);
-    const int x = hm.ToPixel(xs[u]);
-    const double y = ys[u];
-    if (open && x == column) {
-      if (std::isnan(mn) || y < mn) mn = y;
-      if (std::isnan(mx) || y > mx) mx = y;
-      continue;
-    }
-    flush();
-    open = true;
-    column = x;
-    mn = mx = y;
-  }
-  flush();
-  canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
 }
 
 void FastLineSeries::DrawCycleInfo(Canvas& canvas, CPoint p) {

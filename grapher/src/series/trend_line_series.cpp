@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "quarn/chart/axis.h"
+#include "quarn/chart/axis_scale.h"
 #include "quarn/chart/bar_series.h"
 #include "quarn/chart/canvas.h"
+#include "quarn/chart/depth_axis.h"
 #include "series/column_thinning.h"
 
 namespace Quarn::Chart {
@@ -95,13 +97,23 @@ void TrendLineSeries::OnDraw(Canvas& canvas) {
       colors.push_back(color(i));
     }
   } else if (count > 2) {
-    points.reserve(count);
-    colors.reserve(count);
-    ColumnThinning thinning(points, colors);
-    for (auto i = static_cast<unsigned int>(first); i <= static_cast<unsigned int>(last); ++i) {
-      thinning.Add(ValueToScreen(xs[i], ys[i], z), color(i));
-    }
-    thinning.Finish(true);
+    const auto& axial = GetAxialAxis();
+    const CRect box = clip.GetBox();
+    const AxisScale::Mapping hm = h.GetMapping();
+    const AxisScale::Mapping vm = vp->GetMapping();
+    ColumnThinningInput in;
+    in.xs = &xs;
+    in.ys = &ys;
+    in.first = static_cast<unsigned int>(first);
+    in.last = static_cast<unsigned int>(last);
+    in.horizontal = &hm;
+    in.vertical = &vm;
+    in.offset = axial ? axial->ValueToOffset(z) : CPoint();
+    in.left = box.left;
+    in.right = box.right;
+    in.shape = ColumnShape::Trace;
+    in.colors = haveColors ? valueColors.data() : nullptr;
+    ThinColumns(in, points, &colors);
   } else if (count == 2) {
     // Cut the segment to the axis range, so that far-away ends keep their precision.
     const auto a = static_cast<unsigned int>(first);

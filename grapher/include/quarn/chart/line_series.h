@@ -61,7 +61,6 @@ class GRAPHER_EXPORT FastLineSeries : public LineSeries {
  private:
   void DrawEveryPoint(Canvas& canvas, int first, int last);
   void DrawColumns(Canvas& canvas, int first, int last);
-  void DrawStoredColumns(Canvas& canvas, int first, int last);
 
   unsigned int cycleIndex_ = 0;
   double cycleTime_ = 0.0;

@@ -123,6 +123,10 @@ class GRAPHER_EXPORT ValueList {
   // Whether a stored value of [first, last] (as for RangeMinMax) is NaN; a long span reads the
   // blocks' flags.
   bool RangeHasNaN(unsigned int first, unsigned int last) const;
+  // The first index of [first, last] (as for RangeMinMax) whose stored value lies in [low, high]
+  // (NaN never does), or last + 1 when none; a long span skips the whole blocks whose extremes
+  // miss the interval, so that finding where a column's extreme lies reads a block of values.
+  unsigned int FindFirstIn(unsigned int first, unsigned int last, double low, double high) const;
   // Whether no stored value is greater than the next one (NaN anywhere breaks it; false when
   // empty). Kept across appends and removals from the front, so that a growing or sliding line
   // does not read all of its values again for it.
