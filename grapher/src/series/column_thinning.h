@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "quarn/chart/axis.h"
 #include "quarn/chart/axis_scale.h"
 #include "quarn/chart/geometry.h"
+#include "quarn/chart/series.h"
+#include "quarn/chart/value_list.h"
 
 namespace Quarn::Chart {
-
-class ValueList;
 
 // What a pixel column of a thinned line keeps. Either way a column spans exactly the rows of its
 // values (each placed as the axis mapping places it; NaN is no value and adds no row, a column of
@@ -74,6 +75,19 @@ inline void ClipSegmentToRange(double (&x)[2], double (&y)[2], double minimum, d
     x[1 - low] = maximum;
     y[1 - low] = at(maximum);
   }
+}
+
+// Values a and b of a series as a two-point line cut to its horizontal axis' range, then placed on
+// the screen (at depth z): a line of two values is never thinned, and cutting first keeps the
+// precision of ends far outside the range.
+inline std::vector<CPoint> ClippedSegmentOnScreen(const Series& series, const ValueList& xs,
+                                                  const ValueList& ys, unsigned int a,
+                                                  unsigned int b, double z) {
+  const Axis& h = *series.GetHorizontalAxis();
+  double x[2] = {xs[a], xs[b]};
+  double y[2] = {ys[a], ys[b]};
+  ClipSegmentToRange(x, y, h.GetMinimum(), h.GetMaximum());
+  return {series.ValueToScreen(x[0], y[0], z), series.ValueToScreen(x[1], y[1], z)};
 }
 
 }  // namespace Quarn::Chart

@@ -82,14 +82,9 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
                  SaturateToPixel(static_cast<double>(vm.ToPixel(ys[u])) + offset.y));
     }
   } else {
-    // One or two values: cut to the axis range, so that far-away ends keep their precision.
-    const Axis& h = *GetHorizontalAxis();
-    const auto a = static_cast<unsigned int>(first);
-    const auto b = static_cast<unsigned int>(last);
-    double x[2] = {xs[a], xs[b]};
-    double y[2] = {ys[a], ys[b]};
-    ClipSegmentToRange(x, y, h.GetMinimum(), h.GetMaximum());
-    points = {ValueToScreen(x[0], y[0], z), ValueToScreen(x[1], y[1], z)};
+    // One or two values.
+    points = ClippedSegmentOnScreen(*this, xs, ys, static_cast<unsigned int>(first),
+                                    static_cast<unsigned int>(last), z);
   }
   canvas.ColumnPolyline(points.data(), static_cast<int>(points.size()), GetPen());
 }

@@ -68,11 +68,7 @@ void LineSeries::OnDraw(Canvas& canvas) {
     in.colors = haveColors ? valueColors.data() : nullptr;
     ThinColumns(in, points, &colors);
   } else if (n == 2) {
-    // Cut the segment to the axis range, so that far-away ends keep their precision.
-    double x[2] = {xs[0], xs[1]};
-    double y[2] = {ys[0], ys[1]};
-    ClipSegmentToRange(x, y, h.GetMinimum(), h.GetMaximum());
-    points = {ValueToScreen(x[0], y[0], z), ValueToScreen(x[1], y[1], z)};
+    points = ClippedSegmentOnScreen(*this, xs, ys, 0, 1, z);
     if (haveColors) colors = {valueColors[0], valueColors[1]};
   }
   if (points.size() >= 2) {

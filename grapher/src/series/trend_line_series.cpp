@@ -115,13 +115,9 @@ void TrendLineSeries::OnDraw(Canvas& canvas) {
     in.colors = haveColors ? valueColors.data() : nullptr;
     ThinColumns(in, points, &colors);
   } else if (count == 2) {
-    // Cut the segment to the axis range, so that far-away ends keep their precision.
     const auto a = static_cast<unsigned int>(first);
     const auto b = static_cast<unsigned int>(last);
-    double x[2] = {xs[a], xs[b]};
-    double y[2] = {ys[a], ys[b]};
-    ClipSegmentToRange(x, y, h.GetMinimum(), h.GetMaximum());
-    points = {ValueToScreen(x[0], y[0], z), ValueToScreen(x[1], y[1], z)};
+    points = ClippedSegmentOnScreen(*this, xs, ys, a, b, z);
     colors = {color(a), color(b)};
   }
   if (points.size() >= 2) {
