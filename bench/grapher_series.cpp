@@ -260,11 +260,12 @@ void Cases(benchmark::internal::Benchmark* b) {
   }
 }
 
-// Qt Charts takes seconds per frame at a million points: fewer frames there.
+// Our frame and QCustomPlot's at 13,474 points differ by well under a millisecond: enough frames
+// for a steady median. Qt Charts takes seconds per frame at a million points: fewer frames there.
 BENCHMARK(BM_ThreeLines)
     ->Apply(Cases<13474>)
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(101)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeLines)
     ->Apply(Cases<1000000>)
