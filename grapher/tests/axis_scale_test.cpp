@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,63 @@ TEST(AxisScale, ValuesToPixelsAndBack) {
   EXPECT_DOUBLE_EQ(hi.ToValue(20, true), 2.0);  // polar axes measure from the start
   EXPECT_DOUBLE_EQ(v.ToValue(80, false), 2.0);
   EXPECT_NEAR(log.ToValue(200, false), 100.0, 1e-9);
+}
+
+// The batch forms a line's points are mapped with give what ToPixel gives, value for value, on
+// every kind of mapping: a pixel off by one would move a trace against its cursor.
+TEST(AxisScale, BatchMappingMatchesValueByValue) {
+  Mapping h;
+  h.start = 3;
+  h.end = 1003;
+  h.minimum = -0.37;
+  h.resolution = 0.0071;
+  h.horizontal = true;
+  Mapping hi = h;
+  hi.inverted = true;
+  Mapping v;
+  v.start = 380;
+  v.end = 12;
+  v.minimum = -3.0;
+  v.resolution = 6.0 / 368;
+  Mapping vi = v;
+  vi.inverted = true;
+  Mapping log;
+  log.start = 0;
+  log.end = 300;
+  log.horizontal = true;
+  log.logarithmic = true;
+  log.positiveMinimum = 0.5;
+  log.resolution = 0.013;
+  Mapping flat = h;
+  flat.resolution = 0.0;
+  flat.zeroAtCenter = true;
+  Mapping tiny = v;
+  tiny.resolution = 1e-300;
+  const Mapping* mappings[] = {&h, &hi, &v, &vi, &log, &flat, &tiny};
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,          -0.0,   1.0,    -0.37,        2.5,
+                                -3.0,         1e300,  -1e300, inf,          -inf,
+                                std::nan(""), 1e-320, 7.0999, -2.999999999, 4.2e8};
+  for (int i = 0; i < 200; ++i) values.push_back(-3.0 + 0.0307 * i);
+  for (std::size_t k = 0; k < std::size(mappings); ++k) {
+    const Mapping* m = mappings[k];
+    std::vector<int> batch(values.size());
+    m->ToPixels(values.data(), static_cast<int>(values.size()), batch.data());
+    for (std::size_t i = 0; i < values.size(); ++i)
+      EXPECT_EQ(batch[i], m->ToPixel(values[i])) << "value " << values[i] << ", mapping " << k;
+    // An evenly spaced list: start + index x delta, from an index well into the list.
+    const double start = -0.25;
+    const double delta = 7.5e-5;
+    const unsigned int first = 4093;
+    const int n = 3000;
+    std::vector<int> seq(n);
+    m->SequenceToPixels(start, delta, first, n, seq.data());
+    for (int i = 0; i < n; ++i) {
+      const double x = start + static_cast<double>(first + static_cast<unsigned int>(i)) * delta;
+      ASSERT_EQ(seq[static_cast<std::size_t>(i)], m->ToPixel(x))
+          << "index " << i << ", mapping " << k;
+    }
+  }
 }
 
 TEST(AxisScale, LinearTickSequences) {

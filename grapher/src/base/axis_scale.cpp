@@ -153,6 +153,56 @@ int Mapping::ToPixel(double value) const {
   return SaturateToPixel(inverted ? end - s * d : start + s * d);
 }
 
+namespace {
+
+// ToPixel's linear case with its branches as selects: base + sign * d is start + d, start - d,
+// end - d or end + d exactly (a product by +-1 and a negated subtrahend round alike).
+struct LinearMap {
+  double minimum;
+  double resolution;
+  double base;
+  double sign;
+  int operator()(double value) const {
+    value = std::isfinite(value) ? value : 0.0;
+    double r = base + sign * ((value - minimum) / resolution);
+    r = r == r ? r : 0.0;  // NaN as SaturateToPixel takes it
+    r = std::min(std::max(r, static_cast<double>(-kPixelLimit)), static_cast<double>(kPixelLimit));
+    return static_cast<int>(r);
+  }
+};
+
+bool LinearOf(const Mapping& m, LinearMap& out) {
+  if (m.logarithmic || m.resolution == 0.0) return false;
+  const double s = m.horizontal ? 1.0 : -1.0;
+  out = LinearMap{m.minimum, m.resolution, static_cast<double>(m.inverted ? m.end : m.start),
+                  m.inverted ? -s : s};
+  return true;
+}
+
+}  // namespace
+
+void Mapping::ToPixels(const double* values, int n, int* pixels) const {
+  LinearMap map;
+  if (!LinearOf(*this, map)) {
+    for (int i = 0; i < n; ++i) pixels[i] = ToPixel(values[i]);
+    return;
+  }
+  for (int i = 0; i < n; ++i) pixels[i] = map(values[i]);
+}
+
+void Mapping::SequenceToPixels(double start, double delta, unsigned int first, int n,
+                               int* pixels) const {
+  LinearMap map;
+  if (!LinearOf(*this, map)) {
+    for (int i = 0; i < n; ++i)
+      pixels[i] =
+          ToPixel(start + static_cast<double>(first + static_cast<unsigned int>(i)) * delta);
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    pixels[i] = map(start + static_cast<double>(first + static_cast<unsigned int>(i)) * delta);
+}
+
 double Mapping::ToValue(int pixel, bool polar) const {
   double d;
   if (!polar && inverted) {

@@ -74,12 +74,39 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
     const AxisScale::Mapping vm = GetVerticalAxis()->GetMapping();
     const auto& axial = GetAxialAxis();
     const CPoint offset = axial ? axial->ValueToOffset(z) : CPoint();
-    points.resize(static_cast<std::size_t>(last - first + 1));
-    for (int i = first; i <= last; ++i) {
-      const auto u = static_cast<unsigned int>(i);
-      points[static_cast<std::size_t>(i - first)] =
-          CPoint(SaturateToPixel(static_cast<double>(hm.ToPixel(xs[u])) + offset.x),
-                 SaturateToPixel(static_cast<double>(vm.ToPixel(ys[u])) + offset.y));
+    const int n = last - first + 1;
+    points.resize(static_cast<std::size_t>(n));
+    const auto u = static_cast<unsigned int>(first);
+    const auto end = static_cast<unsigned int>(last) + 1;
+    const bool stored = xs.GetData() && !xs.IsSequence();
+    if (ys.GetData() && !ys.IsSequence() && ys.GetSize() >= end && xs.GetSize() >= end &&
+        (stored || xs.IsSequence())) {
+      // Whole arrays at a time: each axis maps its values in one pass.
+      std::vector<int> pixels(2 * static_cast<std::size_t>(n));
+      int* px = pixels.data();
+      int* py = px + n;
+      if (stored) {
+        hm.ToPixels(xs.GetData() + u, n, px);
+      } else {
+        hm.SequenceToPixels(xs.GetStartValue(), xs.GetDeltaValue(), u, n, px);
+      }
+      vm.ToPixels(ys.GetData() + u, n, py);
+      if (offset == CPoint()) {
+        for (int i = 0; i < n; ++i) points[static_cast<std::size_t>(i)] = CPoint(px[i], py[i]);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          points[static_cast<std::size_t>(i)] =
+              CPoint(SaturateToPixel(static_cast<double>(px[i]) + offset.x),
+                     SaturateToPixel(static_cast<double>(py[i]) + offset.y));
+        }
+      }
+    } else {
+      for (int i = first; i <= last; ++i) {
+        const auto v = static_cast<unsigned int>(i);
+        points[static_cast<std::size_t>(i - first)] =
+            CPoint(SaturateToPixel(static_cast<double>(hm.ToPixel(xs[v])) + offset.x),
+                   SaturateToPixel(static_cast<double>(vm.ToPixel(ys[v])) + offset.y));
+      }
     }
   } else {
     // One or two values.

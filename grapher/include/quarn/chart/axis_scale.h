@@ -77,6 +77,12 @@ struct GRAPHER_EXPORT Mapping {
 
   // NaN and infinities count as 0; the result is truncated toward zero and saturated.
   int ToPixel(double value) const;
+  // pixels[i] = ToPixel(values[i]) for i < n, the same results; a linear mapping is one pass the
+  // compiler turns into vector code, for lines of thousands of points drawn every frame.
+  void ToPixels(const double* values, int n, int* pixels) const;
+  // pixels[i] = ToPixel(start + i * delta): the values of an evenly spaced list, as it computes
+  // them, without storing them first.
+  void SequenceToPixels(double start, double delta, unsigned int first, int n, int* pixels) const;
   // Polar axes always measure from the start pixel; rectangular inverted ones from the end.
   double ToValue(int pixel, bool polar) const;
 };
