@@ -709,6 +709,71 @@ TEST_F(CanvasPixels, DashedLinesMatchThePainterWhereverTheyLie) {
   }
 }
 
+// A line of text drawn again is written from the pixels it came out as before: the result must
+// be what the painter draws, wherever the text lies, over every background: one it was drawn on
+// before, a new colour, a colour still waiting to be painted, a line under part of it, a clip
+// cutting it, an edge of the surface.
+TEST(TextStamps, RepeatedTextMatchesThePainterWhereverItLies) {
+  constexpr int kW = 90;
+  constexpr int kH = 30;
+  Canvas canvas;
+  canvas.Init(CRect(0, 0, kW, kH));
+  const ChartPen pen(DetachedChart(), kRed);
+  constexpr COLORREF kGrey = RGB(212, 208, 200);
+  struct Case {
+    const char* name;
+    CPoint at;
+    COLORREF background;
+    bool lineUnder;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"first", {3, 4}, kWhite, false, false},
+      {"again elsewhere", {17, 13}, kWhite, false, false},
+      {"odd place", {1, 19}, kWhite, false, false},
+      {"other background", {5, 6}, kGrey, false, false},
+      {"line under it", {4, 8}, kWhite, true, false},
+      {"clipped", {6, 9}, kWhite, false, true},
+      {"past the edge", {71, 22}, kWhite, false, false},
+      {"left of the surface", {-3, 5}, kWhite, false, false},
+      {"once more", {9, 3}, kWhite, false, false},
+  };
+  ChartFont font(DetachedChart());
+  font.SetColor(RGB(20, 40, 160));
+  const std::wstring text = L"-12.5 Hg";
+  const QFont qfont = font.CreateFontW();
+  const QColor color(20, 40, 160);
+  for (int frame = 0; frame < 2; ++frame) {
+    for (const Case& c : cases) {
+      // The background waits as the pending colour, as a frame's panel does.
+      canvas.Clear(c.background);
+      if (c.lineUnder) canvas.Line(0, c.at.y + 6, kW - 1, c.at.y + 6, pen);
+      if (c.clipped) canvas.OpenClipBox(8, 0, 30, kH);
+      canvas.Text(c.at, text, font);
+      if (c.clipped) canvas.CloseClipBox();
+      QImage expected(kW, kH, QImage::Format_RGB32);
+      expected.fill(
+          QColor(GetRValue(c.background), GetGValue(c.background), GetBValue(c.background)));
+      {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        if (c.lineUnder) {
+          painter.setPen(pen.CreatePenp());
+          painter.drawLine(0, c.at.y + 6, kW - 1, c.at.y + 6);
+        }
+        if (c.clipped) painter.setClipRect(QRect(8, 0, 22, kH));
+        painter.setFont(qfont);
+        painter.setPen(color);
+        painter.drawText(c.at.x, c.at.y + QFontMetrics(qfont).ascent(),
+                         QString::fromStdWString(text));
+      }
+      ASSERT_NE(canvas.GetImage(), nullptr);
+      EXPECT_EQ(*canvas.GetImage(), expected) << c.name << ", frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace Quarn::Chart {
 
@@ -129,6 +130,26 @@ QRegion Frame(const QRect& r, int reach) {
 int BlendAlpha(const ChartBrush& brush) {
   return std::clamp(static_cast<int>(255.0 - brush.GetTransparency() * 2.55), 0, 255);
 }
+
+// A line of text as it was drawn on one background colour (see RasterCanvas::StampText).
+struct TextStampKey {
+  QString text;
+  QFont font;
+  QRgb color;
+  QRgb background;
+  bool operator==(const TextStampKey& o) const {
+    return color == o.color && background == o.background && text == o.text && font == o.font;
+  }
+};
+struct TextStampHash {
+  std::size_t operator()(const TextStampKey& k) const {
+    return qHash(k.text, qHash(k.font, (std::size_t{k.color} << 32) ^ k.background));
+  }
+};
+struct TextStamp {
+  QPoint offset;  // of the changed pixels' top-left corner from the text's origin
+  QImage pixels;  // null when the text changes no pixel
+};
 
 class RasterCanvas final : public CanvasImpl {
  public:
@@ -497,6 +518,7 @@ class RasterCanvas final : public CanvasImpl {
     const QColor qcolor = font ? QColor::fromRgb(WithAlpha(font->GetARGB(), 255)) : Opaque(color);
     const QString line = QString::fromStdWString(text);
     const int angle = font ? font->GetAngle() : 0;
+    if (angle == 0 && StampText(x, y, line, qfont, qcolor)) return;
     // The widest glyph times the length: a bound found without laying the text out.
     const QFontMetrics metrics(qfont);
     QPainter* p = P(
@@ -829,6 +851,110 @@ class RasterCanvas final : public CanvasImpl {
     return dashedShapes_.emplace(std::move(key), std::move(offsets)).first->second;
   }
 
+  // A line of text drawn before on a background of one colour is written again as the pixels it
+  // came out as: laying text out and rasterising its glyphs is the dearest part of a frame's
+  // axes, and a live view draws the same labels frame after frame. The pixels of a text whose
+  // origin is a whole pixel do not depend on where it lies, so they are kept by text, font,
+  // colour and background, relative to the origin, and used only where the background under
+  // them is that one colour throughout and no clip cuts them.
+  bool StampText(int x, int y, const QString& line, const QFont& font, const QColor& color) {
+    if (image_.isNull() || image_.format() != QImage::Format_RGB32 || color.alpha() != 255)
+      return false;
+    QRect allowed = Whole();
+    if (clip_) {
+      if (clip_->rectCount() > 1) return false;
+      allowed &= clip_->boundingRect();
+    }
+    QRgb background = 0;
+    if (!OneColor(QRect(x, y, 1, 1), background)) return false;
+    TextStampKey key{line, font, color.rgb(), background};
+    auto it = textStamps_.find(key);
+    if (it == textStamps_.end()) {
+      // Labels are few and repeat; a view zoomed through many ranges starts the cache over.
+      if (textStamps_.size() >= 512) textStamps_.clear();
+      TextStamp stamp = RenderTextStamp(line, font, color, background);
+      it = textStamps_.emplace(std::move(key), std::move(stamp)).first;
+    }
+    const TextStamp& stamp = it->second;
+    // A text that changes no pixel of this background (empty, or of its colour) may still show
+    // over other colours nearby: the painter decides.
+    if (stamp.pixels.isNull()) return false;
+    const QRect box(QPoint(x, y) + stamp.offset, stamp.pixels.size());
+    QRgb under = 0;
+    if (!allowed.contains(box) || !OneColor(box, under) || under != background) return false;
+    Touch(box);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const auto rowBytes = static_cast<std::size_t>(box.width()) * sizeof(QRgb);
+    for (int r = 0; r < box.height(); ++r) {
+      std::memcpy(bits + (box.top() + r) * stride + box.left() * qsizetype{sizeof(QRgb)},
+                  stamp.pixels.constScanLine(r), rowBytes);
+    }
+    return true;
+  }
+
+  // The one colour every pixel of r has (or is to get, where the pending colour waits), read from
+  // the tiles where they know it and from the pixels elsewhere; false when r is of mixed colours
+  // or reaches outside the surface.
+  bool OneColor(const QRect& r, QRgb& color) const {
+    if (r.isEmpty() || !Whole().contains(r)) return false;
+    bool found = false;
+    bool one = true;
+    const uchar* bits = image_.constBits();
+    const qsizetype stride = image_.bytesPerLine();
+    const auto take = [&](QRgb c) {
+      if (found && c != color) one = false;
+      color = c;
+      found = true;
+    };
+    tiles_.Describe(r, [&](const QRect& part, bool known, QRgb c) {
+      if (!one) return;
+      if (known) {
+        take(c);
+        return;
+      }
+      for (int y = part.top(); one && y <= part.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
+        for (int x = part.left(); one && x <= part.right(); ++x) take(row[x]);
+      }
+    });
+    return one && found;
+  }
+
+  // The text drawn on a scratch image of the background colour, with the painter settings of the
+  // surface, cut to the pixels it changed.
+  static TextStamp RenderTextStamp(const QString& line, const QFont& font, const QColor& color,
+                                   QRgb background) {
+    const QFontMetrics metrics(font);
+    // Room for any glyph's overhang on every side.
+    const int margin = std::max(metrics.maxWidth(), metrics.height()) + 2;
+    QImage scratch(metrics.horizontalAdvance(line) + 2 * margin, metrics.height() + 2 * margin,
+                   QImage::Format_RGB32);
+    if (scratch.isNull()) return {};
+    scratch.fill(background);
+    {
+      QPainter p(&scratch);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, true);
+      p.setBackgroundMode(Qt::TransparentMode);
+      DrawLineOfText(p, margin, margin, line, font, color, 0);
+    }
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < scratch.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+      for (int x = 0; x < scratch.width(); ++x) {
+        if (row[x] == background) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (left > right) return {};
+    const QRect changed(QPoint(left, top), QPoint(right, bottom));
+    return TextStamp{changed.topLeft() - QPoint(margin, margin), scratch.copy(changed)};
+  }
+
   bool SameLayout(const QImage& other) const {
     return other.size() == image_.size() && other.format() == image_.format() &&
            other.bytesPerLine() == image_.bytesPerLine();
@@ -983,6 +1109,7 @@ class RasterCanvas final : public CanvasImpl {
   PixelRuns runs_;
   std::vector<std::pair<int, int>> hull_;
   std::map<std::vector<int>, std::vector<QPoint>> dashedShapes_;
+  std::unordered_map<TextStampKey, TextStamp, TextStampHash> textStamps_;
   std::unique_ptr<QPainter> painter_;
   std::optional<QRegion> clip_;
   QPaintDevice* target_ = nullptr;

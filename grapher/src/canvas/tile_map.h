@@ -45,6 +45,20 @@ class TileMap {
   bool HasPending() const { return pending_ > 0; }
   QRgb PendingColor() const { return color_; }
 
+  // each(part, known, colour) for the part of r in each tile it meets: known when every pixel
+  // there has colour, or is to get it where the pending colour waits.
+  template <class Each>
+  void Describe(const QRect& r, Each&& each) const {
+    ForRange(r, [&](int row, int c0, int c1) {
+      for (int c = c0; c <= c1; ++c) {
+        const Tile& t = tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                               static_cast<std::size_t>(c)];
+        const QRect part = Span(row, c, c).intersected(r);
+        each(part, t.pending || t.uniform, t.pending ? color_ : t.color);
+      }
+    });
+  }
+
   // True when no pixel needs keeping: every tile waits for the pending colour or has it.
   bool NothingToKeep() const {
     return std::all_of(tiles_.begin(), tiles_.end(), [&](const Tile& t) {
