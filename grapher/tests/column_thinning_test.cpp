@@ -323,6 +323,15 @@ TEST(ValueListFindFirstIn, MatchesAScanOverEverySpan) {
     unsigned int expected = a;
     while (expected <= b && !(plain[expected] >= low && plain[expected] <= high)) ++expected;
     ASSERT_EQ(list.FindFirstIn(a, b, low, high), expected) << a << ".." << b;
+    // And either of two narrow intervals, as when the first of two extremes is looked for.
+    const double low2 = value(rng);
+    const double high2 = low2 + 1e-3;
+    const auto inEither = [&](double v) {
+      return (v >= low && v <= high) || (v >= low2 && v <= high2);
+    };
+    expected = a;
+    while (expected <= b && !inEither(plain[expected])) ++expected;
+    ASSERT_EQ(list.FindFirstIn(a, b, low, high, low2, high2), expected) << a << ".." << b;
   }
 }
 

@@ -466,8 +466,15 @@ bool ValueList::RangeHasNaN(unsigned int first, unsigned int last) const {
 
 unsigned int ValueList::FindFirstIn(unsigned int first, unsigned int last, double low,
                                     double high) const {
+  // An empty second interval.
+  return FindFirstIn(first, last, low, high, std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity());
+}
+
+unsigned int ValueList::FindFirstIn(unsigned int first, unsigned int last, double low, double high,
+                                    double low2, double high2) const {
   const double* data = values_.data() + head_;
-  const auto in = [low, high](double v) { return v >= low && v <= high; };
+  const auto in = [=](double v) { return (v >= low && v <= high) || (v >= low2 && v <= high2); };
   const auto scan = [&](unsigned int from, unsigned int to) {  // [from, to) of the list
     while (from < to && !in(data[from])) ++from;
     return from;
@@ -486,7 +493,9 @@ unsigned int ValueList::FindFirstIn(unsigned int first, unsigned int last, doubl
   if (i < headEnd) return i;
   for (unsigned int b = b0; b < b1; ++b) {
     // An all-NaN block has NaN extremes and is skipped by the comparisons.
-    if (!(blockMax_[b] >= low && blockMin_[b] <= high)) continue;
+    if (!(blockMax_[b] >= low && blockMin_[b] <= high) &&
+        !(blockMax_[b] >= low2 && blockMin_[b] <= high2))
+      continue;
     const unsigned int end = (b + 1) * kBlock - head_;
     i = scan(b * kBlock - head_, end);
     if (i < end) return i;

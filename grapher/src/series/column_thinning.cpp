@@ -260,6 +260,24 @@ class Thinner {
     return to;
   }
 
+  // The first index of [from, to) whose value lies on either of two rows (as for FirstOnRow):
+  // the earlier of the two FirstOnRow results, in one pass. A value on a row lies within a pixel
+  // of that row's extreme, so the two intervals hold every candidate.
+  unsigned int FirstOnEitherRow(unsigned int from, unsigned int to, double v1, bool smallest1,
+                                int row1, double v2, bool smallest2, int row2) const {
+    const double low1 = smallest1 ? v1 : v1 - near_;
+    const double high1 = smallest1 ? v1 + near_ : v1;
+    const double low2 = smallest2 ? v2 : v2 - near_;
+    const double high2 = smallest2 ? v2 + near_ : v2;
+    for (unsigned int i = from; i < to; ++i) {
+      i = ys_.FindFirstIn(i, to - 1, low1, high1, low2, high2);
+      if (i >= to) break;
+      const int row = Row(y_[i]);
+      if (row == row1 || row == row2) return i;
+    }
+    return to;
+  }
+
   // The rows of values [from, to) from the list's extremes of the run (its block extremes on a
   // long run), with a block's values read only where an extreme's first value is looked for: the
   // row mapping is monotonic for finite values. Undecided when an extreme is not finite (it maps
@@ -287,6 +305,18 @@ class Thinner {
     const bool up = r.lo < r.y;
     const bool down = r.hi > r.y;
     if (!(up && down) && colors_ == nullptr) return Found::Rows;
+    if (colors_ == nullptr) {
+      // Without colours only the order of the two extremes matters: one pass finds whichever
+      // row comes first, and the other lies after it.
+      const unsigned int i =
+          FirstOnEitherRow(r.first + 1, to, pmin == r.lo ? vmin : vmax, pmin == r.lo, r.lo,
+                           pmin == r.hi ? vmin : vmax, pmin == r.hi, r.hi);
+      if (i >= to) return Found::Undecided;
+      const bool loFirst = Row(y_[i]) == r.lo;
+      r.loIndex = loFirst ? i : to - 1;
+      r.hiIndex = loFirst ? to - 1 : i;
+      return Found::Rows;
+    }
     if (up) r.loIndex = FirstOnRow(r.first + 1, to, pmin == r.lo ? vmin : vmax, pmin == r.lo, r.lo);
     if (down)
       r.hiIndex = FirstOnRow(r.first + 1, to, pmin == r.hi ? vmin : vmax, pmin == r.hi, r.hi);

@@ -127,6 +127,10 @@ class GRAPHER_EXPORT ValueList {
   // (NaN never does), or last + 1 when none; a long span skips the whole blocks whose extremes
   // miss the interval, so that finding where a column's extreme lies reads a block of values.
   unsigned int FindFirstIn(unsigned int first, unsigned int last, double low, double high) const;
+  // As above for a value in either of two intervals: one pass finds which of two values is met
+  // first.
+  unsigned int FindFirstIn(unsigned int first, unsigned int last, double low, double high,
+                           double low2, double high2) const;
   // Whether no stored value is greater than the next one (NaN anywhere breaks it; false when
   // empty). Kept across appends and removals from the front, so that a growing or sliding line
   // does not read all of its values again for it.
