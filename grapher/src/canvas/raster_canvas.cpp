@@ -871,7 +871,7 @@ class RasterCanvas final : public CanvasImpl {
     auto it = textStamps_.find(key);
     if (it == textStamps_.end()) {
       // Labels are few and repeat; a view zoomed through many ranges starts the cache over.
-      if (textStamps_.size() >= 512) textStamps_.clear();
+      if (textStamps_.size() >= 256) textStamps_.clear();
       TextStamp stamp = RenderTextStamp(line, font, color, background);
       it = textStamps_.emplace(std::move(key), std::move(stamp)).first;
     }
