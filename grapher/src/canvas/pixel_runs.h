@@ -36,8 +36,8 @@ class PixelRuns {
   const std::vector<PixelRun>& Runs() const { return runs_; }
 
   // Writes the runs in one colour. Tall runs side by side (a dense trace) are written row by row
-  // across the columns, so that each cache line is fetched once and not once per column; few or
-  // short runs, or runs of one column with a gap between them, one after the other.
+  // across strips of columns, so that each cache line is fetched once and not once per column;
+  // few or short runs, or runs of one column with a gap between them, one after the other.
   void Fill(QImage& image, QRgb color) {
     if (runs_.empty()) return;
     uchar* bits = image.bits();
@@ -76,9 +76,23 @@ class PixelRuns {
       }
       return;
     }
-    for (int y = top; y <= bottom; ++y) {
-      SelectRow(reinterpret_cast<QRgb*>(bits + y * stride) + left, spanTop_.data(),
-                spanBottom_.data(), width, y, color);
+    // A strip of 16 columns (a cache line of a row) at a time, over the rows its spans reach:
+    // a trace that wanders up and down the plot leaves most of its bounding box untouched.
+    constexpr int kStrip = 16;
+    for (int s = 0; s < width; s += kStrip) {
+      const int n = std::min(kStrip, width - s);
+      int stripTop = INT_MAX;
+      int stripBottom = INT_MIN;
+      for (int i = s; i < s + n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (spanTop_[u] > spanBottom_[u]) continue;  // an empty column
+        stripTop = std::min(stripTop, spanTop_[u]);
+        stripBottom = std::max(stripBottom, spanBottom_[u]);
+      }
+      for (int y = stripTop; y <= stripBottom; ++y) {
+        SelectRow(reinterpret_cast<QRgb*>(bits + y * stride) + left + s, spanTop_.data() + s,
+                  spanBottom_.data() + s, n, y, color);
+      }
     }
   }
 
