@@ -1,8 +1,8 @@
 // The trend view's cost per overall sample with 10,000, 100,000 and 900,000 samples per channel
 // in its window (a 60-minute window at 921,600 baud holds about 900,000), and the cost of one
 // redraw of the view at 1920 x 1080: the series brought up to the window that moved, and the four
-// charts painted. The view redraws up to 30 times a second, so a redraw must stay well inside one
-// frame whatever the window holds.
+// charts painted (mean, and the median redraw as median_ms). The view redraws up to 30 times a
+// second, so a redraw must stay well inside one frame whatever the window holds.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -14,6 +14,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -121,14 +123,22 @@ void BM_TrendRedraw(benchmark::State& state) {
   std::vector<QImage> images;
   for (int i = 0; i < TrendView::kCharts; ++i)
     images.emplace_back(trend.view->chart(i)->size(), QImage::Format_ARGB32_Premultiplied);
+  // The median redraw beside the mean: a redraw that another process on the machine held up
+  // says nothing about the view.
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     trend.Push();
     trend.view->SyncSeries();
     for (int i = 0; i < TrendView::kCharts; ++i) {
       QPainter painter(&images[static_cast<std::size_t>(i)]);
       trend.view->chart(i)->render(&painter);
     }
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
   state.counters["samples_per_channel"] = static_cast<double>(trend.view->buffers().Size());
   state.counters["chart_width"] = trend.view->chart(0)->width();
   state.counters["chart_height"] = trend.view->chart(0)->height();
