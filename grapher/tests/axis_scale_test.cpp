@@ -12,6 +12,17 @@ namespace {
 
 using namespace Quarn::Chart::AxisScale;
 
+// A linear mapping from the start pixel to the end pixel.
+Mapping Linear(int start, int end, double minimum, double resolution, bool horizontal) {
+  Mapping m;
+  m.start = start;
+  m.end = end;
+  m.minimum = minimum;
+  m.resolution = resolution;
+  m.horizontal = horizontal;
+  return m;
+}
+
 TEST(AxisScale, NiceSteps) {
   struct Case {
     double raw;
@@ -109,17 +120,10 @@ TEST(AxisScale, OffsetsBecomeValueMargins) {
 }
 
 TEST(AxisScale, ValuesToPixelsAndBack) {
-  Mapping h;
-  h.start = 0;
-  h.end = 100;
-  h.resolution = 0.1;
-  h.horizontal = true;
+  const Mapping h = Linear(0, 100, 0.0, 0.1, true);
   Mapping hi = h;
   hi.inverted = true;
-  Mapping v;
-  v.start = 100;
-  v.end = 0;
-  v.resolution = 0.1;
+  const Mapping v = Linear(100, 0, 0.0, 0.1, false);
   Mapping log;
   log.start = 0;
   log.end = 300;
@@ -158,19 +162,10 @@ TEST(AxisScale, ValuesToPixelsAndBack) {
 // The batch forms a line's points are mapped with give what ToPixel gives, value for value, on
 // every kind of mapping: a pixel off by one would move a trace against its cursor.
 TEST(AxisScale, BatchMappingMatchesValueByValue) {
-  Mapping h;
-  h.start = 3;
-  h.end = 1003;
-  h.minimum = -0.37;
-  h.resolution = 0.0071;
-  h.horizontal = true;
+  const Mapping h = Linear(3, 1003, -0.37, 0.0071, true);
   Mapping hi = h;
   hi.inverted = true;
-  Mapping v;
-  v.start = 380;
-  v.end = 12;
-  v.minimum = -3.0;
-  v.resolution = 6.0 / 368;
+  const Mapping v = Linear(380, 12, -3.0, 6.0 / 368, false);
   Mapping vi = v;
   vi.inverted = true;
   Mapping log;

@@ -137,22 +137,6 @@ std::vector<LogTick> LogTicks(double first, double base, double maximum, int cap
   return ticks;
 }
 
-int Mapping::ToPixel(double value) const {
-  if (!std::isfinite(value)) value = 0.0;
-  double d = 0.0;
-  if (resolution != 0.0) {
-    if (!logarithmic) {
-      d = (value - minimum) / resolution;
-    } else if (value > 0.0) {
-      d = (LogB(value, base) - LogB(positiveMinimum, base)) / resolution;
-    }
-  } else if (zeroAtCenter && value == minimum) {
-    d = std::abs(end - start) / 2;
-  }
-  const double s = horizontal ? 1.0 : -1.0;
-  return SaturateToPixel(inverted ? end - s * d : start + s * d);
-}
-
 namespace {
 
 // ToPixel's linear case with its branches as selects: base + sign * d is start + d, start - d,
@@ -180,6 +164,21 @@ bool LinearOf(const Mapping& m, LinearMap& out) {
 }
 
 }  // namespace
+
+int Mapping::ToPixel(double value) const {
+  // The linear case by the formula the batch forms use, so that both place a value alike.
+  LinearMap map;
+  if (LinearOf(*this, map)) return map(value);
+  if (!std::isfinite(value)) value = 0.0;
+  double d = 0.0;
+  if (resolution != 0.0) {  // logarithmic: a linear mapping was placed above
+    if (value > 0.0) d = (LogB(value, base) - LogB(positiveMinimum, base)) / resolution;
+  } else if (zeroAtCenter && value == minimum) {
+    d = std::abs(end - start) / 2;
+  }
+  const double s = horizontal ? 1.0 : -1.0;
+  return SaturateToPixel(inverted ? end - s * d : start + s * d);
+}
 
 void Mapping::ToPixels(const double* values, int n, int* pixels) const {
   LinearMap map;

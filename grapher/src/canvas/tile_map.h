@@ -51,8 +51,7 @@ class TileMap {
   void Describe(const QRect& r, Each&& each) const {
     ForRange(r, [&](int row, int c0, int c1) {
       for (int c = c0; c <= c1; ++c) {
-        const Tile& t = tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                               static_cast<std::size_t>(c)];
+        const Tile& t = At(row, c);
         const QRect part = Span(row, c, c).intersected(r);
         each(part, t.pending || t.uniform, t.pending ? color_ : t.color);
       }
@@ -163,6 +162,7 @@ class TileMap {
     return tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                   static_cast<std::size_t>(column)];
   }
+  const Tile& At(int row, int column) const { return const_cast<TileMap*>(this)->At(row, column); }
 
   // The pixels of tiles c0..c1 in a row of tiles, cut to the surface.
   QRect Span(int row, int c0, int c1) const {

@@ -251,18 +251,12 @@ class Thinner {
   // pixel of v, on its inner side, can, and the list's blocks skip the others.
   unsigned int FirstOnRow(unsigned int from, unsigned int to, double v, bool smallest,
                           int row) const {
-    const double low = smallest ? v : v - near_;
-    const double high = smallest ? v + near_ : v;
-    for (unsigned int i = from; i < to; ++i) {
-      i = ys_.FindFirstIn(i, to - 1, low, high);
-      if (i < to && Row(y_[i]) == row) return i;
-    }
-    return to;
+    return FirstOnEitherRow(from, to, v, smallest, row, v, smallest, row);
   }
 
   // The first index of [from, to) whose value lies on either of two rows (as for FirstOnRow):
-  // the earlier of the two FirstOnRow results, in one pass. A value on a row lies within a pixel
-  // of that row's extreme, so the two intervals hold every candidate.
+  // the earlier of the two, in one pass. A value on a row lies within a pixel of that row's
+  // extreme, so the two intervals hold every candidate.
   unsigned int FirstOnEitherRow(unsigned int from, unsigned int to, double v1, bool smallest1,
                                 int row1, double v2, bool smallest2, int row2) const {
     const double low1 = smallest1 ? v1 : v1 - near_;

@@ -91,14 +91,10 @@ void FastLineSeries::DrawEveryPoint(Canvas& canvas, int first, int last) {
         hm.SequenceToPixels(xs.GetStartValue(), xs.GetDeltaValue(), u, n, px);
       }
       vm.ToPixels(ys.GetData() + u, n, py);
-      if (offset == CPoint()) {
-        for (int i = 0; i < n; ++i) points[static_cast<std::size_t>(i)] = CPoint(px[i], py[i]);
-      } else {
-        for (int i = 0; i < n; ++i) {
-          points[static_cast<std::size_t>(i)] =
-              CPoint(SaturateToPixel(static_cast<double>(px[i]) + offset.x),
-                     SaturateToPixel(static_cast<double>(py[i]) + offset.y));
-        }
+      for (int i = 0; i < n; ++i) {
+        points[static_cast<std::size_t>(i)] =
+            CPoint(SaturateToPixel(static_cast<double>(px[i]) + offset.x),
+                   SaturateToPixel(static_cast<double>(py[i]) + offset.y));
       }
     } else {
       for (int i = first; i <= last; ++i) {
